@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "app/run_state.hpp"
+#include "common/text.hpp"
+
+namespace meridox {
+
+struct CommandLine {
+    RunMode runMode = RunMode::dialogue;
+    Text sourceName;
+    Text targetName;
+};
+
+// The arguments as the shell split them, in code page 437: none (or blanks only)
+// is the dialogue, exactly -h, -? or -H the help screen, otherwise the first
+// argument names the source and the rest, joined by blanks, the target.
+[[nodiscard]] CommandLine parseCommandLine(const std::vector<Text>& arguments);
+
+// The line that announces a conversion started from the command line.
+[[nodiscard]] Text confirmationLine(const Text& sourceName, const Text& targetName);
+
+}  // namespace meridox

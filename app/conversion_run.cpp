@@ -1,0 +1,131 @@
+#include "app/conversion_run.hpp"
+
+#include "app/error_trap.hpp"
+#include "common/console.hpp"
+#include "common/source_file.hpp"
+#include "common/target_file.hpp"
+#include "common/text_operations.hpp"
+#include "reader/header_recognition.hpp"
+#include "reader/qso_line_parser.hpp"
+#include "writer/qso_record.hpp"
+#include "writer/target_header.hpp"
+
+namespace meridox {
+
+namespace {
+
+void showLine(Console& console, const Text& text)
+{
+    console.showText(text);
+    console.newLine();
+}
+
+void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
+{
+    const HeaderRecognition header = recogniseHeaderLine(state.lineText);
+    if (!header.message.empty()) {
+        showLine(console, header.message);
+    }
+    if (!header.recognised) {
+        return;
+    }
+    state.ownCall = header.ownCall;
+    state.ownLocator = header.ownLocator;
+    state.headerPhase = false;
+    try {
+        writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
+    } catch (const Failure& failure) {
+        handleFailure(failure, FailureSite::writing, state, console);
+    }
+}
+
+void handOnQsoItem(Console& console, TargetFile& target, RunState& state)
+{
+    const QsoLineResult qso = parseQsoLine(state.lineText, state.ownLocator, state.distance);
+    if (!qso.recognised) {
+        return;
+    }
+    showLine(console, state.lineText);
+    if (!qso.complete) {
+        showLine(console, qso.message);
+        return;
+    }
+    try {
+        writeQsoRecord(console, target, qso.fields);
+    } catch (const Failure& failure) {
+        handleFailure(failure, FailureSite::writing, state, console);
+    }
+}
+
+// After the last allowed pass: say so when the source still holds items.
+void reportCutSource(Console& console, SourceFile& source, RunState& state)
+{
+    try {
+        (void)source.readItem();
+    } catch (const Failure& failure) {
+        if (failure.code() == failure::inputPastEnd) {
+            return;
+        }
+    }
+    showLine(console, "Fehler: mehr als 200000 Eintr\x84ge, Rest von " + state.sourceName +
+                          " nicht gelesen");
+    state.sourceIncomplete = true;
+}
+
+void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
+{
+    state.headerPhase = true;
+    for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
+        try {
+            state.lineText = source.readItem();
+        } catch (const Failure& failure) {
+            handleFailure(failure, FailureSite::reading, state, console);
+            if (state.endOfInput) {
+                state.endOfInput = false;
+                return;
+            }
+            continue;  // nothing to hand on in this pass
+        }
+        if (state.headerPhase) {
+            handOnHeaderItem(console, target, state);
+        }
+        if (!state.headerPhase) {
+            handOnQsoItem(console, target, state);
+        }
+    }
+    reportCutSource(console, source, state);
+}
+
+}  // namespace
+
+bool convertFiles(Console& console, RunState& state)
+{
+    state.ownLocator.clear();
+    state.distance = DistanceState{};
+
+    if (state.runMode == RunMode::dialogue) {
+        state.sourceName = state.dirPrefix + state.sourceBase;
+        state.targetName = state.dirPrefix + state.targetBase;
+    }
+    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2) {
+        showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
+                              " nicht g\x81ltig!");
+        return false;
+    }
+
+    SourceFile source;
+    TargetFile target;
+    // The source first: a missing source must leave an existing target untouched.
+    try {
+        source.open(state.sourceName);
+        target.open(state.targetName);
+    } catch (const Failure& failure) {
+        handleFailure(failure, FailureSite::opening, state, console);
+    }
+    readLoop(console, source, target, state);
+    source.close();
+    target.close();
+    return true;
+}
+
+}  // namespace meridox

@@ -1,0 +1,63 @@
+#include "app/help_screen.hpp"
+
+#include "common/console.hpp"
+#include "common/text_operations.hpp"
+
+namespace meridox {
+
+const std::vector<Text>& helpScreenLines()
+{
+    static const std::vector<Text> lines = {
+        "MERIDOX",
+        "MERIDOX wandelt Logb\x81" "cher ins zorvik-Format  (c) die MERIDOX-Autoren",
+        "",
+        "Die Logb\x81" "cher haben folgendes Format, die Kopfzeilen k\x94nnen mehrfach",
+        "wiederholt werden, sofern die Datenzeilen mit den QSO's etwa den u.g.",
+        "Aufbau haben. Dateiname Quelle: ddmmyyww.log, Dateiname Ziel: ZVyymmdd.dat",
+        "mit dd=Tag, mm=Monat, yy=Jahr, ww=Wertungsgruppe,",
+        "z.B.: 04029603.LOG als Quelle ergibt: ZV960204.DAT als Ziel (Zorvikdatei).",
+        "",
+        "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1",
+        Text(56, ' ') + "QRG: 144 MHz",
+        "Seite     : 1",
+        "",
+        "           |  Zeit |              | RST u. QSO Nummer |         | Punkte",
+        "Datum      |  utc  | Rufzeichen   | gegeben | erhalt. | WW Loc. |   km",
+        Text(72, '-'),
+        "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325",
+        "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723",
+        "... etc.",
+        "",
+        "Bitte <CR> Taste dr\x81" "cken, <ESC> = Programmende!",
+    };
+    return lines;
+}
+
+void showHelpScreen(Console& console)
+{
+    console.clearScreen();
+    for (const auto& line : helpScreenLines()) {
+        console.showText(line);
+        console.newLine();
+    }
+}
+
+bool waitForEnterOrEsc(Console& console)
+{
+    const Text enter = charText(13);
+    const Text escape = charText(27);
+    for (;;) {
+        const Text key = console.pollKey();
+        if (sameText(key, enter)) {
+            return true;
+        }
+        if (sameText(key, escape)) {
+            return false;
+        }
+        if (key.empty()) {
+            console.waitForKey();
+        }
+    }
+}
+
+}  // namespace meridox

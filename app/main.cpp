@@ -1,0 +1,37 @@
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "common/console.hpp"
+#include "common/cp437.hpp"
+#include "common/stop_request.hpp"
+
+int main(int argc, char** argv)
+{
+    meridox::installStopHandlers();
+    std::vector<meridox::Text> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(meridox::utf8ToCp437(argv[i]));
+    }
+    meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
+    console.enterRawMode();
+    int status = 0;
+    try {
+        status = meridox::runProgram(console, arguments);
+    } catch (const meridox::StopRequested& stop) {
+        status = stop.exitStatus();
+    } catch (const std::exception& error) {
+        // Still hand the terminal back in its old state before reporting.
+        console.flush();
+        console.restoreTerminal();
+        const std::string message = std::string("meridox: ") + error.what() + "\n";
+        (void)!write(STDERR_FILENO, message.data(), message.size());
+        return 70;
+    }
+    console.flush();
+    console.restoreTerminal();
+    return status;
+}

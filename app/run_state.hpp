@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/text.hpp"
+#include "geo/distance_bearing.hpp"
+
+namespace meridox {
+
+// 0: dialogue, 1: names from the command line, 2: help screen only.
+enum class RunMode { dialogue = 0, commandLine = 1, helpOnly = 2 };
+
+// Exit statuses of the program.
+namespace exitStatus {
+inline constexpr int normal = 0;
+inline constexpr int fileMessage = 1;      // a file could not be found, opened or named
+inline constexpr int writeFailure = 2;     // the target file could not be written
+inline constexpr int sourceIncomplete = 4; // the source was not read to its end
+}  // namespace exitStatus
+
+// What one run knows, from the command line to the end of the conversion.
+struct RunState {
+    RunMode runMode = RunMode::dialogue;
+    Text dirPrefix;
+    Text sourceBase;
+    Text targetBase;
+    Text sourceName;
+    Text targetName;
+    Text scoringGroupLetter;
+    bool headerPhase = false;
+    long passCounter = 0;
+    Text lineText;
+    bool endOfInput = false;
+    bool sourceIncomplete = false;
+    Text ownCall;
+    Text ownLocator;
+    DistanceState distance;
+};
+
+// Ends the program at once; the files are closed as the stack unwinds.
+class ProgramEnd {
+public:
+    explicit ProgramEnd(int status) : status_(status) {}
+    [[nodiscard]] int status() const noexcept { return status_; }
+
+private:
+    int status_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,390 @@
+#include "common/console.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/cp437.hpp"
+#include "common/key_decoder.hpp"
+#include "common/stop_request.hpp"
+#include "common/terminal_mode.hpp"
+#include "common/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr int defaultWidth = 80;
+constexpr std::size_t longestAnswer = 255;
+// Output piles up in memory between key waits; beyond this it goes out anyway,
+// so that a long conversion shows its progress and does not hoard memory.
+constexpr std::size_t flushThreshold = 16384;
+// How long the rest of an escape sequence or of a UTF-8 character may take
+// to arrive before what came so far counts on its own (a lone Esc).
+constexpr int continuationWaitMs = 50;
+
+constexpr unsigned char enterCode = 13;
+constexpr unsigned char backspaceCode = 8;
+constexpr unsigned char escapeCode = 27;
+
+int terminalWidth(int fd)
+{
+    winsize size{};
+    if (::isatty(fd) != 0 && ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return defaultWidth;
+}
+
+bool isItemLead(unsigned char code)
+{
+    return code == ' ' || code == '\t' || code == '\n';
+}
+
+// The first item of a typed line: leading blanks, TABs and LFs skipped, then
+// a quoted text or everything up to the first comma.
+Text firstItem(const Text& line)
+{
+    std::size_t start = 0;
+    while (start < line.size() && isItemLead(static_cast<unsigned char>(line[start]))) {
+        ++start;
+    }
+    if (start < line.size() && line[start] == '"') {
+        const std::size_t close = line.find('"', start + 1);
+        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
+    }
+    const std::size_t comma = line.find(',', start);
+    return line.substr(start, comma == Text::npos ? Text::npos : comma - start);
+}
+
+}  // namespace
+
+struct Console::State {
+    // Where the echo of one typed character began, to take it back again.
+    struct Echo {
+        int column;
+        std::size_t outputOffset;  // counted over everything ever buffered
+    };
+
+    int inputFd;
+    int outputFd;
+    bool outputIsTerminal;
+    int width;
+    int column = 1;
+    std::string buffer;
+    std::size_t flushedBytes = 0;
+    TerminalMode terminal;
+    KeyDecoder decoder;
+    bool inputClosed = false;
+
+    State(int input, int output, int widthOverride)
+        : inputFd(input),
+          outputFd(output),
+          outputIsTerminal(::isatty(output) != 0),
+          width(widthOverride > 0 ? widthOverride : terminalWidth(output))
+    {
+    }
+
+    static void checkStop()
+    {
+        if (stopRequested()) {
+            throw StopRequested(stopExitStatus());
+        }
+    }
+
+    void lineEnd()
+    {
+        buffer += outputIsTerminal ? "\r\n" : "\n";
+        column = 1;
+    }
+
+    // The line end is written as soon as the last column is filled, so that
+    // the transcript breaks its lines exactly where the screen does.
+    void putChar(unsigned char code)
+    {
+        buffer += cp437Glyph(code);
+        ++column;
+        if (column > width) {
+            lineEnd();
+        }
+    }
+
+    void flushNow() noexcept;
+    void flushIfLarge()
+    {
+        if (buffer.size() >= flushThreshold) {
+            flushNow();
+        }
+    }
+
+    bool waitReadable(int timeoutMs);
+    void readAvailable();
+    Text nextKey(bool blocking);
+    void eraseLastEcho(const Echo& echo);
+};
+
+void Console::State::flushNow() noexcept
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t written = ::write(outputFd, buffer.data() + done, buffer.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd output{outputFd, POLLOUT, 0};
+            if (::poll(&output, 1, -1) >= 0 || (errno == EINTR && !stopRequested())) {
+                continue;
+            }
+            break;
+        }
+        if (written < 0 && errno == EINTR && !stopRequested()) {
+            continue;
+        }
+        // A reader that went away, a failing device, or a stop while the
+        // output was stuck: what is left is dropped.
+        break;
+    }
+    flushedBytes += buffer.size();
+    buffer.clear();
+}
+
+// True when a read of the input will not block (data, end, or an error that
+// the read reports); false after the timeout or a signal.
+bool Console::State::waitReadable(int timeoutMs)
+{
+    // The wake pipe ends the wait for a stop that came just before it began.
+    pollfd fds[2] = {{inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    if (ready > 0) {
+        return fds[0].revents != 0;
+    }
+    if (ready < 0 && errno != EINTR) {
+        inputClosed = true;
+    }
+    return false;
+}
+
+void Console::State::readAvailable()
+{
+    char chunk[1024];
+    const ssize_t count = ::read(inputFd, chunk, sizeof chunk);
+    if (count > 0) {
+        decoder.feed(chunk, static_cast<std::size_t>(count));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        inputClosed = true;
+    }
+}
+
+Text Console::State::nextKey(bool blocking)
+{
+    bool triedRead = false;
+    for (;;) {
+        checkStop();
+        KeyDecoder::Step step = decoder.next(false);
+        if (step.outcome == KeyDecoder::Outcome::key) {
+            return step.key;
+        }
+        if (step.outcome == KeyDecoder::Outcome::swallowed) {
+            continue;
+        }
+        if (step.outcome == KeyDecoder::Outcome::needMore) {
+            if (!inputClosed && waitReadable(continuationWaitMs)) {
+                readAvailable();
+                continue;
+            }
+            step = decoder.next(true);
+            if (step.outcome == KeyDecoder::Outcome::key) {
+                checkStop();
+                return step.key;
+            }
+            continue;
+        }
+        // No byte left to decode.
+        if (inputClosed) {
+            requestStop(exitKeyboardClosed);
+            throw StopRequested(stopExitStatus());
+        }
+        if (!blocking) {
+            if (triedRead || !waitReadable(0)) {
+                return {};
+            }
+            triedRead = true;
+            readAvailable();
+            continue;
+        }
+        flushNow();
+        if (waitReadable(-1)) {
+            readAvailable();
+        }
+    }
+}
+
+void Console::State::eraseLastEcho(const Echo& echo)
+{
+    if (!outputIsTerminal) {
+        if (echo.outputOffset >= flushedBytes) {
+            // Still unwritten: the transcript then shows only the final line.
+            buffer.resize(echo.outputOffset - flushedBytes);
+        } else {
+            buffer += "\b \b";
+        }
+    } else if (echo.column == width) {
+        // The character filled its line and the cursor went on to the next.
+        const std::string toColumn = "\x1b[" + std::to_string(width) + "G";
+        buffer += "\x1b[A" + toColumn + " " + toColumn;
+    } else {
+        buffer += "\b \b";
+    }
+    column = echo.column;
+}
+
+Console::Console(int inputFd, int outputFd, int widthOverride)
+    : state_(std::make_unique<State>(inputFd, outputFd, widthOverride))
+{
+}
+
+Console::~Console()
+{
+    restoreTerminal();
+}
+
+void Console::enterRawMode()
+{
+    (void)state_->terminal.enterRaw(state_->inputFd);
+}
+
+void Console::restoreTerminal()
+{
+    state_->flushNow();
+    state_->terminal.restore();
+}
+
+void Console::showText(const Text& text)
+{
+    State::checkStop();
+    State& s = *state_;
+    const auto length = static_cast<int>(text.size());
+    if (s.column > 1 && length <= s.width && s.column - 1 + length > s.width) {
+        s.lineEnd();
+    }
+    for (const char byte : text) {
+        s.putChar(static_cast<unsigned char>(byte));
+    }
+    s.flushIfLarge();
+}
+
+void Console::newLine()
+{
+    State::checkStop();
+    state_->lineEnd();
+    state_->flushIfLarge();
+}
+
+void Console::clearScreen()
+{
+    State::checkStop();
+    if (state_->outputIsTerminal) {
+        state_->buffer += "\x1b[H\x1b[2J";
+    }
+    state_->column = 1;
+}
+
+Text Console::pollKey()
+{
+    return state_->nextKey(false);
+}
+
+void Console::waitForKey()
+{
+    State& s = *state_;
+    State::checkStop();
+    s.flushNow();
+    if (s.decoder.hasPendingBytes() || s.inputClosed) {
+        return;
+    }
+    if (s.waitReadable(-1)) {
+        s.readAvailable();
+    }
+}
+
+Text Console::askLine(const Text& prompt)
+{
+    State::checkStop();
+    State& s = *state_;
+    for (const char byte : prompt) {
+        s.putChar(static_cast<unsigned char>(byte));
+    }
+    s.putChar('?');
+    s.putChar(' ');
+    s.flushIfLarge();
+
+    Text line;
+    std::vector<State::Echo> echoes;
+    const auto collect = [&](unsigned char code) {
+        if (line.size() >= longestAnswer) {
+            return;
+        }
+        echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
+        line += static_cast<char>(code);
+        s.putChar(code);
+    };
+    const auto eraseLast = [&] {
+        if (line.empty()) {
+            return;
+        }
+        s.eraseLastEcho(echoes.back());
+        echoes.pop_back();
+        line.pop_back();
+    };
+
+    for (;;) {
+        const Text key = s.nextKey(true);
+        if (key.size() == 2) {
+            if (codeAt(key, 1) == scanCode::left) {
+                eraseLast();
+            } else {
+                collect(0);
+            }
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(key[0]);
+        if (code == enterCode) {
+            break;
+        }
+        if (code == backspaceCode) {
+            eraseLast();
+        } else if (code == escapeCode) {
+            while (!line.empty()) {
+                eraseLast();
+            }
+        } else {
+            collect(code);
+        }
+    }
+    s.lineEnd();
+    return firstItem(line);
+}
+
+void Console::flush()
+{
+    state_->flushNow();
+}
+
+int Console::column() const
+{
+    return state_->column;
+}
+
+int Console::width() const
+{
+    return state_->width;
+}
+
+}  // namespace meridox

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// The text screen of the program: a cursor column, a width, and the line
+// wrapping rules of the dialogue. On a terminal it draws code page 437 glyphs
+// as UTF-8; elsewhere it writes the plain transcript of what the screen would
+// show (lines ended by LF, no escape sequences).
+class Console {
+public:
+    // widthOverride > 0 fixes the width (tests); otherwise the terminal's, or 80.
+    Console(int inputFd, int outputFd, int widthOverride = 0);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Raw keyboard (no echo, no line editing) when the input is a terminal;
+    // restoreTerminal undoes it and is safe to call more than once.
+    void enterRawMode();
+    void restoreTerminal();
+
+    // The console operations below throw StopRequested once a stop was requested.
+    void showText(const Text& text);
+    void newLine();
+    void clearScreen();
+    // Does not wait: empty text when no key is waiting, one character, or
+    // code 0 followed by the scan code for a key without a character.
+    [[nodiscard]] Text pollKey();
+    // Sleeps until a key may be waiting (or a stop request); never spins.
+    void waitForKey();
+    // Prompt, "? ", a typed line with simple editing; returns its first item.
+    [[nodiscard]] Text askLine(const Text& prompt);
+
+    void flush();
+    [[nodiscard]] int column() const;  // 1 = first column
+    [[nodiscard]] int width() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace meridox

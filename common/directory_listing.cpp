@@ -1,0 +1,178 @@
+#include "common/directory_listing.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/cp437.hpp"
+#include "common/failure.hpp"
+#include "common/file_names.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::size_t cellWidth = 18;
+constexpr std::size_t baseWidth = 8;
+constexpr std::size_t extensionWidth = 3;
+
+struct Entry {
+    std::string name;  // UTF-8, as the system stores it
+    bool isDirectory = false;
+};
+
+// The matching runs in a UTF-8 character locale, so that "?" stands for one
+// character and case folding also reaches umlauts.
+class Utf8Matching {
+public:
+    Utf8Matching() : own_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr))
+    {
+        if (own_ != nullptr) {
+            previous_ = ::uselocale(own_);
+        }
+    }
+    ~Utf8Matching()
+    {
+        if (own_ != nullptr) {
+            ::uselocale(previous_);
+            ::freelocale(own_);
+        }
+    }
+    Utf8Matching(const Utf8Matching&) = delete;
+    Utf8Matching& operator=(const Utf8Matching&) = delete;
+
+private:
+    locale_t own_;
+    locale_t previous_ = nullptr;
+};
+
+// As in DOS, "name.*" also takes the name without any extension ("*.*" takes all).
+bool matches(const std::string& pattern, const std::string& name)
+{
+    constexpr int flags = FNM_CASEFOLD | FNM_NOESCAPE;
+    if (::fnmatch(pattern.c_str(), name.c_str(), flags) == 0) {
+        return true;
+    }
+    const std::size_t size = pattern.size();
+    return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 &&
+           ::fnmatch(pattern.substr(0, size - 2).c_str(), name.c_str(), flags) == 0;
+}
+
+int openDirectoryFailureCode(int error)
+{
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP: return failure::pathNotFound;
+        case EACCES:
+        case EPERM: return failure::accessDenied;
+        case EMFILE:
+        case ENFILE: return failure::tooManyFiles;
+        default: return failure::deviceFailure;
+    }
+}
+
+bool entryIsDirectory(DIR* stream, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        return entry.d_type == DT_DIR;
+    }
+    struct stat status {};
+    return ::fstatat(::dirfd(stream), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+Text padded(const Text& text, std::size_t width)
+{
+    return text.size() >= width ? text : text + Text(width - text.size(), ' ');
+}
+
+// Base name in 8 columns, point and extension in 4, then the kind in 6; a
+// longer name is shown whole and takes as many 18-column cells as it needs.
+Text entryText(const Entry& entry)
+{
+    const Text name = utf8ToCp437(entry.name);
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != Text::npos && dot > 0;
+    const Text base = hasExtension ? name.substr(0, dot) : name;
+    const Text extension = hasExtension ? name.substr(dot + 1) : Text{};
+    const Text kind = entry.isDirectory ? "<DIR> " : "      ";
+
+    if (base.size() <= baseWidth && extension.size() <= extensionWidth) {
+        return padded(base, baseWidth) + (hasExtension ? "." + padded(extension, extensionWidth)
+                                                       : Text(extensionWidth + 1, ' ')) +
+               kind;
+    }
+    const std::size_t cells = (name.size() + kind.size() + cellWidth - 1) / cellWidth;
+    return padded(name, cells * cellWidth - kind.size()) + kind;
+}
+
+}  // namespace
+
+void listFiles(Console& console, const Text& pattern)
+{
+    Text typed = pattern;
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    const bool allFiles = typed.empty() || typed.back() == '/' || typed.back() == ':';
+    const std::size_t slash = typed.rfind('/');
+    Text directoryPart = ".";
+    Text filePart = typed;
+    if (slash != Text::npos) {
+        directoryPart = slash == 0 ? Text("/") : typed.substr(0, slash);
+        filePart = typed.substr(slash + 1);
+    }
+    const std::string filePattern = allFiles ? std::string("*") : cp437ToUtf8(filePart);
+    const std::string directory = resolveCase(cp437ToUtf8(directoryPart));
+
+    console.newLine();
+
+    DIR* const stream = ::opendir(directory.c_str());
+    if (stream == nullptr) {
+        throw Failure(openDirectoryFailureCode(errno));
+    }
+    std::vector<Entry> entries;
+    struct statvfs space {};
+    const bool spaceKnown = ::fstatvfs(::dirfd(stream), &space) == 0;
+    {
+        const Utf8Matching matching;
+        while (const dirent* entry = ::readdir(stream)) {
+            const std::string name = entry->d_name;
+            if (name[0] != '.' && matches(filePattern, name)) {
+                entries.push_back({name, entryIsDirectory(stream, *entry)});
+            }
+        }
+    }
+    ::closedir(stream);
+    if (!spaceKnown) {
+        throw Failure(failure::deviceFailure);
+    }
+    if (entries.empty()) {
+        throw Failure(failure::fileNotFound);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& left, const Entry& right) { return left.name < right.name; });
+
+    for (const Entry& entry : entries) {
+        const Text text = entryText(entry);
+        const auto length = static_cast<int>(text.size());
+        if (console.column() > 1 && console.column() + length - 1 >= console.width()) {
+            console.newLine();
+        }
+        console.showText(text);
+    }
+    console.newLine();
+    const auto freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    console.showText(" " + std::to_string(freeBytes) + " Bytes free");
+    console.newLine();
+}
+
+}  // namespace meridox

@@ -1,0 +1,172 @@
+#include "common/file_names.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "common/cp437.hpp"
+#include "common/failure.hpp"
+#include "common/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::size_t maxNameLength = 255;
+
+bool isDirectory(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The directory a path names its last part in: "." for a bare name.
+std::string parentOf(const std::string& path)
+{
+    std::size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/') {
+        --end;
+    }
+    const std::size_t slash = path.rfind('/', end - 1);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An entry whose name has no exact code page 437 form would compare equal to
+// names it is not, so it never matches.
+bool differsOnlyInCase(const std::string& entry, const std::string& typed)
+{
+    const Text entryText = utf8ToCp437(entry);
+    if (cp437ToUtf8(entryText) != entry) {
+        return false;
+    }
+    return upperCase(entryText) == upperCase(utf8ToCp437(typed));
+}
+
+// The first entry in byte order that differs from part only in case, or empty.
+std::string caseVariant(const std::string& directory, const std::string& part)
+{
+    DIR* const stream = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (stream == nullptr) {
+        return {};
+    }
+    std::vector<std::string> matches;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != ".." && differsOnlyInCase(entryName, part)) {
+            matches.push_back(entryName);
+        }
+    }
+    ::closedir(stream);
+    if (matches.empty()) {
+        return {};
+    }
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace
+
+std::string systemPath(const Text& name)
+{
+    Text typed = name.substr(0, std::min(name.size(), maxNameLength));
+    typed = typed.substr(0, typed.find('\0'));
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    return cp437ToUtf8(typed);
+}
+
+std::string resolveCase(const std::string& path)
+{
+    std::string resolved;
+    std::size_t start = 0;
+    if (!path.empty() && path[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const std::string part = path.substr(start, end - start);
+        std::string chosen = part;
+        bool lost = false;
+        if (!part.empty() && part != "." && part != "..") {
+            struct stat status {};
+            if (::lstat((resolved + part).c_str(), &status) != 0) {
+                chosen = errno == ENOENT ? caseVariant(resolved, part) : std::string{};
+                lost = chosen.empty();
+            }
+        }
+        if (lost) {
+            return resolved + path.substr(start);
+        }
+        resolved += chosen;
+        if (end < path.size()) {
+            resolved += '/';
+        }
+        start = end + 1;
+    }
+    return resolved;
+}
+
+int openFailureCode(int error, const std::string& path)
+{
+    switch (error) {
+        case ENOENT:
+            return isDirectory(parentOf(path)) ? failure::fileNotFound : failure::pathNotFound;
+        case ENOTDIR:
+        case ELOOP: return failure::pathNotFound;
+        case EISDIR:
+        case EACCES:
+        case EPERM:
+        case EROFS: return failure::accessDenied;
+        case ETXTBSY:
+        case EBUSY: return failure::writeProtected;
+        case EMFILE:
+        case ENFILE: return failure::tooManyFiles;
+        case ENOSPC:
+        case EDQUOT: return failure::diskFull;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return failure::badFileName;
+        default: return failure::deviceFailure;
+    }
+}
+
+int openByName(const Text& name, OpenMode mode)
+{
+    const Text used = name.substr(0, std::min(name.size(), maxNameLength));
+    if (used.empty() || used.find_first_of("*?") != Text::npos) {
+        throw Failure(failure::badFileName);
+    }
+    const std::string path = resolveCase(systemPath(used));
+    if (path.empty()) {
+        throw Failure(failure::badFileName);
+    }
+    // Non-blocking only for the open itself: a FIFO without a partner must
+    // not hang the program.
+    const int flags = mode == OpenMode::reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        throw Failure(openFailureCode(errno, path));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw Failure(failure::accessDenied);
+    }
+    const int statusFlags = ::fcntl(fd, F_GETFL);
+    if (statusFlags >= 0) {
+        (void)::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+}  // namespace meridox

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// File names are typed in code page 437 and DOS style ("\" separates
+// directories, case does not matter); the system wants UTF-8 paths.
+
+enum class OpenMode { reading, writing };
+
+// Opens a typed name and returns the descriptor (close-on-exec). Reading
+// takes the exact name, else an entry that differs from it only in case;
+// writing reuses such an entry, else creates the name as typed (or empties
+// the file that is there). Failures: 64 empty name or one with * or ?,
+// 53 missing, 76 directory missing, 75 refused or a directory, 67 no free
+// handle, 61 no space, 57 device failure.
+[[nodiscard]] int openByName(const Text& name, OpenMode mode);
+
+// The path of a typed name as the system writes it: at most 255 characters
+// of the name (up to a code 0), "\" as "/", UTF-8.
+[[nodiscard]] std::string systemPath(const Text& name);
+
+// The path with each part that does not exist replaced by the entry of its
+// directory that differs from it only in case (the first in byte order when
+// several do). From the first part without such an entry on, the path stays
+// as given.
+[[nodiscard]] std::string resolveCase(const std::string& path);
+
+// The failure code for an errno of opening path (53 or 76 for a missing
+// file depending on whether its directory exists).
+[[nodiscard]] int openFailureCode(int error, const std::string& path);
+
+}  // namespace meridox

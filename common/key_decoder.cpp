@@ -1,0 +1,232 @@
+#include "common/key_decoder.hpp"
+
+#include <utility>
+
+#include "common/cp437.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr unsigned char carriageReturn = 13;
+constexpr unsigned char lineFeed = 10;
+constexpr unsigned char backspace = 8;
+constexpr unsigned char escape = 27;
+constexpr unsigned char del = 127;
+
+// A terminal's key sequences are short; a longer run is garbage, not a key.
+constexpr std::size_t longestSequence = 32;
+
+bool isParameterOrIntermediate(unsigned char c)
+{
+    return c >= 0x20 && c <= 0x3F;
+}
+
+bool isFinalByte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// The key of a sequence ending in a letter, as CSI and SS3 both send them
+// ("ESC [ A", "ESC O A", "ESC [ 1 ; 5 A" with a modifier); 0 for none.
+int scanCodeOfLetter(unsigned char final)
+{
+    switch (final) {
+        case 'A': return scanCode::up;
+        case 'B': return scanCode::down;
+        case 'C': return scanCode::right;
+        case 'D': return scanCode::left;
+        case 'H': return scanCode::home;
+        case 'F': return scanCode::end;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return scanCode::f1 + (final - 'P');
+        default: return 0;
+    }
+}
+
+// The key of "ESC [ number ~"; 0 for none.
+int scanCodeOfNumber(int number)
+{
+    switch (number) {
+        case 1:
+        case 7: return scanCode::home;
+        case 2: return scanCode::insert;
+        case 3: return scanCode::del;
+        case 4:
+        case 8: return scanCode::end;
+        case 5: return scanCode::pageUp;
+        case 6: return scanCode::pageDown;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return scanCode::f1 + (number - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return scanCode::f1 + 5 + (number - 17);
+        case 23: return scanCode::f11;
+        case 24: return scanCode::f12;
+        default: return 0;
+    }
+}
+
+// The first number of a parameter string such as "15" or "1;5"; -1 when the
+// string is a private one (it starts with one of < = > ?) or holds no number.
+int firstNumber(const std::string& parameters)
+{
+    int number = -1;
+    for (const char c : parameters) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= '0' && code <= '9') {
+            number = (number < 0 ? 0 : number * 10) + (code - '0');
+            if (number > 1000) {
+                return -1;
+            }
+        } else if (code == ';') {
+            break;
+        } else {
+            return -1;
+        }
+    }
+    return number;
+}
+
+}  // namespace
+
+Text specialKey(int scanCode)
+{
+    Text key(2, '\0');
+    key[1] = static_cast<char>(scanCode);
+    return key;
+}
+
+void KeyDecoder::feed(const char* bytes, std::size_t count)
+{
+    if (at_ == bytes_.size()) {
+        bytes_.clear();
+        at_ = 0;
+    } else if (at_ > 4096) {
+        bytes_.erase(0, at_);
+        at_ = 0;
+    }
+    bytes_.append(bytes, count);
+}
+
+KeyDecoder::Step KeyDecoder::take(std::size_t count, Text key)
+{
+    at_ += count;
+    if (key.empty()) {
+        return {Outcome::swallowed, {}};
+    }
+    return {Outcome::key, std::move(key)};
+}
+
+KeyDecoder::Step KeyDecoder::next(bool inputPaused)
+{
+    if (at_ >= bytes_.size()) {
+        return {Outcome::empty, {}};
+    }
+    const auto byte = static_cast<unsigned char>(bytes_[at_]);
+    if (afterCarriageReturn_) {
+        afterCarriageReturn_ = false;
+        if (byte == lineFeed) {
+            return take(1, {});
+        }
+    }
+    switch (byte) {
+        case carriageReturn:
+            afterCarriageReturn_ = true;
+            return take(1, Text(1, static_cast<char>(carriageReturn)));
+        case lineFeed: return take(1, Text(1, static_cast<char>(carriageReturn)));
+        case backspace:
+        case del: return take(1, Text(1, static_cast<char>(backspace)));
+        case escape: return escapeKey(inputPaused);
+        default:
+            if (byte >= 0x80) {
+                return utf8Key(inputPaused);
+            }
+            return take(1, Text(1, static_cast<char>(byte)));
+    }
+}
+
+KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
+{
+    const std::size_t available = bytes_.size() - at_;
+    const auto byteAt = [this](std::size_t offset) {
+        return static_cast<unsigned char>(bytes_[at_ + offset]);
+    };
+    if (available < 2) {
+        if (!inputPaused) {
+            return {Outcome::needMore, {}};
+        }
+        return take(1, Text(1, static_cast<char>(escape)));
+    }
+    const unsigned char introducer = byteAt(1);
+    if (introducer != '[' && introducer != 'O') {
+        // Esc on its own, typed just before the next key.
+        return take(1, Text(1, static_cast<char>(escape)));
+    }
+
+    std::size_t offset = 2;
+    if (introducer == '[' && available > offset && byteAt(offset) == '[') {
+        // The Linux console sends F1 to F5 as "ESC [ [ A" to "ESC [ [ E".
+        if (available < 4) {
+            return inputPaused ? take(available, {}) : Step{Outcome::needMore, {}};
+        }
+        const unsigned char letter = byteAt(3);
+        if (letter >= 'A' && letter <= 'E') {
+            return take(4, specialKey(scanCode::f1 + (letter - 'A')));
+        }
+        return take(isFinalByte(letter) ? 4 : 3, {});
+    }
+
+    // Parameters (and intermediates) up to the final byte.
+    while (offset < available && isParameterOrIntermediate(byteAt(offset))) {
+        ++offset;
+        if (offset > longestSequence) {
+            return take(offset, {});
+        }
+    }
+    if (offset == available) {
+        return inputPaused ? take(available, {}) : Step{Outcome::needMore, {}};
+    }
+    const unsigned char final = byteAt(offset);
+    if (!isFinalByte(final)) {
+        // Broken off by a control byte, which is a key of its own.
+        return take(offset, {});
+    }
+    const std::string parameters = bytes_.substr(at_ + 2, offset - 2);
+    int code = 0;
+    if (final == '~' && introducer == '[') {
+        code = scanCodeOfNumber(firstNumber(parameters));
+    } else if (parameters.empty() || firstNumber(parameters) >= 0) {
+        code = scanCodeOfLetter(final);
+    }
+    return take(offset + 1, code == 0 ? Text{} : specialKey(code));
+}
+
+KeyDecoder::Step KeyDecoder::utf8Key(bool inputPaused)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes_.data()) + at_;
+    const std::size_t available = bytes_.size() - at_;
+    const Utf8Step step = decodeUtf8Step(start, available);
+    if (step.kind == Utf8Step::incomplete) {
+        return inputPaused ? take(available, {}) : Step{Outcome::needMore, {}};
+    }
+    if (step.kind == Utf8Step::malformed) {
+        return take(step.length, {});
+    }
+    const int code = cp437FromCodePoint(step.codePoint);
+    // A typed picture of a control code (such as the arrow that code 27 shows)
+    // must not act as Backspace, Enter or Esc.
+    if (code < 0 || code == backspace || code == carriageReturn || code == escape) {
+        return take(step.length, {});
+    }
+    return take(step.length, Text(1, static_cast<char>(code)));
+}
+
+}  // namespace meridox

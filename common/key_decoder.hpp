@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// Turns the bytes that a terminal or a pipe delivers into the keys of a PC
+// keyboard: a character as a one-character text in code page 437, a key
+// without a character as code 0 followed by its scan code.
+class KeyDecoder {
+public:
+    enum class Outcome {
+        key,        // one key decoded
+        swallowed,  // bytes that make no key were consumed; ask again
+        needMore,   // the bytes so far may be the start of a longer key
+        empty,      // no bytes left
+    };
+    struct Step {
+        Outcome outcome;
+        Text key;
+    };
+
+    void feed(const char* bytes, std::size_t count);
+    void feed(const std::string& bytes) { feed(bytes.data(), bytes.size()); }
+
+    // The next key. With inputPaused the bytes so far are all there is for the
+    // moment, so an escape or a UTF-8 sequence cut short is settled now.
+    [[nodiscard]] Step next(bool inputPaused);
+
+    [[nodiscard]] bool hasPendingBytes() const { return at_ < bytes_.size(); }
+
+private:
+    [[nodiscard]] Step escapeKey(bool inputPaused);
+    [[nodiscard]] Step utf8Key(bool inputPaused);
+    [[nodiscard]] Step take(std::size_t count, Text key);
+
+    std::string bytes_;
+    std::size_t at_ = 0;
+    // A line feed right after a carriage return belongs to the same Enter.
+    bool afterCarriageReturn_ = false;
+};
+
+// Scan codes of the keys without a character.
+namespace scanCode {
+inline constexpr int f1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr int home = 71;
+inline constexpr int up = 72;
+inline constexpr int pageUp = 73;
+inline constexpr int left = 75;
+inline constexpr int right = 77;
+inline constexpr int end = 79;
+inline constexpr int down = 80;
+inline constexpr int pageDown = 81;
+inline constexpr int insert = 82;
+inline constexpr int del = 83;
+inline constexpr int f11 = 133;
+inline constexpr int f12 = 134;
+}  // namespace scanCode
+
+// The two-character text of a key without a character.
+[[nodiscard]] Text specialKey(int scanCode);
+
+}  // namespace meridox

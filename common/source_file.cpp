@@ -1,0 +1,165 @@
+#include "common/source_file.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/failure.hpp"
+#include "common/file_names.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::size_t bufferSize = std::size_t{64} * 1024;
+constexpr int endOfFile = -1;
+constexpr int tab = 9;
+constexpr int lineFeed = 10;
+constexpr int carriageReturn = 13;
+constexpr int ctrlZ = 26;
+constexpr int blank = 32;
+constexpr int quote = 34;
+constexpr int comma = 44;
+
+// An over-long item is still read to its end, so that the next read starts
+// behind it; only its first characters are kept.
+void append(Text& item, bool& tooLong, int code)
+{
+    if (item.size() < maxTextLength) {
+        item += static_cast<char>(code);
+    } else {
+        tooLong = true;
+    }
+}
+
+}  // namespace
+
+SourceFile::~SourceFile()
+{
+    close();
+}
+
+void SourceFile::open(const Text& name)
+{
+    if (isOpen()) {
+        throw Failure(failure::fileAlreadyOpen);
+    }
+    fd_ = openByName(name, OpenMode::reading);
+    buffer_.resize(bufferSize);
+    position_ = 0;
+    filled_ = 0;
+    atEnd_ = false;
+}
+
+void SourceFile::close() noexcept
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool SourceFile::fill()
+{
+    if (atEnd_) {
+        return false;
+    }
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        if (count > 0) {
+            position_ = 0;
+            filled_ = static_cast<std::size_t>(count);
+            return true;
+        }
+        if (count == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        if (errno != EINTR) {
+            // Whatever follows a failed read cannot be trusted: the file ends here.
+            atEnd_ = true;
+            position_ = 0;
+            filled_ = 0;
+            throw Failure(failure::deviceFailure);
+        }
+    }
+}
+
+int SourceFile::peek()
+{
+    if (position_ == filled_ && !fill()) {
+        return endOfFile;
+    }
+    return static_cast<unsigned char>(buffer_[position_]);
+}
+
+void SourceFile::readQuoted(Text& item, bool& tooLong)
+{
+    ++position_;
+    for (int code = peek(); code != endOfFile; code = peek()) {
+        ++position_;
+        if (code == quote) {
+            break;
+        }
+        append(item, tooLong, code);
+    }
+    for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
+        ++position_;
+    }
+    const int next = peek();
+    if (next == comma) {
+        ++position_;
+    } else if (next == carriageReturn) {
+        ++position_;
+        if (peek() == lineFeed) {
+            ++position_;
+        }
+    }
+}
+
+void SourceFile::readPlain(Text& item, bool& tooLong)
+{
+    for (int code = peek(); code != endOfFile && code != ctrlZ; code = peek()) {
+        ++position_;
+        if (code == comma) {
+            return;
+        }
+        if (code == carriageReturn) {
+            if (peek() == lineFeed) {
+                ++position_;
+            }
+            return;
+        }
+        if (code != lineFeed && code != tab) {
+            append(item, tooLong, code);
+        }
+    }
+}
+
+Text SourceFile::readItem()
+{
+    if (!isOpen()) {
+        throw Failure(failure::badFileNumber);
+    }
+    int first = peek();
+    while (first == blank) {
+        ++position_;
+        first = peek();
+    }
+    if (first == endOfFile || first == ctrlZ) {
+        throw Failure(failure::inputPastEnd);
+    }
+    Text item;
+    bool tooLong = false;
+    if (first == quote) {
+        readQuoted(item, tooLong);
+    } else {
+        readPlain(item, tooLong);
+    }
+    if (tooLong) {
+        throw Failure(failure::textTooLong);
+    }
+    return item;
+}
+
+}  // namespace meridox

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// The source log, read item by item: leading blanks skipped, an item ends at a
+// comma or CR (CR LF), LF and TAB dropped, quoted items taken whole, Ctrl-Z or
+// the end of the file give failure 62.
+class SourceFile {
+public:
+    SourceFile() = default;
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    // Failures: 53 missing, 76 directory missing, 75 refused or a directory,
+    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
+    void open(const Text& name);
+    // Failures: 62 no further item, 15 item longer than 32750 characters (the
+    // item is skipped to its end), 57 read error (the file then counts as
+    // ended), 52 not open.
+    [[nodiscard]] Text readItem();
+    void close() noexcept;
+    [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
+
+private:
+    bool fill();
+    [[nodiscard]] int peek();
+    void readQuoted(Text& item, bool& tooLong);
+    void readPlain(Text& item, bool& tooLong);
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool atEnd_ = false;
+};
+
+}  // namespace meridox

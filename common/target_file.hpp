@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// The target data file: created, or emptied when it exists; every line lands
+// whole, text and CR LF in one system write.
+class TargetFile {
+public:
+    TargetFile() = default;
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    // Failures: 76 directory missing, 75 refused (read-only file, a directory),
+    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
+    void open(const Text& name);
+    // Failures: 61 disk full, 57 other write error, 52 not open.
+    void writeLine(const Text& text);
+    void close() noexcept;
+    [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace meridox

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <termios.h>
+
+namespace meridox {
+
+// The keyboard of a terminal in raw mode: keys arrive one by one, unechoed and
+// unedited, while Ctrl+C still raises SIGINT. Does nothing for a non-terminal.
+class TerminalMode {
+public:
+    TerminalMode() = default;
+    ~TerminalMode() { restore(); }
+    TerminalMode(const TerminalMode&) = delete;
+    TerminalMode& operator=(const TerminalMode&) = delete;
+
+    // False when fd is no terminal (then nothing changes).
+    bool enterRaw(int fd);
+    // Puts back the settings that enterRaw found; harmless when already done.
+    void restore() noexcept;
+    [[nodiscard]] bool isRaw() const { return active_; }
+
+private:
+    int fd_ = -1;
+    bool active_ = false;
+    termios saved_{};
+};
+
+}  // namespace meridox

@@ -1,0 +1,138 @@
+#include "common/text_operations.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/failure.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr char blank = ' ';
+
+void requireCount(int count)
+{
+    if (count < 0) {
+        throw Failure(failure::illegalArgument);
+    }
+}
+
+}  // namespace
+
+int textLength(const Text& text)
+{
+    return static_cast<int>(text.size());
+}
+
+Text leftPart(const Text& text, int count)
+{
+    requireCount(count);
+    return text.substr(0, static_cast<std::size_t>(count));
+}
+
+Text rightPart(const Text& text, int count)
+{
+    requireCount(count);
+    const auto n = std::min(text.size(), static_cast<std::size_t>(count));
+    return text.substr(text.size() - n);
+}
+
+Text midPart(const Text& text, int start, int count)
+{
+    if (start < 1) {
+        throw Failure(failure::illegalArgument);
+    }
+    requireCount(count);
+    const auto first = static_cast<std::size_t>(start - 1);
+    if (first >= text.size()) {
+        return {};
+    }
+    return text.substr(first, static_cast<std::size_t>(count));
+}
+
+int charCode(const Text& text)
+{
+    if (text.empty()) {
+        throw Failure(failure::illegalArgument);
+    }
+    return codeAt(text, 0);
+}
+
+Text charText(int code)
+{
+    if (code < 0 || code > 255) {
+        throw Failure(failure::illegalArgument);
+    }
+    return Text(1, static_cast<char>(code));
+}
+
+Text upperCase(const Text& text)
+{
+    Text result = text;
+    for (auto& c : result) {
+        const int code = static_cast<unsigned char>(c);
+        int upper = code;
+        if (code >= 'a' && code <= 'z') {
+            upper = code - ('a' - 'A');
+        } else {
+            switch (code) {
+                case 132: upper = 142; break;  // ä
+                case 148: upper = 153; break;  // ö
+                case 129: upper = 154; break;  // ü
+                case 130: upper = 144; break;  // é
+                case 164: upper = 165; break;  // ñ
+                case 134: upper = 143; break;  // å
+                case 135: upper = 128; break;  // ç
+                default: break;
+            }
+        }
+        c = static_cast<char>(upper);
+    }
+    return result;
+}
+
+Text joinTexts(const Text& first, const Text& second)
+{
+    if (first.size() + second.size() > maxTextLength) {
+        throw Failure(failure::textTooLong);
+    }
+    return first + second;
+}
+
+bool sameText(const Text& first, const Text& second)
+{
+    return first == second;
+}
+
+Text removeBlanks(const Text& text)
+{
+    Text result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
+                 [](char c) { return c != blank; });
+    return result;
+}
+
+Text stripLeadingBlanks(const Text& text)
+{
+    const auto first = text.find_first_not_of(blank);
+    return first == Text::npos ? Text{} : text.substr(first);
+}
+
+Text textBefore(const Text& text, const Text& separator)
+{
+    if (text.empty() || separator.empty()) {
+        return text;
+    }
+    const auto at = text.find(separator);
+    return at == Text::npos ? text : text.substr(0, at);
+}
+
+int toIndex(float number)
+{
+    // Halves go to the even neighbour, as the default rounding mode does.
+    return static_cast<int>(std::nearbyint(number));
+}
+
+}  // namespace meridox

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+// The single nearest to 3.141592654, used wherever the geometry needs pi.
+inline constexpr float piValue = 3.141592654F;
+
+// Centre of the sub-square that a six-character Maidenhead locator names.
+// Longitudes run from 20 to 380: fields A to J carry 360 more.
+struct LocatorPosition {
+    float longitudeDeg = 0;
+    float latitudeDeg = 0;
+    // 0 valid, 1 length not 6, 2 a character outside its class.
+    int locatorError = 0;
+};
+
+[[nodiscard]] LocatorPosition locatorToDegrees(const Text& locatorText);
+
+}  // namespace meridox

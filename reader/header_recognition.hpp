@@ -1,0 +1,18 @@
+#pragma once
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+struct HeaderRecognition {
+    bool recognised = false;
+    Text ownCall;
+    Text ownLocator;
+    // One console line ("Fehler: ..."), or empty when the item is passed over silently.
+    Text message;
+};
+
+// Looks for own call sign, own locator and scoring-group label in one item.
+[[nodiscard]] HeaderRecognition recogniseHeaderLine(const Text& lineText);
+
+}  // namespace meridox

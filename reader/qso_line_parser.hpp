@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/text.hpp"
+#include "geo/distance_bearing.hpp"
+#include "writer/qso_record.hpp"
+
+namespace meridox {
+
+struct ReportSerial {
+    Text report;
+    Text serial;
+};
+
+// Splits the 7-character report-and-serial window of a contact line.
+[[nodiscard]] ReportSerial splitReportSerial(const Text& window);
+
+struct QsoLineResult {
+    // true when the item is a contact line: it is then echoed, followed by
+    // either the message or the record.
+    bool recognised = false;
+    bool complete = false;
+    QsoFields fields;
+    Text message;  // the message of the first field step that failed
+};
+
+[[nodiscard]] QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
+                                         DistanceState& distanceState);
+
+}  // namespace meridox

@@ -1,0 +1,65 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/dialogue.hpp"
+
+namespace meridox {
+namespace {
+
+struct CommandLineCase {
+    std::vector<Text> arguments;
+    RunMode runMode;
+    Text sourceName;
+    Text targetName;
+};
+
+TEST(CommandLine, ModesAndNames)
+{
+    const CommandLineCase cases[] = {
+        {{}, RunMode::dialogue, "", ""},
+        {{"   "}, RunMode::dialogue, "", ""},
+        {{"-h"}, RunMode::helpOnly, "", ""},
+        {{"-?"}, RunMode::helpOnly, "", ""},
+        {{"-H"}, RunMode::helpOnly, "", ""},
+        {{"-h", ""}, RunMode::commandLine, "-h", ""},
+        {{"-help"}, RunMode::commandLine, "-help", ""},
+        {{"/?"}, RunMode::commandLine, "/?", ""},
+        {{"/h"}, RunMode::commandLine, "/h", ""},
+        {{"-h", "b.dat"}, RunMode::commandLine, "-h", "b.dat"},
+        {{"a.log", "b.dat"}, RunMode::commandLine, "a.log", "b.dat"},
+        {{"a.log", "b.dat", "notes"}, RunMode::commandLine, "a.log", "b.dat notes"},
+        {{"A.Log"}, RunMode::commandLine, "A.Log", ""},
+        {{"x"}, RunMode::commandLine, "x", ""},
+        // Quoting keeps blanks inside a name.
+        {{"my log.log", "my target.dat"}, RunMode::commandLine, "my log.log", "my target.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CommandLine result = parseCommandLine(c.arguments);
+        EXPECT_EQ(result.runMode, c.runMode);
+        EXPECT_EQ(result.sourceName, c.sourceName);
+        EXPECT_EQ(result.targetName, c.targetName);
+    }
+}
+
+TEST(CommandLine, ConfirmationLineNamesSourceFirst)
+{
+    EXPECT_EQ(confirmationLine("a.log", "b.dat"), "a.log wird in b.dat konvertiert!");
+}
+
+TEST(ScoringGroup, LetterRule)
+{
+    const std::pair<Text, Text> cases[] = {
+        {"", "C"},     {"E", "E"},    {"N", "N"},     {"O", "C"}, {"3", "C"},
+        {"e432", "E"}, {"o144", "C"}, {"A", "A"},     {"a", "A"}, {"n", "N"},
+        {"@", "C"},    {"\x84", "C"}, {"Mixed", "M"},
+    };
+    for (const auto& [answer, letter] : cases) {
+        SCOPED_TRACE(answer);
+        EXPECT_EQ(scoringGroupFromAnswer(answer), letter);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

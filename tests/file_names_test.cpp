@@ -1,0 +1,251 @@
+#include "common/file_names.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "common/failure.hpp"
+#include "common/platform.hpp"
+#include "common/source_file.hpp"
+#include "common/target_file.hpp"
+
+namespace meridox {
+namespace {
+
+namespace fs = std::filesystem;
+
+int failureCodeOf(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const Failure& failure) {
+        return failure.code();
+    }
+    return 0;
+}
+
+class FileNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/meridox-names-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+    }
+    void TearDown() override
+    {
+        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory_);
+    }
+
+    std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
+
+    void writeFile(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(pathOf(name), std::ios::binary) << content;
+    }
+
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream file(pathOf(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The names in the directory, sorted.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string directory_;
+};
+
+TEST_F(FileNamesTest, OpenFailureCodes)
+{
+    writeFile("plain.log", "x");
+    fs::create_directory(pathOf("logs"));
+    struct Case {
+        const char* what;
+        Text name;  // relative to the test directory unless empty
+        OpenMode mode;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", "missing.log", OpenMode::reading, failure::fileNotFound},
+        {"missing directory", "nodir/x.log", OpenMode::reading, failure::pathNotFound},
+        {"file as directory", "plain.log/x.log", OpenMode::reading, failure::pathNotFound},
+        {"directory as source", "logs", OpenMode::reading, failure::accessDenied},
+        {"directory with slash", "logs/", OpenMode::reading, failure::accessDenied},
+        {"wildcard *", "*.log", OpenMode::reading, failure::badFileName},
+        {"wildcard ?", "plain.lo?", OpenMode::reading, failure::badFileName},
+        {"target in missing directory", "nodir/x.dat", OpenMode::writing, failure::pathNotFound},
+        {"directory as target", "logs", OpenMode::writing, failure::accessDenied},
+        {"wildcard in target", "x*.dat", OpenMode::writing, failure::badFileName},
+        // 200 umlauts are 400 bytes of UTF-8, more than a name may have.
+        {"name too long", Text(200, '\x84'), OpenMode::writing, failure::badFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Text name = pathOf(c.name);
+        EXPECT_EQ(failureCodeOf([&] { (void)openByName(name, c.mode); }), c.code);
+    }
+    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::reading); }),
+              failure::badFileName);
+    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::writing); }),
+              failure::badFileName);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"logs", "plain.log"}));
+}
+
+TEST_F(FileNamesTest, OpenFailuresThroughTheFiles)
+{
+    SourceFile source;
+    TargetFile target;
+    EXPECT_EQ(failureCodeOf([&] { source.open(pathOf("04029603.LOG")); }), failure::fileNotFound);
+    EXPECT_EQ(failureCodeOf([&] { target.open(pathOf("nodir/ZV960204.DAT")); }),
+              failure::pathNotFound);
+    EXPECT_FALSE(source.isOpen());
+    EXPECT_FALSE(target.isOpen());
+}
+
+TEST_F(FileNamesTest, RefusedPermissions)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    writeFile("readonly.dat", "keep");
+    fs::permissions(pathOf("readonly.dat"), fs::perms::owner_read);
+    writeFile("secret.log", "x");
+    fs::permissions(pathOf("secret.log"), fs::perms::none);
+    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("readonly.dat"), OpenMode::writing); }),
+              failure::accessDenied);
+    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("secret.log"), OpenMode::reading); }),
+              failure::accessDenied);
+    EXPECT_EQ(contents("readonly.dat"), "keep");
+}
+
+TEST_F(FileNamesTest, ReadingIgnoresCase)
+{
+    writeFile("04029603.log", "lower");
+    writeFile("Both.log", "capital");
+    writeFile("both.log", "small");
+    writeFile("\xc3\x84pfel.log", "umlaut");  // Äpfel.log
+    fs::create_directory(pathOf("Logs"));
+    std::ofstream(pathOf("Logs/inner.log"), std::ios::binary) << "inner";
+    struct Case {
+        Text typed;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"04029603.LOG", "lower"},
+        {"both.log", "small"},    // the exact name first
+        {"BOTH.LOG", "capital"},  // else the first in byte order
+        {"\x84PFEL.LOG", "umlaut"},
+        {"LOGS/INNER.LOG", "inner"},
+        {"logs\\inner.log", "inner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SourceFile source;
+        source.open(pathOf(c.typed));
+        EXPECT_EQ(source.readItem(), c.content);
+    }
+}
+
+TEST_F(FileNamesTest, WritingReusesANameThatDiffersInCase)
+{
+    writeFile("zv960204.dat", "old");
+    TargetFile target;
+    target.open(pathOf("ZV960204.DAT"));
+    target.writeLine("new");
+    target.close();
+    target.open(pathOf("ZV960907.DAT"));
+    target.close();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ZV960907.DAT", "zv960204.dat"}));
+    EXPECT_EQ(contents("zv960204.dat"), "new\r\n");
+}
+
+TEST_F(FileNamesTest, BackslashSeparatesDirectories)
+{
+    fs::create_directory(pathOf("sub"));
+    TargetFile target;
+    target.open(directory_ + "\\sub\\x.dat");
+    target.close();
+    EXPECT_TRUE(fs::is_regular_file(pathOf("sub/x.dat")));
+}
+
+TEST_F(FileNamesTest, AtMostTwoHundredFiftyFiveCharactersAreUsed)
+{
+    const std::string prefix = directory_ + "/";
+    const Text name = prefix + Text(300 - prefix.size(), 'n');
+    TargetFile target;
+    target.open(name);
+    target.close();
+    EXPECT_EQ(entries(), std::vector<std::string>{std::string(255 - prefix.size(), 'n')});
+}
+
+TEST(SystemPath, CodePageAndSeparators)
+{
+    EXPECT_EQ(systemPath("logs\\Logb\x81" "cher\\a.log"), "logs/Logb\xc3\xbc" "cher/a.log");
+    EXPECT_EQ(systemPath(Text("ab\0cd", 5)), "ab");
+    EXPECT_EQ(systemPath(Text(300, 'x')).size(), 255U);
+}
+
+TEST_F(FileNamesTest, ErrnoMapping)
+{
+    struct Case {
+        int error;
+        std::string path;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {ENOENT, pathOf("missing.log"), failure::fileNotFound},
+        {ENOENT, pathOf("nodir/missing.log"), failure::pathNotFound},
+        {ENOTDIR, pathOf("file/x.log"), failure::pathNotFound},
+        {EISDIR, pathOf("dir"), failure::accessDenied},
+        {EACCES, pathOf("x"), failure::accessDenied},
+        {EPERM, pathOf("x"), failure::accessDenied},
+        {EROFS, pathOf("x"), failure::accessDenied},
+        {EMFILE, pathOf("x"), failure::tooManyFiles},
+        {ENFILE, pathOf("x"), failure::tooManyFiles},
+        {ENOSPC, pathOf("x"), failure::diskFull},
+        {ENAMETOOLONG, pathOf("x"), failure::badFileName},
+        {EIO, pathOf("x"), failure::deviceFailure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(openFailureCode(c.error, c.path), c.code);
+    }
+}
+
+TEST_F(FileNamesTest, CurrentDirectory)
+{
+    const fs::path before = fs::current_path();
+    fs::create_directory(pathOf("Logb\xc3\xbc" "cher"));
+    const std::vector<std::pair<std::string, Text>> cases = {
+        {"/", "/"},
+        {directory_, directory_},
+        {pathOf("Logb\xc3\xbc" "cher/"), directory_ + "/Logb\x81" "cher"},
+    };
+    for (const auto& [path, shown] : cases) {
+        SCOPED_TRACE(path);
+        fs::current_path(path);
+        EXPECT_EQ(currentDirectory(), shown);
+    }
+    fs::current_path(before);
+}
+
+}  // namespace
+}  // namespace meridox

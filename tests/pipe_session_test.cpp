@@ -1,0 +1,244 @@
+// The real program driven through pipes: keys from standard input, the plain
+// transcript on standard output.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/program_runner.hpp"
+
+namespace meridox {
+namespace {
+
+using testing::fileExists;
+using testing::readFile;
+using testing::runProgram;
+using testing::TempDirectory;
+using testing::writeFile;
+
+const std::string helpScreen =
+    "MERIDOX\n"
+    "MERIDOX wandelt Logbücher ins zorvik-Format  (c) die MERIDOX-Autoren\n"
+    "\n"
+    "Die Logbücher haben folgendes Format, die Kopfzeilen können mehrfach\n"
+    "wiederholt werden, sofern die Datenzeilen mit den QSO's etwa den u.g.\n"
+    "Aufbau haben. Dateiname Quelle: ddmmyyww.log, Dateiname Ziel: ZVyymmdd.dat\n"
+    "mit dd=Tag, mm=Monat, yy=Jahr, ww=Wertungsgruppe,\n"
+    "z.B.: 04029603.LOG als Quelle ergibt: ZV960204.DAT als Ziel (Zorvikdatei).\n"
+    "\n"
+    "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\n"
+    "                                                        QRG: 144 MHz\n"
+    "Seite     : 1\n"
+    "\n"
+    "           |  Zeit |              | RST u. QSO Nummer |         | Punkte\n"
+    "Datum      |  utc  | Rufzeichen   | gegeben | erhalt. | WW Loc. |   km\n"
+    "------------------------------------------------------------------------\n"
+    "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\n"
+    "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723\n"
+    "... etc.\n"
+    "\n"
+    "Bitte <CR> Taste drücken, <ESC> = Programmende!\n";
+
+const std::string scoringTable =
+    "Wertungsgruppe A-N für Zorvik eingeben; SO=Single OP, MO=Multi OP\n"
+    "\n"
+    "  Zorvik        DARC     Zorvik        DARC\n"
+    "                SO/MO                  SO/MO\n"
+    "  A:  50 MHz             H: 2,3 GHz -> 07/08   \n"
+    "  B:  70 MHz             I: 3,4 GHz -> 09/10   \n"
+    "  C: 144 MHz -> 01/02    J: 5,7 GHz -> 11/12   \n"
+    "  D: 220 MHz             K:  10 GHz -> 13/14   \n"
+    "  E: 432 MHz -> 03/04    L:  24 GHz -> 15/16   \n"
+    "  F: 902 MHz             M:  47 GHz -> 17/18   \n"
+    "  G: 1,3 GHz -> 05/06    N:  76 GHz -> 19/20   \n"
+    "\n";
+
+const std::string theEnd = "\nEnde des Programms\n";
+
+const std::string sampleHeader =
+    "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
+const std::string sampleContact =
+    "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\r\n";
+
+TEST(PipeSession, HelpSwitchShowsOnlyTheHelpScreen)
+{
+    const TempDirectory dir;
+    for (const char* helpSwitch : {"-h", "-?", "-H"}) {
+        SCOPED_TRACE(helpSwitch);
+        const auto run = runProgram({helpSwitch}, "\n", dir.path());
+        EXPECT_EQ(run.output, helpScreen + theEnd);
+        EXPECT_EQ(run.exitStatus, 0);
+    }
+}
+
+TEST(PipeSession, EscAtTheHelpScreenEnds)
+{
+    const TempDirectory dir;
+    // Other keys, cursor keys included, change nothing before the Esc.
+    const auto run = runProgram({}, "x\x1b[A\x1b[B" "\x1bOP" "\x1b", dir.path());
+    EXPECT_EQ(run.output, helpScreen + theEnd);
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(PipeSession, ClosedInputAtTheHelpScreenStopsWithoutMore)
+{
+    const TempDirectory dir;
+    const auto run = runProgram({"a.log", "b.dat"}, "", dir.path());
+    EXPECT_EQ(run.output, helpScreen);
+    EXPECT_EQ(run.exitStatus, 3);
+}
+
+TEST(PipeSession, CommandLineRunConvertsAndNamesTheFiles)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), sampleHeader + sampleContact);
+    const auto run = runProgram({"a.log", "b.dat"}, "\nE\n", dir.path());
+    EXPECT_EQ(run.output,
+              helpScreen +
+                  "a.log wird in b.dat konvertiert!\n"
+                  "Gelesen wird von    a.log\n"
+                  "Geschrieben wird in b.dat\n"
+                  "\n" +
+                  scoringTable + "? E\n" +
+                  "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\n"
+                  "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;\n"
+                  "Datei a.log zu Ende\n" +
+                  theEnd);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(readFile(dir.file("b.dat")),
+              "ZVDAT;2;Kontest Wertungsgr. E\r\n"
+              "E;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n"
+              "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;\r\n");
+}
+
+TEST(PipeSession, DialogueRunListsAndConverts)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("04029603.log"), sampleHeader + sampleContact);
+    // Enter at help, Enter for the current directory, source, target, empty group.
+    const auto run = runProgram({}, "\n\n04029603\nZV960204\n\n", dir.path());
+    const std::string prefix = dir.path() + "/";
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output.substr(0, helpScreen.size()), helpScreen);
+    const std::string rest = run.output.substr(helpScreen.size());
+    const std::string expectedStart = "Pfad angeben z.B.: " + dir.path() + "/ ? \n\n";
+    ASSERT_EQ(rest.substr(0, expectedStart.size()), expectedStart);
+    EXPECT_NE(rest.find("04029603.log      \n"), std::string::npos) << rest;
+    EXPECT_NE(rest.find(" Bytes free\n"
+                        "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? 04029603\n"
+                        "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ? ZV960204\n"
+                        "Gelesen wird von    04029603.LOG\n"
+                        "Geschrieben wird in ZV960204.DAT\n"
+                        "\n" +
+                        scoringTable + "? \n"),
+              std::string::npos)
+        << rest;
+    EXPECT_NE(rest.find("Datei 04029603.LOG zu Ende\n" + theEnd), std::string::npos) << rest;
+    // The typed name is matched ignoring case; the target is created as typed.
+    EXPECT_EQ(readFile(dir.file("ZV960204.DAT")),
+              "ZVDAT;2;Kontest Wertungsgr. C\r\n"
+              "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n"
+              "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;\r\n");
+}
+
+TEST(PipeSession, EmptySourceAnswerEndsTheDialogue)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("x.log"), "");
+    const auto run = runProgram({}, "\n\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string tail =
+        "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? \n" + theEnd;
+    ASSERT_GE(run.output.size(), tail.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+}
+
+TEST(PipeSession, ListingWithoutMatchGivesTheFileMessage)
+{
+    const TempDirectory dir;
+    const auto run = runProgram({}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, helpScreen + "Pfad angeben z.B.: " + dir.path() +
+                              "/ ? \n\nDateie(n)  nicht gefunden und/oder  nicht generierbar!\n");
+}
+
+TEST(PipeSession, MissingDirectoryLeavesTheListingOut)
+{
+    const TempDirectory dir;
+    const auto run = runProgram({}, "\n/no/such/dir/\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("? /no/such/dir/\n\nZu Lesende Datei"), std::string::npos)
+        << run.output;
+}
+
+TEST(PipeSession, OneNameFailsTheNameCheck)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), sampleHeader);
+    const auto run = runProgram({"a.log"}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string tail = "? \nDateinamen a.log und  nicht gültig!\n" + theEnd;
+    ASSERT_GE(run.output.size(), tail.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+}
+
+TEST(PipeSession, MissingSourceLeavesAnExistingTargetUntouched)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("b.dat"), "precious\r\n");
+    const auto run = runProgram({"missing.log", "b.dat"}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string tail = "? \nDateie(n) missing.log nicht gefunden und/oder b.dat nicht "
+                             "generierbar!\n";
+    ASSERT_GE(run.output.size(), tail.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");
+}
+
+TEST(PipeSession, UnopenableTargetGivesTheFileMessage)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), sampleHeader + sampleContact);
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+    for (const std::string target : {"no/such/dir/b.dat", "sub"}) {
+        SCOPED_TRACE(target);
+        const auto run = runProgram({"a.log", target}, "\n\n", dir.path());
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.output.find("Dateie(n) a.log nicht gefunden und/oder " + target +
+                                  " nicht generierbar!\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Ende des Programms"), std::string::npos);
+    }
+}
+
+TEST(PipeSession, FullDiskStopsWithAMessage)
+{
+    if (!fileExists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), sampleHeader + sampleContact);
+    const auto run = runProgram({"a.log", "/dev/full"}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.output.find("Fehler: /dev/full nicht vollständig geschrieben"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Ende des Programms"), std::string::npos);
+}
+
+TEST(PipeSession, EmptySourceGivesEndMessageAndEmptyTarget)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), "");
+    writeFile(dir.file("b.dat"), "old contents\r\n");
+    const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string tail = "? \nDatei a.log zu Ende\n" + theEnd;
+    ASSERT_GE(run.output.size(), tail.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(readFile(dir.file("b.dat")), "");
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,279 @@
+#include "reader/qso_line_parser.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace meridox {
+namespace {
+
+const Text ownLocator = "JN58TD";
+
+const Text sampleLine1 = "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
+const Text sampleLine2 = "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723";
+
+constexpr const char* noTime = "Fehler: UTC nicht gefunden";
+constexpr const char* noCall = "Fehler: kein call gefunden";
+constexpr const char* noGiven = "Fehler: kein rst+Nr. gegeben gefunden";
+constexpr const char* noReceived = "Fehler: kein rst+Nr. erhalten gefunden";
+constexpr const char* noLocator = "Fehler: keinen Locator gefunden";
+constexpr const char* noDistance = "Fehler: kein QRB gefunden";
+
+// The ten fields in record order, so that a mismatch shows them side by side.
+using FieldTexts = std::vector<Text>;
+
+FieldTexts fieldTexts(const QsoFields& f)
+{
+    return {f.qsoDate,        f.qsoTime,        f.contactCall,    f.reportSent,   f.serialSent,
+            f.reportReceived, f.serialReceived, f.contactLocator, f.distanceText, f.bearingText};
+}
+
+// Fields not listed were never reached and stay empty.
+FieldTexts cut(FieldTexts texts)
+{
+    texts.resize(10);
+    return texts;
+}
+
+// The fields of the first sample line, which most variants share.
+FieldTexts sampleFields1()
+{
+    return {"19950902", "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP", "303", "337"};
+}
+
+FieldTexts sampleFields1With(std::size_t index, const Text& value)
+{
+    FieldTexts texts = sampleFields1();
+    texts[index] = value;
+    return texts;
+}
+
+struct LineCase {
+    const char* name;
+    Text lineText;
+    // What the field steps have cut up to the first one that failed.
+    FieldTexts fields;
+    Text message;  // empty when all six steps succeed
+};
+
+// Each line is parsed with the distance state of a fresh run.
+void expectContactLines(const std::vector<LineCase>& cases)
+{
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DistanceState state;
+        const QsoLineResult result = parseQsoLine(c.lineText, ownLocator, state);
+        EXPECT_TRUE(result.recognised);
+        EXPECT_EQ(result.complete, c.message.empty());
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(fieldTexts(result.fields), cut(c.fields));
+    }
+}
+
+TEST(QsoLineParser, TakesTheSampleLinesApart)
+{
+    expectContactLines({
+        {"first sample line", sampleLine1, sampleFields1(), ""},
+        {"second sample line",
+         sampleLine2,
+         {"19950902", "1401", "QQ2CBA", "53", "2", "59", "2", "JO54VC", "663", "1"},
+         ""},
+    });
+}
+
+TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
+{
+    const std::vector<std::pair<const char*, Text>> items = {
+        {"empty", ""},
+        {"9 characters", "02.09.199"},
+        {"letter", "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1"},
+        {"bar", "|  Zeit |              | RST u. QSO Nummer |         | Punkte"},
+        {"hyphens", "------------------------------------------------------------------------"},
+        {"dot", "... etc. and more"},
+        {"just below the digits", "/" + sampleLine1.substr(1)},
+        {"just above the digits", ":" + sampleLine1.substr(1)},
+        {"small letter", "x" + sampleLine1},
+    };
+    for (const auto& [name, item] : items) {
+        SCOPED_TRACE(name);
+        DistanceState state;
+        const QsoLineResult result = parseQsoLine(item, ownLocator, state);
+        EXPECT_FALSE(result.recognised);
+        EXPECT_FALSE(result.complete);
+        EXPECT_EQ(result.message, "");
+    }
+}
+
+TEST(QsoLineParser, ReportsTheFirstFieldThatIsMissing)
+{
+    const Text date = "19950902";
+    expectContactLines({
+        {"bare date of 10 characters", "02.09.1995", {date}, noTime},
+        {"a separator at position 10 belongs to the date", "02.09.199:", {"199:0902"}, noTime},
+        {"the dots of the date are not a time", "02.09.1995   1400   QQ1ABC", {date}, noTime},
+        {"nothing after the time", "02.09.1995   14:00", {date, "1400"}, noCall},
+        {"nothing after the call",
+         "02.09.1995   14:00   QQ1ABC",
+         {date, "1400", "QQ1ABC"},
+         noGiven},
+        {"nothing after the given report",
+         "02.09.1995   14:00   QQ1ABC         52001",
+         {date, "1400", "QQ1ABC", "52", "1"},
+         noReceived},
+        {"nothing after the received report",
+         "02.09.1995   14:00   QQ1ABC         52001     55001",
+         {date, "1400", "QQ1ABC", "52", "1", "55", "1"},
+         noLocator},
+        {"line ends right after the locator",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP",
+         {date, "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP"},
+         noDistance},
+        {"a digit inside the locator window is not the distance",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40 5",
+         {date, "1400", "QQ1ABC", "52", "1", "55", "1", "JO40 5"},
+         noDistance},
+        {"no digit after the locator",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      km",
+         {date, "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP"},
+         noDistance},
+        {"locator in small letters",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     jo40xp      325",
+         {date, "1400", "QQ1ABC", "52", "1", "55", "1"},
+         noLocator},
+    });
+}
+
+TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
+{
+    const Text date = "19950902";
+    expectContactLines({
+        {"TAB-separated columns arrive pulled together",
+         "02.09.199514:00QQ1ABC5200155001JO40XP325",
+         {date, "1400", "QQ1ABC5200155", "01J", "0", "32", "325"},
+         noLocator},
+        {"single blanks between the columns",
+         "02.09.1995 14:00 QQ1ABC 52001 55001 JO40XP 325",
+         {date, "1400", "QQ1ABC52001", "50", "1", "40", "0"},
+         noLocator},
+        {"distance 325.5: the last dot decides the time",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
+         {date, "255"},
+         noCall},
+        {"single blank between given and received",
+         "02.09.1995   14:00   QQ1ABC         52001 55001     JO40XP      325",
+         {date, "1400", "QQ1ABC", "52", "15", "50", "1", "JO40XP", "303", "337"},
+         ""},
+        {"call in small letters is taken from its first digit",
+         "02.09.1995   14:00   qq1abc         52001     55001     JO40XP      325",
+         {date, "1400", "1abc", "20", "1", "55", "1", "JO40XP", "303", "337"},
+         ""},
+        {"report 13 positions after the call loses its first digit",
+         "02.09.1995   14:00   QQ1ABC       52001     55001     JO40XP      325",
+         {date, "1400", "QQ1ABC", "20", "1", "55", "1", "JO40XP", "303", "337"},
+         ""},
+        {"report 12 positions after the call falls into the call window",
+         "02.09.1995   14:00   QQ1ABC      52001      55001     JO40XP      325",
+         {date, "1400", "QQ1ABC5", "00", "1", "55", "1", "JO40XP", "303", "337"},
+         ""},
+        {"Y and Z do not start a locator",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     YZ JO40XP   325", sampleFields1(),
+         ""},
+    });
+}
+
+TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
+{
+    enum : std::size_t { date, time, call, serialSent = 4, locator = 7 };
+    FieldTexts fourCharacterLocator = sampleFields1With(locator, "JO40  ");
+    // Rejected locator, and no distance computed yet in this run.
+    fourCharacterLocator[8] = "0";
+    fourCharacterLocator[9] = "0";
+
+    expectContactLines({
+        {"short date: the time separator at the first position scanned",
+         "2.9.95  14:00   QQ1ABC         52001     55001     JO40XP      325",
+         sampleFields1With(date, "  14.92."), ""},
+        {"dotted time", "02.09.1995   14.00   QQ1ABC         52001     55001     JO40XP      325",
+         sampleFields1(), ""},
+        {"two-digit year",
+         "02.09.95     14:00   QQ1ABC         52001     55001     JO40XP      325",
+         sampleFields1With(date, "95  0902"), ""},
+        {"one-digit hour after a blank",
+         "02.09.1995    4:00   QQ1ABC         52001     55001     JO40XP      325",
+         sampleFields1With(time, " 400"), ""},
+        {"serial 000", "02.09.1995   14:00   QQ1ABC         52000     55001     JO40XP      325",
+         sampleFields1With(serialSent, "0"), ""},
+        {"4-character locator",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40        325",
+         fourCharacterLocator, ""},
+        // The parser takes them as they stand; the record writer refuses them.
+        {"semicolon in the call window",
+         "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325",
+         sampleFields1With(call, "QQ1;ABC"), ""},
+        {"CR LF in the call window of a quoted item",
+         "02.09.1995   14:00   QQ1\r\nABC       52001     55001     JO40XP      325",
+         sampleFields1With(call, "QQ1\r\nABC"), ""},
+    });
+}
+
+TEST(QsoLineParser, HandsTheDistanceStateOnToTheComputation)
+{
+    DistanceState state;
+    (void)parseQsoLine(sampleLine1, ownLocator, state);
+    const QsoLineResult rejected =
+        parseQsoLine("02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325",
+                     ownLocator, state);
+    ASSERT_TRUE(rejected.complete);
+    // A rejected locator gets the latest completed distance and bearing 0.
+    EXPECT_EQ(rejected.fields.distanceText, "303");
+    EXPECT_EQ(rejected.fields.bearingText, "0");
+
+    const QsoLineResult second = parseQsoLine(sampleLine2, ownLocator, state);
+    EXPECT_EQ(second.fields.distanceText, "663");
+    EXPECT_EQ(second.fields.bearingText, "1");
+}
+
+struct SplitCase {
+    Text window;
+    Text report;
+    Text serial;
+};
+
+TEST(SplitReportSerial, CutsReportAndSerialByLengthAndThirdCharacter)
+{
+    const std::vector<SplitCase> cases = {
+        // 5 characters: 2 + 3
+        {"52001  ", "52", "1"},
+        {"52000  ", "52", "0"},
+        {"52 00 1", "52", "1"},
+        // 6 characters, third one 9: 3 + 3
+        {"599001 ", "599", "1"},
+        {"599 001", "599", "1"},
+        // 6 characters, third one not 9: 2 + 4
+        {"591234 ", "59", "1234"},
+        {"578001 ", "57", "8001"},
+        {"52001 5", "52", "15"},
+        // 7 characters: 3 + 4
+        {"5912345", "591", "2345"},
+        {"5990012", "599", "12"},
+        // fewer than 5: report and serial overlap
+        {"5901   ", "59", "901"},
+        {"5990   ", "599", "990"},
+        {"599    ", "599", "599"},
+        {"59     ", "59", "59"},
+        {"5      ", "5", "5"},
+        // the serial text counts as far as it reads as a number
+        {"5001 JO", "50", "1"},
+        {"40XP 32", "40", "0"},
+        {"521E3  ", "52", "1000"},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE("window \"" + c.window + "\"");
+        const ReportSerial result = splitReportSerial(c.window);
+        EXPECT_EQ(result.report, c.report);
+        EXPECT_EQ(result.serial, c.serial);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,208 @@
+#include "common/source_file.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+
+namespace meridox {
+namespace {
+
+struct Reading {
+    std::vector<Text> items;
+    int failureCode = 0;
+};
+
+class SourceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/meridox-source-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    Text fileWith(const std::string& content) const
+    {
+        std::string path = directory_ + "/source.log";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        return path;
+    }
+
+    // Every item up to the first failure and its code; a second read after
+    // the failure must give the same code (the position stays put).
+    static Reading readAll(SourceFile& source)
+    {
+        Reading reading;
+        try {
+            for (;;) {
+                reading.items.push_back(source.readItem());
+            }
+        } catch (const Failure& failure) {
+            reading.failureCode = failure.code();
+        }
+        int again = 0;
+        try {
+            (void)source.readItem();
+        } catch (const Failure& failure) {
+            again = failure.code();
+        }
+        EXPECT_EQ(again, failure::inputPastEnd);
+        return reading;
+    }
+
+    Reading readAll(const std::string& content) const
+    {
+        SourceFile source;
+        source.open(fileWith(content));
+        return readAll(source);
+    }
+
+    std::string directory_;
+};
+
+TEST_F(SourceFileTest, ItemsOfSmallFiles)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<Text> items;
+    };
+    const std::vector<Case> cases = {
+        {"five CR LF lines", "a\r\nb\r\nc\r\nd\r\ne\r\n", {"a", "b", "c", "d", "e"}},
+        {"last line without line end", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d", "e"}},
+        {"comma splits", "02.09.1995,14:00\r\n", {"02.09.1995", "14:00"}},
+        {"TAB dropped", "QQ1ABC\tJO40XP\r\n", {"QQ1ABCJO40XP"}},
+        {"quote without a second one", "\"abc, def\r\nx\ty\x1a" "z", {"abc, def\r\nx\ty\x1az"}},
+        {"blank after comma skipped", "abc, def\r\n", {"abc", "def"}},
+        {"empty line", "first\r\n\r\nthird\r\n", {"first", "", "third"}},
+        {"leading blanks skipped, trailing kept", "   call  \r\n", {"call  "}},
+        {"Ctrl-Z ends the item and the file", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
+        {"Ctrl-Z at the start", "\x1a" "abc\r\n", {}},
+        {"LF-only lines run together", "one\ntwo\n three\r\nfour", {"onetwo three", "four"}},
+        {"lone CR ends the item", "a\rb", {"a", "b"}},
+        {"comma before the line end", "a,\r\nb", {"a", "", "b"}},
+        {"quote inside a plain item", "ab\"c\r\n", {"ab\"c"}},
+        {"quoted item with comma", "\"a,b\" \t\n ,next\r\n", {"a,b", "next"}},
+        {"quoted item then CR LF", "\"x\"\r\n\"y\"", {"x", "y"}},
+        {"quoted item, lone CR consumed", "\"x\"\ry", {"x", "y"}},
+        {"quoted item then other text", "\"x\"y,z", {"x", "y", "z"}},
+        {"Ctrl-Z inside quotes", "\"a\x1a" "b\"\r\n", {"a\x1a" "b"}},
+        {"Ctrl-Z after quotes", "\"a\"\x1a" "b", {"a"}},
+        {"lone quote", "\"", {""}},
+        {"empty file", "", {}},
+        {"blanks only", "     ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reading reading = readAll(c.content);
+        EXPECT_EQ(reading.items, c.items);
+        EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
+    }
+}
+
+TEST_F(SourceFileTest, OverLongItemIsSkippedToItsEnd)
+{
+    struct Case {
+        std::size_t length;
+        bool quoted;
+    };
+    // 200000 characters also cross refills of the read buffer.
+    const std::vector<Case> cases = {{32750, false}, {32751, false}, {200000, false},
+                                     {32750, true},  {32751, true},  {200000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.quoted ? " quoted" : " plain"));
+        const std::string longText(c.length, 'x');
+        SourceFile source;
+        source.open(fileWith((c.quoted ? "\"" + longText + "\"" : longText) + "\r\nnext\r\n"));
+        if (c.length <= maxTextLength) {
+            EXPECT_EQ(source.readItem(), longText);
+        } else {
+            try {
+                (void)source.readItem();
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.code(), failure::textTooLong);
+            }
+        }
+        const Reading rest = readAll(source);
+        EXPECT_EQ(rest.items, std::vector<Text>{"next"});
+        EXPECT_EQ(rest.failureCode, failure::inputPastEnd);
+    }
+}
+
+// A line length prime to the buffer size makes the refills fall at every
+// offset of a line: inside leading blanks, between CR and LF, after a quote.
+TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
+{
+    struct Case {
+        std::string line;
+        Text item;
+    };
+    const std::vector<Case> cases = {{"   ab\r\n", "ab"}, {"\"ab\"   \r\n", "ab"}};
+    constexpr std::size_t lineCount = 80000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string content;
+        for (std::size_t i = 0; i < lineCount; ++i) {
+            content += c.line;
+        }
+        const Reading reading = readAll(content);
+        EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
+        ASSERT_EQ(reading.items.size(), lineCount);
+        for (std::size_t i = 0; i < lineCount; ++i) {
+            ASSERT_EQ(reading.items[i], c.item) << "item " << i;
+        }
+    }
+}
+
+TEST_F(SourceFileTest, ReadErrorFailsWithFiftySevenThenTheFileEnds)
+{
+    // Reading the start of the own address space fails with EIO.
+    SourceFile source;
+    try {
+        source.open("/proc/self/mem");
+    } catch (const Failure&) {
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    }
+    const Reading reading = readAll(source);
+    EXPECT_TRUE(reading.items.empty());
+    EXPECT_EQ(reading.failureCode, failure::deviceFailure);
+}
+
+TEST_F(SourceFileTest, FileNumberStates)
+{
+    SourceFile source;
+    try {
+        (void)source.readItem();
+        ADD_FAILURE() << "read from a closed file";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), failure::badFileNumber);
+    }
+    source.close();  // never opened: nothing happens
+
+    const Text name = fileWith("first\r\n");
+    source.open(name);
+    try {
+        source.open(name);
+        ADD_FAILURE() << "opened twice";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), failure::fileAlreadyOpen);
+    }
+    EXPECT_EQ(source.readItem(), "first");
+    source.close();
+    EXPECT_FALSE(source.isOpen());
+
+    source.open(name);
+    EXPECT_EQ(source.readItem(), "first");
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,99 @@
+#include "common/stop_request.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "common/console.hpp"
+
+namespace meridox {
+namespace {
+
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Installs the handlers for one test and gives the test binary its own back.
+class StopHandlers : public ::testing::Test {
+  protected:
+    StopHandlers()
+    {
+        for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
+            sigaction(handledSignals[i], nullptr, &saved_[i]);
+        }
+        clearStopRequest();
+        installStopHandlers();
+    }
+    ~StopHandlers() override
+    {
+        clearStopRequest();
+        for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
+            sigaction(handledSignals[i], &saved_[i], nullptr);
+        }
+    }
+
+  private:
+    struct sigaction saved_[std::size(handledSignals)]{};
+};
+
+TEST_F(StopHandlers, ExitStatusIs128PlusTheSignal)
+{
+    const struct {
+        int signalNumber;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signalNumber);
+        clearStopRequest();
+        EXPECT_FALSE(stopRequested());
+        ASSERT_EQ(raise(c.signalNumber), 0);
+        EXPECT_TRUE(stopRequested());
+        EXPECT_EQ(stopExitStatus(), c.status);
+    }
+}
+
+TEST_F(StopHandlers, FirstRequestWins)
+{
+    requestStop(exitKeyboardClosed);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(stopExitStatus(), exitKeyboardClosed);
+}
+
+TEST_F(StopHandlers, HandlersDoNotRestartAndPipesAreIgnored)
+{
+    struct sigaction action {};
+    sigaction(SIGINT, nullptr, &action);
+    EXPECT_EQ(action.sa_flags & SA_RESTART, 0);
+    sigaction(SIGPIPE, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+}
+
+TEST_F(StopHandlers, CtrlCEndsAWaitingPrompt)
+{
+    int keyboard[2];
+    int screen[2];
+    ASSERT_EQ(pipe(keyboard), 0);
+    ASSERT_EQ(pipe(screen), 0);
+    int status = -1;
+    {
+        Console console(keyboard[0], screen[1], 80);
+        const pthread_t prompting = pthread_self();
+        // Whether the signal comes before or during the wait, the prompt ends.
+        std::thread interrupter([prompting] { pthread_kill(prompting, SIGINT); });
+        try {
+            (void)console.askLine("Name ");
+        } catch (const StopRequested& stop) {
+            status = stop.exitStatus();
+        }
+        interrupter.join();
+    }
+    EXPECT_EQ(status, 130);
+    for (const int fd : {keyboard[0], keyboard[1], screen[0], screen[1]}) {
+        close(fd);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

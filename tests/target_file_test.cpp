@@ -1,0 +1,128 @@
+#include "common/target_file.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/failure.hpp"
+
+namespace meridox {
+namespace {
+
+class TargetFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/meridox-target-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+        name_ = directory_ + "/ZV960907.DAT";
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string contents() const
+    {
+        std::ifstream file(name_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    static int failureOfWrite(TargetFile& target, const Text& text)
+    {
+        try {
+            target.writeLine(text);
+        } catch (const Failure& failure) {
+            return failure.code();
+        }
+        return 0;
+    }
+
+    std::string directory_;
+    std::string name_;
+};
+
+TEST_F(TargetFileTest, LinesAreTheTextAndCrLf)
+{
+    const Text record = "02.09.1995;14:00;QQ1ABC;JO40XP;325;\x84\x1a";
+    const Text longest(maxTextLength, 'y');
+    TargetFile target;
+    target.open(name_);
+    target.writeLine("");
+    target.writeLine(record);
+    target.writeLine(Text("a\0b", 3));
+    target.writeLine(longest);
+    // Each line is in the file as soon as it is written.
+    EXPECT_EQ(contents(), "\r\n" + record + "\r\n" + Text("a\0b", 3) + "\r\n" + longest + "\r\n");
+    target.close();
+}
+
+TEST_F(TargetFileTest, OpenEmptiesAnExistingFile)
+{
+    std::ofstream(name_, std::ios::binary) << "old contents\r\n";
+    TargetFile target;
+    target.open(name_);
+    EXPECT_EQ(contents(), "");
+    target.writeLine("new");
+    target.close();
+    EXPECT_EQ(contents(), "new\r\n");
+}
+
+TEST_F(TargetFileTest, CreatedWithOrdinaryPermissions)
+{
+    const mode_t mask = ::umask(022);
+    TargetFile target;
+    target.open(name_);
+    target.close();
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(name_).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+TEST_F(TargetFileTest, FullDeviceFailsWithSixtyOne)
+{
+    TargetFile target;
+    try {
+        target.open("/dev/full");
+    } catch (const Failure&) {
+        GTEST_SKIP() << "/dev/full cannot be opened here";
+    }
+    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), failure::diskFull);
+}
+
+TEST_F(TargetFileTest, OtherWriteErrorFailsWithFiftySeven)
+{
+    // Writing to the start of the own address space fails with EIO.
+    TargetFile target;
+    try {
+        target.open("/proc/self/mem");
+    } catch (const Failure&) {
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    }
+    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), failure::deviceFailure);
+}
+
+TEST_F(TargetFileTest, FileNumberStates)
+{
+    TargetFile target;
+    target.close();  // never opened: nothing happens
+    EXPECT_EQ(failureOfWrite(target, "x"), failure::badFileNumber);
+
+    target.open(name_);
+    try {
+        target.open(name_);
+        ADD_FAILURE() << "opened twice";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), failure::fileAlreadyOpen);
+    }
+    target.close();
+    target.close();
+    EXPECT_FALSE(target.isOpen());
+    EXPECT_EQ(failureOfWrite(target, "x"), failure::badFileNumber);
+}
+
+}  // namespace
+}  // namespace meridox

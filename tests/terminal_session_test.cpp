@@ -1,0 +1,116 @@
+// The real program in a real terminal (tmux): raw keys, the screen, and the
+// terminal handed back as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/program_runner.hpp"
+#include "support/tmux_session.hpp"
+
+namespace meridox {
+namespace {
+
+using testing::readFile;
+using testing::TempDirectory;
+using testing::TmuxSession;
+using testing::writeFile;
+
+// Runs the program between two readings of the terminal settings, then keeps
+// the pane open so that the screen can be read.
+std::string wrapped(const std::string& arguments)
+{
+    return std::string("stty -g > before.stty; ") + MERIDOX_BINARY + " " + arguments +
+           "; echo \"[status $?]\"; stty -g > after.stty; sleep 600";
+}
+
+class TerminalSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TmuxSession::available()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+    TempDirectory dir_;
+};
+
+TEST_F(TerminalSession, HelpScreenIgnoresOtherKeysAndEndsOnEsc)
+{
+    TmuxSession session(wrapped(""), dir_.path());
+    ASSERT_TRUE(session.waitFor("Bitte <CR> Taste drücken, <ESC> = Programmende!"));
+    const std::string help = session.screen();
+    EXPECT_NE(help.find("MERIDOX wandelt Logbücher ins zorvik-Format"), std::string::npos);
+    session.sendKeys("Up Down Left Right Home End F1 x Space");
+    session.sendKeys("Escape");
+    ASSERT_TRUE(session.waitFor("[status 0]")) << session.screen();
+    const std::string screen = session.screen();
+    EXPECT_NE(screen.find("Bitte <CR> Taste drücken, <ESC> = Programmende!\n"
+                          "\n"
+                          "Ende des Programms\n"
+                          "[status 0]"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Pfad"), std::string::npos);
+    EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
+}
+
+TEST_F(TerminalSession, DirectoryPromptListingAndLineEditing)
+{
+    for (const char* name : {"01079001.log", "02079001.LOG", "03079001.log", "04079001.log",
+                             "05079001.log", "a-very-long-contest-name.log", "notes.txt"}) {
+        writeFile(dir_.file(name), "");
+    }
+    TmuxSession session(wrapped(""), dir_.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Pfad angeben z.B.: "));
+    // capture-pane drops the blank at the end of a line.
+    EXPECT_NE(session.screen().find("Pfad angeben z.B.: " + dir_.path() + "/ ?\n"),
+              std::string::npos)
+        << session.screen();
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Bytes free")) << session.screen();
+    const std::string listing = session.screen();
+    EXPECT_NE(listing.find("01079001.log      02079001.LOG      03079001.log      "
+                           "04079001.log\n"
+                           "05079001.log      a-very-long-contest-name.log\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(listing.find("notes.txt"), std::string::npos);
+
+    // Backspace, Left and Esc edit the answer on the screen too.
+    session.type("0107");
+    session.sendKeys("BSpace BSpace");
+    session.type("xyz");
+    session.sendKeys("Escape");
+    session.type("0107900");
+    session.sendKeys("Left");
+    session.type("01");
+    ASSERT_TRUE(session.waitFor("'01079001') ? 0107900"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Zorvikdateinamen")) << session.screen();
+    EXPECT_NE(session.screen().find("(Quelle, ohne .LOG; z.B. '01079001') ? 01079001\n"),
+              std::string::npos)
+        << session.screen();
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("[status 0]")) << session.screen();
+    EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
+}
+
+TEST_F(TerminalSession, CtrlCEndsTheProgramAndRestoresTheTerminal)
+{
+    TmuxSession session(wrapped("a.log b.dat"), dir_.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("SO/MO"));
+    session.type("E");
+    session.sendKeys("C-c");
+    ASSERT_TRUE(session.waitFor("[status 130]")) << session.screen();
+    const std::string screen = session.screen();
+    EXPECT_EQ(screen.find("Ende des Programms"), std::string::npos) << screen;
+    EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
+    EXPECT_FALSE(testing::fileExists(dir_.file("b.dat")));
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/text.hpp"
+
+namespace meridox {
+
+class Console;
+class TargetFile;
+
+// The texts of one contact, as the QSO line parser cuts them.
+struct QsoFields {
+    Text qsoDate;
+    Text qsoTime;
+    Text contactCall;
+    Text reportSent;
+    Text serialSent;
+    Text reportReceived;
+    Text serialReceived;
+    Text contactLocator;
+    Text distanceText;
+    Text bearingText;
+};
+
+// The 15-field record line, without its line end.
+[[nodiscard]] Text qsoRecordText(const QsoFields& fields);
+
+// Shows the record and writes it as one line; a contact with a field that
+// would break the record gets a "Fehler: " line instead and is not written.
+void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
+
+}  // namespace meridox

@@ -1,0 +1,31 @@
+#include "writer/target_header.hpp"
+
+#include "common/target_file.hpp"
+
+namespace meridox {
+
+namespace {
+
+// Fields 4 to 21 of the second line never depend on the run.
+constexpr const char* fixedStationFields = ";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1";
+
+}  // namespace
+
+TargetHeaderLines targetHeaderLines(const Text& scoringGroupLetter, const Text& ownCall,
+                                    const Text& ownLocator)
+{
+    TargetHeaderLines lines;
+    lines.first = "ZVDAT;2;Kontest Wertungsgr. " + scoringGroupLetter;
+    lines.second = scoringGroupLetter + ";" + ownCall + ";" + ownLocator + fixedStationFields;
+    return lines;
+}
+
+void writeTargetHeader(TargetFile& target, const Text& scoringGroupLetter, const Text& ownCall,
+                       const Text& ownLocator)
+{
+    const TargetHeaderLines lines = targetHeaderLines(scoringGroupLetter, ownCall, ownLocator);
+    target.writeLine(lines.first);
+    target.writeLine(lines.second);
+}
+
+}  // namespace meridox
