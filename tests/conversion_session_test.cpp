@@ -1,0 +1,184 @@
+// Whole conversions by the real program, from source bytes to target bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/program_runner.hpp"
+
+namespace meridox {
+namespace {
+
+using testing::readFile;
+using testing::runProgram;
+using testing::TempDirectory;
+using testing::writeFile;
+
+const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1";
+const std::string contactLine =
+    "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
+const std::string targetHeader =
+    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
+    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
+const std::string contactRecord = "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;";
+
+struct Conversion {
+    std::string transcript;  // what follows the scoring-group answer
+    std::string target;
+    int exitStatus;
+};
+
+Conversion convert(const std::string& source)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), source);
+    const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
+    const std::string answer = "\n? \n";
+    const auto at = run.output.find(answer);
+    return {at == std::string::npos ? run.output : run.output.substr(at + answer.size()),
+            readFile(dir.file("b.dat")), run.exitStatus};
+}
+
+const std::string endLines = "Datei a.log zu Ende\n\nEnde des Programms\n";
+
+TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
+{
+    const TempDirectory dir;
+    const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
+    const auto run = runProgram({examples + "07099601.log", dir.file("ZV960907.DAT")}, "\nC\n",
+                                dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), readFile(examples + "ZV960907.DAT"));
+    for (const char* message : {"Fehler: kein call gefunden\n", "Fehler: kein QRB gefunden\n",
+                                "Fehler: keinen Locator gefunden\n"}) {
+        EXPECT_NE(run.output.find(message), std::string::npos) << message;
+    }
+}
+
+TEST(ConversionSession, LogWithoutHeaderGivesAnEmptyTarget)
+{
+    const auto result = convert(contactLine + "\r\n" + contactLine + "\r\n");
+    EXPECT_EQ(result.target, "");
+    EXPECT_EQ(result.transcript, endLines);
+}
+
+TEST(ConversionSession, HeaderRepeatedOnEveryPageGivesOneTargetHeader)
+{
+    const std::string page = headerLine + "\r\nSeite     : 1\r\n\r\n" + contactLine + "\r\n";
+    const auto result = convert(page + page);
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n" + contactRecord + "\r\n");
+    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + contactLine + "\n" +
+                                     contactRecord + "\n" + endLines);
+}
+
+TEST(ConversionSession, ContactLinesAsStationsWriteThem)
+{
+    struct Case {
+        const char* what;
+        std::string line;  // the source line, without its line end
+        std::string echo;  // how the console shows the item
+        std::string outcome;  // the record or the message, and what further items show
+    };
+    const Case cases[] = {
+        {"indented", "     " + contactLine, contactLine, contactRecord},
+        {"dotted time", "02.09.1995   14.00   QQ1ABC         52001     55001     JO40XP      325",
+         "02.09.1995   14.00   QQ1ABC         52001     55001     JO40XP      325", contactRecord},
+        {"TABs", "02.09.1995\t14:00\tQQ1ABC\t52001\t55001\tJO40XP\t325",
+         "02.09.199514:00QQ1ABC5200155001JO40XP325", "Fehler: keinen Locator gefunden"},
+        {"distance 325.5",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
+         "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
+         "Fehler: kein call gefunden"},
+        {"small letters",
+         "02.09.1995   14:00   qq1abc         52001     55001     jo40xp      325",
+         "02.09.1995   14:00   qq1abc         52001     55001     jo40xp      325",
+         "Fehler: keinen Locator gefunden"},
+        {"comma", "02.09.1995   14:00   QQ1ABC,        52001     55001     JO40XP      325",
+         // The part after the comma is an item of its own, and a contact line too.
+         "02.09.1995   14:00   QQ1ABC",
+         "Fehler: kein rst+Nr. gegeben gefunden\n"
+         "52001     55001     JO40XP      325\n"
+         "Fehler: UTC nicht gefunden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = convert(headerLine + "\r\n" + c.line + "\r\n");
+        const bool isRecord = c.outcome == contactRecord;
+        EXPECT_EQ(result.transcript, c.echo + "\n" + c.outcome + "\n" + endLines);
+        EXPECT_EQ(result.target, targetHeader + (isRecord ? c.outcome + "\r\n" : ""));
+    }
+}
+
+TEST(ConversionSession, LastLineWithoutLineEndIsConverted)
+{
+    const auto result = convert(headerLine + "\r\n" + contactLine);
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines);
+}
+
+TEST(ConversionSession, CtrlZEndsTheSource)
+{
+    const auto result =
+        convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + contactLine + "\r\n");
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines);
+}
+
+TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)
+{
+    // A quoted item may carry a line end; a call window may carry a ";".
+    const std::string quoted = "\"02.09.1995   14:00   QQ1\r\nABC      52001     55001     "
+                               "JO40XP      325\"\r\n";
+    const std::string semicolon =
+        "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325\r\n";
+    const auto result = convert(headerLine + "\r\n" + quoted + semicolon + contactLine + "\r\n");
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    std::size_t messages = 0;
+    for (auto at = result.transcript.find("Fehler: "); at != std::string::npos;
+         at = result.transcript.find("Fehler: ", at + 1)) {
+        ++messages;
+    }
+    EXPECT_EQ(messages, 2U) << result.transcript;
+}
+
+TEST(ConversionSession, HeaderWithSemicolonIsNotTaken)
+{
+    const std::string badHeader =
+        "Rufzeichen: QQ0;QQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
+    const auto result = convert(badHeader + headerLine + "\r\n" + contactLine + "\r\n");
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+    EXPECT_EQ(result.transcript.rfind("Fehler: ", 0), 0U) << result.transcript;
+}
+
+TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
+{
+    const auto result = convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" +
+                                contactLine + "\r\n");
+    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+    EXPECT_EQ(result.transcript, "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" +
+                                     contactLine + "\n" + contactRecord + "\n" + endLines);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(ConversionSession, ItemLimitSaysThatTheRestWasNotRead)
+{
+    std::string items;
+    for (int i = 0; i < 199999; ++i) {
+        items += "\r\n";
+    }
+    // Exactly at the limit: no message, no end message either.
+    auto result = convert(items + headerLine + "\r\n");
+    EXPECT_EQ(result.transcript, "\nEnde des Programms\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.target, targetHeader);
+
+    result = convert(items + headerLine + "\r\n" + contactLine + "\r\n");
+    EXPECT_EQ(result.transcript,
+              "Fehler: mehr als 200000 Einträge, Rest von a.log nicht gelesen\n"
+              "\nEnde des Programms\n");
+    EXPECT_EQ(result.exitStatus, 4);
+    EXPECT_EQ(result.target, targetHeader);
+}
+
+}  // namespace
+}  // namespace meridox
