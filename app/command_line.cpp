@@ -19,17 +19,15 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
     if (stripLeadingBlanks(tail).empty()) {
         return result;
     }
-    if (arguments.size() == 1 &&
-        (sameText(arguments[0], "-h") || sameText(arguments[0], "-?") ||
-         sameText(arguments[0], "-H"))) {
+    if (arguments.size() == 1 && (sameText(arguments[0], "-h") || sameText(arguments[0], "-?") ||
+                                  sameText(arguments[0], "-H"))) {
         result.runMode = RunMode::helpOnly;
         return result;
     }
     // Arguments before the first non-blank one are blanks only; the shell
     // already did the splitting, so each argument keeps its own blanks.
-    const auto first = std::find_if(arguments.begin(), arguments.end(), [](const Text& a) {
-        return !stripLeadingBlanks(a).empty();
-    });
+    const auto first = std::find_if(arguments.begin(), arguments.end(),
+                                    [](const Text& a) { return !stripLeadingBlanks(a).empty(); });
     result.runMode = RunMode::commandLine;
     result.sourceName = stripLeadingBlanks(*first);
     Text target;

@@ -42,20 +42,22 @@ void handleFailure(const Failure& failure, FailureSite site, RunState& state, Co
         throw ProgramEnd(exitStatus::fileMessage);
     }
     if (site == FailureSite::writing) {
-        const Text reason = code == failure::diskFull ? "kein Platz mehr auf dem Datentr\x84ger"
-                                                      : "Schreibfehler";
+        const Text reason =
+            code == failure::diskFull ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
         showLine(console, "Fehler: " + state.targetName + " nicht vollst\x84ndig geschrieben (" +
                               reason + ")");
         throw ProgramEnd(exitStatus::writeFailure);
     }
     if (site == FailureSite::reading) {
         if (code == failure::textTooLong) {
-            showLine(console, "Fehler: Eintrag mit mehr als 32750 Zeichen \x81" "bersprungen");
+            showLine(console,
+                     "Fehler: Eintrag mit mehr als 32750 Zeichen \x81"
+                     "bersprungen");
             return;
         }
         // A broken medium gives the same error again and again: stop reading.
-        showLine(console, "Fehler: Lesefehler in " + state.sourceName +
-                              ", Rest der Datei nicht gelesen");
+        showLine(console,
+                 "Fehler: Lesefehler in " + state.sourceName + ", Rest der Datei nicht gelesen");
         state.endOfInput = true;
         state.sourceIncomplete = true;
         return;

@@ -7,11 +7,13 @@ namespace meridox {
 
 const std::vector<Text>& helpScreenLines()
 {
+    // Code page 437 written as octal escapes, which end after three digits:
+    // \201 is u-umlaut, \224 o-umlaut.
     static const std::vector<Text> lines = {
         "MERIDOX",
-        "MERIDOX wandelt Logb\x81" "cher ins zorvik-Format  (c) die MERIDOX-Autoren",
+        "MERIDOX wandelt Logb\201cher ins zorvik-Format  (c) die MERIDOX-Autoren",
         "",
-        "Die Logb\x81" "cher haben folgendes Format, die Kopfzeilen k\x94nnen mehrfach",
+        "Die Logb\201cher haben folgendes Format, die Kopfzeilen k\224nnen mehrfach",
         "wiederholt werden, sofern die Datenzeilen mit den QSO's etwa den u.g.",
         "Aufbau haben. Dateiname Quelle: ddmmyyww.log, Dateiname Ziel: ZVyymmdd.dat",
         "mit dd=Tag, mm=Monat, yy=Jahr, ww=Wertungsgruppe,",
@@ -28,7 +30,7 @@ const std::vector<Text>& helpScreenLines()
         "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723",
         "... etc.",
         "",
-        "Bitte <CR> Taste dr\x81" "cken, <ESC> = Programmende!",
+        "Bitte <CR> Taste dr\201cken, <ESC> = Programmende!",
     };
     return lines;
 }

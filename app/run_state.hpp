@@ -11,9 +11,9 @@ enum class RunMode { dialogue = 0, commandLine = 1, helpOnly = 2 };
 // Exit statuses of the program.
 namespace exitStatus {
 inline constexpr int normal = 0;
-inline constexpr int fileMessage = 1;      // a file could not be found, opened or named
-inline constexpr int writeFailure = 2;     // the target file could not be written
-inline constexpr int sourceIncomplete = 4; // the source was not read to its end
+inline constexpr int fileMessage = 1;       // a file could not be found, opened or named
+inline constexpr int writeFailure = 2;      // the target file could not be written
+inline constexpr int sourceIncomplete = 4;  // the source was not read to its end
 }  // namespace exitStatus
 
 // What one run knows, from the command line to the end of the conversion.

@@ -108,8 +108,9 @@ Text entryText(const Entry& entry)
     const Text kind = entry.isDirectory ? "<DIR> " : "      ";
 
     if (base.size() <= baseWidth && extension.size() <= extensionWidth) {
-        return padded(base, baseWidth) + (hasExtension ? "." + padded(extension, extensionWidth)
-                                                       : Text(extensionWidth + 1, ' ')) +
+        return padded(base, baseWidth) +
+               (hasExtension ? "." + padded(extension, extensionWidth)
+                             : Text(extensionWidth + 1, ' ')) +
                kind;
     }
     const std::size_t cells = (name.size() + kind.size() + cellWidth - 1) / cellWidth;

@@ -29,7 +29,9 @@ inline constexpr int pathNotFound = 76;
 // Raised by a failing operation; the error trap decides what it means.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code) {}
+    explicit Failure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code)
+    {
+    }
     [[nodiscard]] int code() const noexcept { return code_; }
 
 private:

@@ -182,21 +182,14 @@ float radixNumber(const Text& text, std::size_t position)
     int radix = 0;
     switch (codeAt(text, position)) {
         case 'H':
-        case 'h':
-            radix = 16;
-            break;
+        case 'h': radix = 16; break;
         case 'O':
         case 'o':
         case 'Q':
-        case 'q':
-            radix = 8;
-            break;
+        case 'q': radix = 8; break;
         case 'B':
-        case 'b':
-            radix = 2;
-            break;
-        default:
-            break;
+        case 'b': radix = 2; break;
+        default: break;
     }
     if (radix != 0) {
         ++position;

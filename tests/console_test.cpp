@@ -74,7 +74,7 @@ std::string readUntilEnd(int fd, const std::string& tail)
 // A console between two pipes: the test types into one and reads the
 // transcript from the other.
 class ConsoleOnPipes : public ::testing::Test {
-  protected:
+protected:
     ConsoleOnPipes()
     {
         clearStopRequest();
@@ -125,7 +125,7 @@ class ConsoleOnPipes : public ::testing::Test {
         return -1;
     }
 
-  private:
+private:
     int keyboard_[2] = {-1, -1};
     int screen_[2] = {-1, -1};
     std::unique_ptr<Console> console_;
@@ -335,7 +335,7 @@ TEST_F(ConsoleOnPipes, DeletingWhatWasAlreadyWrittenBacksOver)
 
 // A console on a pseudo terminal, to see what a terminal receives.
 class ConsoleOnTerminal : public ::testing::Test {
-  protected:
+protected:
     ConsoleOnTerminal()
     {
         clearStopRequest();

@@ -44,8 +44,8 @@ TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
 {
     const TempDirectory dir;
     const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-    const auto run = runProgram({examples + "07099601.log", dir.file("ZV960907.DAT")}, "\nC\n",
-                                dir.path());
+    const auto run =
+        runProgram({examples + "07099601.log", dir.file("ZV960907.DAT")}, "\nC\n", dir.path());
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), readFile(examples + "ZV960907.DAT"));
     for (const char* message : {"Fehler: kein call gefunden\n", "Fehler: kein QRB gefunden\n",
@@ -74,8 +74,8 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
 {
     struct Case {
         const char* what;
-        std::string line;  // the source line, without its line end
-        std::string echo;  // how the console shows the item
+        std::string line;     // the source line, without its line end
+        std::string echo;     // how the console shows the item
         std::string outcome;  // the record or the message, and what further items show
     };
     const Case cases[] = {
@@ -88,8 +88,7 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
          "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
          "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
          "Fehler: kein call gefunden"},
-        {"small letters",
-         "02.09.1995   14:00   qq1abc         52001     55001     jo40xp      325",
+        {"small letters", "02.09.1995   14:00   qq1abc         52001     55001     jo40xp      325",
          "02.09.1995   14:00   qq1abc         52001     55001     jo40xp      325",
          "Fehler: keinen Locator gefunden"},
         {"comma", "02.09.1995   14:00   QQ1ABC,        52001     55001     JO40XP      325",
@@ -126,8 +125,9 @@ TEST(ConversionSession, CtrlZEndsTheSource)
 TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)
 {
     // A quoted item may carry a line end; a call window may carry a ";".
-    const std::string quoted = "\"02.09.1995   14:00   QQ1\r\nABC      52001     55001     "
-                               "JO40XP      325\"\r\n";
+    const std::string quoted =
+        "\"02.09.1995   14:00   QQ1\r\nABC      52001     55001     "
+        "JO40XP      325\"\r\n";
     const std::string semicolon =
         "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325\r\n";
     const auto result = convert(headerLine + "\r\n" + quoted + semicolon + contactLine + "\r\n");
@@ -152,8 +152,8 @@ TEST(ConversionSession, HeaderWithSemicolonIsNotTaken)
 
 TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
 {
-    const auto result = convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" +
-                                contactLine + "\r\n");
+    const auto result =
+        convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" +
                                      contactLine + "\n" + contactRecord + "\n" + endLines);

@@ -102,10 +102,8 @@ TEST_F(FileNamesTest, OpenFailureCodes)
         const Text name = pathOf(c.name);
         EXPECT_EQ(failureCodeOf([&] { (void)openByName(name, c.mode); }), c.code);
     }
-    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::reading); }),
-              failure::badFileName);
-    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::writing); }),
-              failure::badFileName);
+    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::reading); }), failure::badFileName);
+    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::writing); }), failure::badFileName);
     EXPECT_EQ(entries(), (std::vector<std::string>{"logs", "plain.log"}));
 }
 
@@ -149,12 +147,9 @@ TEST_F(FileNamesTest, ReadingIgnoresCase)
         std::string content;
     };
     const std::vector<Case> cases = {
-        {"04029603.LOG", "lower"},
-        {"both.log", "small"},    // the exact name first
-        {"BOTH.LOG", "capital"},  // else the first in byte order
-        {"\x84PFEL.LOG", "umlaut"},
-        {"LOGS/INNER.LOG", "inner"},
-        {"logs\\inner.log", "inner"},
+        {"04029603.LOG", "lower"},  {"both.log", "small"},  // the exact name first
+        {"BOTH.LOG", "capital"},                            // else the first in byte order
+        {"\x84PFEL.LOG", "umlaut"}, {"LOGS/INNER.LOG", "inner"}, {"logs\\inner.log", "inner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -198,7 +193,10 @@ TEST_F(FileNamesTest, AtMostTwoHundredFiftyFiveCharactersAreUsed)
 
 TEST(SystemPath, CodePageAndSeparators)
 {
-    EXPECT_EQ(systemPath("logs\\Logb\x81" "cher\\a.log"), "logs/Logb\xc3\xbc" "cher/a.log");
+    EXPECT_EQ(systemPath("logs\\Logb\x81"
+                         "cher\\a.log"),
+              "logs/Logb\xc3\xbc"
+              "cher/a.log");
     EXPECT_EQ(systemPath(Text("ab\0cd", 5)), "ab");
     EXPECT_EQ(systemPath(Text(300, 'x')).size(), 255U);
 }
@@ -233,11 +231,16 @@ TEST_F(FileNamesTest, ErrnoMapping)
 TEST_F(FileNamesTest, CurrentDirectory)
 {
     const fs::path before = fs::current_path();
-    fs::create_directory(pathOf("Logb\xc3\xbc" "cher"));
+    fs::create_directory(
+        pathOf("Logb\xc3\xbc"
+               "cher"));
     const std::vector<std::pair<std::string, Text>> cases = {
         {"/", "/"},
         {directory_, directory_},
-        {pathOf("Logb\xc3\xbc" "cher/"), directory_ + "/Logb\x81" "cher"},
+        {pathOf("Logb\xc3\xbc"
+                "cher/"),
+         directory_ + "/Logb\x81"
+                      "cher"},
     };
     for (const auto& [path, shown] : cases) {
         SCOPED_TRACE(path);

@@ -76,7 +76,11 @@ TEST(PipeSession, EscAtTheHelpScreenEnds)
 {
     const TempDirectory dir;
     // Other keys, cursor keys included, change nothing before the Esc.
-    const auto run = runProgram({}, "x\x1b[A\x1b[B" "\x1bOP" "\x1b", dir.path());
+    const auto run = runProgram({},
+                                "x\x1b[A\x1b[B"
+                                "\x1bOP"
+                                "\x1b",
+                                dir.path());
     EXPECT_EQ(run.output, helpScreen + theEnd);
     EXPECT_EQ(run.exitStatus, 0);
 }
@@ -148,8 +152,7 @@ TEST(PipeSession, EmptySourceAnswerEndsTheDialogue)
     writeFile(dir.file("x.log"), "");
     const auto run = runProgram({}, "\n\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 0);
-    const std::string tail =
-        "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? \n" + theEnd;
+    const std::string tail = "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? \n" + theEnd;
     ASSERT_GE(run.output.size(), tail.size());
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
 }
@@ -189,8 +192,9 @@ TEST(PipeSession, MissingSourceLeavesAnExistingTargetUntouched)
     writeFile(dir.file("b.dat"), "precious\r\n");
     const auto run = runProgram({"missing.log", "b.dat"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 1);
-    const std::string tail = "? \nDateie(n) missing.log nicht gefunden und/oder b.dat nicht "
-                             "generierbar!\n";
+    const std::string tail =
+        "? \nDateie(n) missing.log nicht gefunden und/oder b.dat nicht "
+        "generierbar!\n";
     ASSERT_GE(run.output.size(), tail.size());
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");

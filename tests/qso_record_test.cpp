@@ -96,7 +96,7 @@ TEST(QsoRecord, RecordsOfParsedContactLines)
 
 // A real console on a pipe and a real target file in a private directory.
 class QsoRecordWriting : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         ASSERT_EQ(pipe(consolePipe_), 0);

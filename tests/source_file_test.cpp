@@ -80,12 +80,21 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         {"last line without line end", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d", "e"}},
         {"comma splits", "02.09.1995,14:00\r\n", {"02.09.1995", "14:00"}},
         {"TAB dropped", "QQ1ABC\tJO40XP\r\n", {"QQ1ABCJO40XP"}},
-        {"quote without a second one", "\"abc, def\r\nx\ty\x1a" "z", {"abc, def\r\nx\ty\x1az"}},
+        {"quote without a second one",
+         "\"abc, def\r\nx\ty\x1a"
+         "z",
+         {"abc, def\r\nx\ty\x1az"}},
         {"blank after comma skipped", "abc, def\r\n", {"abc", "def"}},
         {"empty line", "first\r\n\r\nthird\r\n", {"first", "", "third"}},
         {"leading blanks skipped, trailing kept", "   call  \r\n", {"call  "}},
-        {"Ctrl-Z ends the item and the file", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
-        {"Ctrl-Z at the start", "\x1a" "abc\r\n", {}},
+        {"Ctrl-Z ends the item and the file",
+         "ab\x1a"
+         "cd\r\nef\r\n",
+         {"ab"}},
+        {"Ctrl-Z at the start",
+         "\x1a"
+         "abc\r\n",
+         {}},
         {"LF-only lines run together", "one\ntwo\n three\r\nfour", {"onetwo three", "four"}},
         {"lone CR ends the item", "a\rb", {"a", "b"}},
         {"comma before the line end", "a,\r\nb", {"a", "", "b"}},
@@ -94,8 +103,15 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         {"quoted item then CR LF", "\"x\"\r\n\"y\"", {"x", "y"}},
         {"quoted item, lone CR consumed", "\"x\"\ry", {"x", "y"}},
         {"quoted item then other text", "\"x\"y,z", {"x", "y", "z"}},
-        {"Ctrl-Z inside quotes", "\"a\x1a" "b\"\r\n", {"a\x1a" "b"}},
-        {"Ctrl-Z after quotes", "\"a\"\x1a" "b", {"a"}},
+        {"Ctrl-Z inside quotes",
+         "\"a\x1a"
+         "b\"\r\n",
+         {"a\x1a"
+          "b"}},
+        {"Ctrl-Z after quotes",
+         "\"a\"\x1a"
+         "b",
+         {"a"}},
         {"lone quote", "\"", {""}},
         {"empty file", "", {}},
         {"blanks only", "     ", {}},

@@ -17,7 +17,7 @@ constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // Installs the handlers for one test and gives the test binary its own back.
 class StopHandlers : public ::testing::Test {
-  protected:
+protected:
     StopHandlers()
     {
         for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
@@ -34,7 +34,7 @@ class StopHandlers : public ::testing::Test {
         }
     }
 
-  private:
+private:
     struct sigaction saved_[std::size(handledSignals)]{};
 };
 

@@ -64,7 +64,7 @@ TEST(TargetHeader, TakesTheLetterNotTheScoringGroupOfTheSource)
 }
 
 class TargetHeaderFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/meridox_header_XXXXXX";
