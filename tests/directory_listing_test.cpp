@@ -15,6 +15,8 @@
 #include "common/console.hpp"
 #include "common/failure.hpp"
 
+#include "support/program_runner.hpp"
+
 namespace meridox {
 namespace {
 
@@ -28,18 +30,6 @@ struct Listing {
 
 class DirectoryListingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/meridox-listing-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override
-    {
-        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory_);
-    }
-
     void createFiles(const std::vector<std::string>& names) const
     {
         for (const std::string& name : names) {
@@ -80,7 +70,8 @@ protected:
         return listing;
     }
 
-    std::string directory_;
+    testing::TempDirectory temp_;
+    std::string directory_ = temp_.path();
 };
 
 TEST_F(DirectoryListingTest, EntriesFourToALineSortedWithoutDotFiles)

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
@@ -16,36 +15,19 @@
 #include "common/platform.hpp"
 #include "common/source_file.hpp"
 #include "common/target_file.hpp"
+#include "support/failure_code.hpp"
+
+#include "support/program_runner.hpp"
 
 namespace meridox {
 namespace {
 
 namespace fs = std::filesystem;
 
-int failureCodeOf(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return 0;
-}
+using testing::failureCodeOf;
 
 class FileNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/meridox-names-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override
-    {
-        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory_);
-    }
-
     std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
 
     void writeFile(const std::string& name, const std::string& content) const
@@ -70,7 +52,8 @@ protected:
         return names;
     }
 
-    std::string directory_;
+    testing::TempDirectory temp_;
+    std::string directory_ = temp_.path();
 };
 
 TEST_F(FileNamesTest, OpenFailureCodes)

@@ -11,6 +11,8 @@
 
 #include "common/failure.hpp"
 
+#include "support/program_runner.hpp"
+
 namespace meridox {
 namespace {
 
@@ -21,14 +23,6 @@ struct Reading {
 
 class SourceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/meridox-source-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
     Text fileWith(const std::string& content) const
     {
         std::string path = directory_ + "/source.log";
@@ -65,7 +59,8 @@ protected:
         return readAll(source);
     }
 
-    std::string directory_;
+    testing::TempDirectory temp_;
+    std::string directory_ = temp_.path();
 };
 
 TEST_F(SourceFileTest, ItemsOfSmallFiles)

@@ -10,20 +10,13 @@
 
 #include "common/failure.hpp"
 
+#include "support/program_runner.hpp"
+
 namespace meridox {
 namespace {
 
 class TargetFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/meridox-target-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        name_ = directory_ + "/ZV960907.DAT";
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
     std::string contents() const
     {
         std::ifstream file(name_, std::ios::binary);
@@ -40,8 +33,9 @@ protected:
         return 0;
     }
 
-    std::string directory_;
-    std::string name_;
+    testing::TempDirectory temp_;
+    std::string directory_ = temp_.path();
+    std::string name_ = directory_ + "/ZV960907.DAT";
 };
 
 TEST_F(TargetFileTest, LinesAreTheTextAndCrLf)

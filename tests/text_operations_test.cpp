@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "common/failure.hpp"
+#include "support/failure_code.hpp"
 
 namespace meridox {
 namespace {
 
-int failureCodeOf(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return 0;
-}
+using testing::failureCodeOf;
 
 TEST(TextOperations, WindowsAreCutAtTheEnd)
 {
