@@ -234,8 +234,9 @@ long double scaledValue(std::uint64_t significand, long long exponent)
     return value;
 }
 
-// Rounding to single; from halfway between the largest single and 2^128 on
-// the rounded value is infinite.
+// Rounding to single. A value too large for a single would become infinity
+// and reach the target file as "INF"; it saturates at 2^127 instead, the value
+// that numbers beyond the extended range give.
 float storedAsSingle(long double value)
 {
     constexpr int singleMaxExponent = std::numeric_limits<float>::max_exponent;
@@ -243,8 +244,8 @@ float storedAsSingle(long double value)
     const long double overflowFrom = std::ldexp(1.0L, singleMaxExponent) -
                                      std::ldexp(1.0L, singleMaxExponent - singleDigits - 1);
     if (std::fabs(value) >= overflowFrom) {
-        const float infinity = std::numeric_limits<float>::infinity();
-        return std::signbit(value) ? -infinity : infinity;
+        const float limit = std::ldexp(1.0F, 127);
+        return std::signbit(value) ? -limit : limit;
     }
     return static_cast<float>(value);
 }

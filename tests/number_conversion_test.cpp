@@ -233,6 +233,20 @@ TEST(TextToNumber, ExtendedRangeLimits)
     EXPECT_EQ(numberToText(textToNumber("1E5000")), " 1.701412E+38");
 }
 
+TEST(TextToNumber, TooLargeForASingleSaturatesInsteadOfInfinity)
+{
+    // A serial such as 1E99 must not reach the target file as "INF".
+    const float twoTo127 = std::ldexp(1.0F, 127);
+    const ToNumberCase cases[] = {
+        {"1E39", twoTo127},
+        {"-1E99", -twoTo127},
+        {"3.4028236E38", twoTo127},
+        {"3.4028234E38", std::numeric_limits<float>::max()},
+    };
+    expectNumbers(cases);
+    EXPECT_EQ(numberToText(textToNumber("1E99")), " 1.701412E+38");
+}
+
 TEST(TextToNumber, RadixForms)
 {
     const ToNumberCase cases[] = {
