@@ -6,38 +6,43 @@
 
 namespace meridox {
 
+namespace {
+
+using Arguments = std::vector<Text>;
+
+// The shell has split the line already; joined by blanks it is the command
+// tail again, and quoted blanks stay inside their names.
+Text joinWithBlanks(Arguments::const_iterator first, Arguments::const_iterator last)
+{
+    Text joined;
+    for (auto it = first; it != last; ++it) {
+        if (it != first) {
+            joined += ' ';
+        }
+        joined += *it;
+    }
+    return joined;
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<Text>& arguments)
 {
     CommandLine result;
-    Text tail;
-    for (const auto& argument : arguments) {
-        if (!tail.empty()) {
-            tail += ' ';
-        }
-        tail += argument;
-    }
-    if (stripLeadingBlanks(tail).empty()) {
+    const Text commandTail = stripLeadingBlanks(joinWithBlanks(arguments.begin(), arguments.end()));
+    if (commandTail.empty()) {
         return result;
     }
-    if (arguments.size() == 1 && (sameText(arguments[0], "-h") || sameText(arguments[0], "-?") ||
-                                  sameText(arguments[0], "-H"))) {
+    if (sameText(commandTail, "-h") || sameText(commandTail, "-?") || sameText(commandTail, "-H")) {
         result.runMode = RunMode::helpOnly;
         return result;
     }
-    // Arguments before the first non-blank one are blanks only; the shell
-    // already did the splitting, so each argument keeps its own blanks.
+    // Arguments before the first non-blank one hold blanks only.
     const auto first = std::find_if(arguments.begin(), arguments.end(),
                                     [](const Text& a) { return !stripLeadingBlanks(a).empty(); });
     result.runMode = RunMode::commandLine;
     result.sourceName = stripLeadingBlanks(*first);
-    Text target;
-    for (auto it = first + 1; it != arguments.end(); ++it) {
-        if (!target.empty()) {
-            target += ' ';
-        }
-        target += *it;
-    }
-    result.targetName = stripLeadingBlanks(target);
+    result.targetName = stripLeadingBlanks(joinWithBlanks(first + 1, arguments.end()));
     return result;
 }
 

@@ -118,7 +118,7 @@ bool convertFiles(Console& console, RunState& state)
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(state.sourceName);
-        target.open(state.targetName);
+        target.open(state.targetName, &source);
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     meridox::installStopHandlers();
     std::vector<meridox::Text> arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(meridox::utf8ToCp437(argv[i]));
+        arguments.push_back(meridox::nameToCp437(argv[i]));
     }
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();

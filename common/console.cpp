@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -78,6 +79,9 @@ struct Console::State {
     int column = 1;
     std::string buffer;
     std::size_t flushedBytes = 0;
+    // Offset (over everything ever buffered) from which output is held back.
+    static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
+    std::size_t heldFrom = noHold;
     TerminalMode terminal;
     KeyDecoder decoder;
     bool inputClosed = false;
@@ -130,9 +134,13 @@ struct Console::State {
 
 void Console::State::flushNow() noexcept
 {
+    // A held-back echo stays in the buffer; everything before it goes out.
+    const std::size_t limit = heldFrom == noHold || heldFrom < flushedBytes
+                                  ? buffer.size()
+                                  : std::min(buffer.size(), heldFrom - flushedBytes);
     std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t written = ::write(outputFd, buffer.data() + done, buffer.size() - done);
+    while (done < limit) {
+        const ssize_t written = ::write(outputFd, buffer.data() + done, limit - done);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
             continue;
@@ -151,8 +159,8 @@ void Console::State::flushNow() noexcept
         // output was stuck: what is left is dropped.
         break;
     }
-    flushedBytes += buffer.size();
-    buffer.clear();
+    flushedBytes += limit;
+    buffer.erase(0, limit);
 }
 
 // True when a read of the input will not block (data, end, or an error that
@@ -229,12 +237,8 @@ Text Console::State::nextKey(bool blocking)
 void Console::State::eraseLastEcho(const Echo& echo)
 {
     if (!outputIsTerminal) {
-        if (echo.outputOffset >= flushedBytes) {
-            // Still unwritten: the transcript then shows only the final line.
-            buffer.resize(echo.outputOffset - flushedBytes);
-        } else {
-            buffer += "\b \b";
-        }
+        // The echo is held back until Enter, so it is still in the buffer.
+        buffer.resize(echo.outputOffset - flushedBytes);
     } else if (echo.column == width) {
         // The character filled its line and the cursor went on to the next.
         const std::string toColumn = "\x1b[" + std::to_string(width) + "G";
@@ -324,6 +328,21 @@ Text Console::askLine(const Text& prompt)
     s.putChar('?');
     s.putChar(' ');
     s.flushIfLarge();
+
+    // A transcript cannot take back what it has received, so the echo of the
+    // line reaches a pipe or file only once the line is done, edits applied.
+    struct HoldEcho {
+        State& state;
+        explicit HoldEcho(State& s) : state(s)
+        {
+            if (!state.outputIsTerminal) {
+                state.heldFrom = state.flushedBytes + state.buffer.size();
+            }
+        }
+        ~HoldEcho() { state.heldFrom = State::noHold; }
+        HoldEcho(const HoldEcho&) = delete;
+        HoldEcho& operator=(const HoldEcho&) = delete;
+    } hold(s);
 
     Text line;
     std::vector<State::Echo> echoes;

@@ -178,7 +178,10 @@ Utf8Step decodeUtf8Step(const unsigned char* bytes, std::size_t count)
     return {Utf8Step::character, length, value};
 }
 
-Text utf8ToCp437(const std::string& utf8)
+namespace {
+
+// standIn 0: characters without a code are dropped.
+Text fromUtf8(const std::string& utf8, char standIn)
 {
     Text out;
     out.reserve(utf8.size());
@@ -186,18 +189,28 @@ Text utf8ToCp437(const std::string& utf8)
     std::size_t at = 0;
     while (at < utf8.size()) {
         const Utf8Step step = decodeUtf8Step(bytes + at, utf8.size() - at);
-        if (step.kind == Utf8Step::incomplete) {
-            break;  // a character cut off at the end
-        }
-        at += step.length;
-        if (step.kind == Utf8Step::character) {
-            const int code = cp437FromCodePoint(step.codePoint);
-            if (code >= 0) {
-                out += static_cast<char>(code);
-            }
+        const bool cutOff = step.kind == Utf8Step::incomplete;
+        at = cutOff ? utf8.size() : at + step.length;
+        const int code = step.kind == Utf8Step::character ? cp437FromCodePoint(step.codePoint) : -1;
+        if (code >= 0) {
+            out += static_cast<char>(code);
+        } else if (standIn != 0) {
+            out += standIn;
         }
     }
     return out;
+}
+
+}  // namespace
+
+Text utf8ToCp437(const std::string& utf8)
+{
+    return fromUtf8(utf8, 0);
+}
+
+Text nameToCp437(const std::string& utf8)
+{
+    return fromUtf8(utf8, '?');
 }
 
 }  // namespace meridox

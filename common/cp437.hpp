@@ -20,6 +20,11 @@ namespace meridox {
 // and so is a malformed byte.
 [[nodiscard]] Text utf8ToCp437(const std::string& utf8);
 
+// A file name from the system: a character without a code page 437 code (or
+// a byte that is no UTF-8) becomes "?", which no name to open may hold, so
+// such a name can never lead to another file.
+[[nodiscard]] Text nameToCp437(const std::string& utf8);
+
 // The code page 437 code of a Unicode code point, or -1 when it has none.
 // Control characters below 32 and 127 map to themselves, so typed keys keep
 // their codes.

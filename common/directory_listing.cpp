@@ -100,7 +100,7 @@ Text padded(const Text& text, std::size_t width)
 // longer name is shown whole and takes as many 18-column cells as it needs.
 Text entryText(const Entry& entry)
 {
-    const Text name = utf8ToCp437(entry.name);
+    const Text name = nameToCp437(entry.name);
     const std::size_t dot = name.rfind('.');
     const bool hasExtension = dot != Text::npos && dot > 0;
     const Text base = hasExtension ? name.substr(0, dot) : name;

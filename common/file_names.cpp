@@ -140,7 +140,7 @@ int openFailureCode(int error, const std::string& path)
     }
 }
 
-int openByName(const Text& name, OpenMode mode)
+int openByName(const Text& name, OpenMode mode, int keepIntact)
 {
     const Text used = name.substr(0, std::min(name.size(), maxNameLength));
     if (used.empty() || used.find_first_of("*?") != Text::npos) {
@@ -152,7 +152,8 @@ int openByName(const Text& name, OpenMode mode)
     }
     // Non-blocking only for the open itself: a FIFO without a partner must
     // not hang the program.
-    const int flags = mode == OpenMode::reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    // Emptied only once it is known not to be the file that must stay intact.
+    const int flags = mode == OpenMode::reading ? O_RDONLY : O_WRONLY | O_CREAT;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         throw Failure(openFailureCode(errno, path));
@@ -161,6 +162,17 @@ int openByName(const Text& name, OpenMode mode)
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(fd);
         throw Failure(failure::accessDenied);
+    }
+    struct stat kept {};
+    if (keepIntact >= 0 && ::fstat(keepIntact, &kept) == 0 && kept.st_dev == status.st_dev &&
+        kept.st_ino == status.st_ino) {
+        ::close(fd);
+        throw Failure(failure::accessDenied);
+    }
+    if (mode == OpenMode::writing && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw Failure(openFailureCode(error, path));
     }
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags >= 0) {

@@ -16,8 +16,9 @@ enum class OpenMode { reading, writing };
 // writing reuses such an entry, else creates the name as typed (or empties
 // the file that is there). Failures: 64 empty name or one with * or ?,
 // 53 missing, 76 directory missing, 75 refused or a directory, 67 no free
-// handle, 61 no space, 57 device failure.
-[[nodiscard]] int openByName(const Text& name, OpenMode mode);
+// handle, 61 no space, 57 device failure. A name that leads to the same file
+// as the descriptor keepIntact is refused with 75 and that file left as it is.
+[[nodiscard]] int openByName(const Text& name, OpenMode mode, int keepIntact = -1);
 
 // The path of a typed name as the system writes it: at most 255 characters
 // of the name (up to a code 0), "\" as "/", UTF-8.

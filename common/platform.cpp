@@ -23,7 +23,7 @@ Text currentDirectory()
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-    return utf8ToCp437(path);
+    return nameToCp437(path);
 }
 
 }  // namespace meridox

@@ -1,11 +1,13 @@
 #include "common/source_file.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "common/failure.hpp"
 #include "common/file_names.hpp"
+#include "common/stop_request.hpp"
 
 namespace meridox {
 
@@ -65,6 +67,18 @@ bool SourceFile::fill()
         return false;
     }
     for (;;) {
+        // A source that is a pipe may keep the read waiting; Ctrl+C must
+        // still end the program, also when it came just before the wait.
+        if (stopRequested()) {
+            throw StopRequested(stopExitStatus());
+        }
+        pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
+        if (::poll(ready, stopWakeFd() >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
+            continue;
+        }
+        if (stopRequested()) {
+            continue;
+        }
         const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
         if (count > 0) {
             position_ = 0;

@@ -25,6 +25,7 @@ public:
     [[nodiscard]] Text readItem();
     void close() noexcept;
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
+    [[nodiscard]] int descriptor() const noexcept { return fd_; }
 
 private:
     bool fill();

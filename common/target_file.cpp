@@ -8,6 +8,7 @@
 
 #include "common/failure.hpp"
 #include "common/file_names.hpp"
+#include "common/source_file.hpp"
 
 namespace meridox {
 
@@ -16,12 +17,12 @@ TargetFile::~TargetFile()
     close();
 }
 
-void TargetFile::open(const Text& name)
+void TargetFile::open(const Text& name, const SourceFile* source)
 {
     if (isOpen()) {
         throw Failure(failure::fileAlreadyOpen);
     }
-    fd_ = openByName(name, OpenMode::writing);
+    fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
 }
 
 void TargetFile::writeLine(const Text& text)

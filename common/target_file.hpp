@@ -4,6 +4,8 @@
 
 namespace meridox {
 
+class SourceFile;
+
 // The target data file: created, or emptied when it exists; every line lands
 // whole, text and CR LF in one system write.
 class TargetFile {
@@ -14,8 +16,9 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     // Failures: 76 directory missing, 75 refused (read-only file, a directory),
-    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
-    void open(const Text& name);
+    // 64 empty name or one with * or ?, 67 no free handle, 55 already open;
+    // 75 also when the name leads to the open source, which must not be emptied.
+    void open(const Text& name, const SourceFile* source = nullptr);
     // Failures: 61 disk full, 57 other write error, 52 not open.
     void writeLine(const Text& text);
     void close() noexcept;

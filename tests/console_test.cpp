@@ -317,20 +317,21 @@ TEST_F(ConsoleOnPipes, DeletingTheLastCharacterOfALineGoesBackUp)
     EXPECT_EQ(transcript(), "1234567? z\n\n");
 }
 
-TEST_F(ConsoleOnPipes, DeletingWhatWasAlreadyWrittenBacksOver)
+TEST_F(ConsoleOnPipes, TranscriptGetsTheTypedLineOnlyWhenItIsDone)
 {
     reopen(80);
     std::string seenByTypist;
     std::thread typist([&] {
+        // The prompt is out before askLine waits for the first key.
+        seenByTypist = readUntilEnd(screenFd(), "? ");
         type("ab");
-        // askLine writes its echo out before it waits for the next key.
-        seenByTypist = readUntilEnd(screenFd(), "? ab");
         type("\x7fz\r");
     });
     const Text answer = console().askLine("");
     typist.join();
     EXPECT_EQ(answer, "az");
-    EXPECT_EQ(seenByTypist + transcript(), "? ab\b \bz\n");
+    // However the keys came in, the edit never shows as backspaces.
+    EXPECT_EQ(seenByTypist + transcript(), "? az\n");
 }
 
 // A console on a pseudo terminal, to see what a terminal receives.

@@ -65,24 +65,27 @@ TEST(Cp437, ControlCodesMapToThemselves)
 
 TEST(Cp437, CharactersWithoutCodeAndBrokenBytesAreDropped)
 {
+    // Typed keys drop them; file names show "?" in their place.
     const struct {
         const char* utf8;
         const char* cp437;
+        const char* name;
     } cases[] = {
-        {"a\u20ACb", "ab"},      // euro sign
-        {"x\U0001F600y", "xy"},  // outside the basic plane
-        {"\xFFz", "z"},          // never a UTF-8 byte
-        {"\x80z", "z"},          // continuation without a lead
-        {"\xC3z", "z"},          // lead broken off by an ASCII byte
-        {"\xC0\xAF", ""},        // overlong "/"
-        {"\xED\xA0\x80", ""},    // surrogate
-        {"ok\xC3", "ok"},        // cut off at the end
-        {"\xC3\xA4\xC3", "\x84"},
+        {"a\u20ACb", "ab", "a?b"},      // euro sign
+        {"x\U0001F600y", "xy", "x?y"},  // outside the basic plane
+        {"\xFFz", "z", "?z"},           // never a UTF-8 byte
+        {"\x80z", "z", "?z"},           // continuation without a lead
+        {"\xC3z", "z", "?z"},           // lead broken off by an ASCII byte
+        {"\xC0\xAF", "", "??"},         // overlong "/"
+        {"ok\xC3", "ok", "ok?"},        // cut off at the end
+        {"\xC3\xA4\xC3", "\x84", "\x84?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437);
+        EXPECT_EQ(nameToCp437(c.utf8), c.name);
     }
+    EXPECT_EQ(utf8ToCp437("\xED\xA0\x80"), "");  // surrogate
     EXPECT_EQ(cp437FromCodePoint(0x20AC), -1);
 }
 

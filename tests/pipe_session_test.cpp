@@ -217,6 +217,38 @@ TEST(PipeSession, UnopenableTargetGivesTheFileMessage)
     }
 }
 
+TEST(PipeSession, TargetThatIsTheSourceIsRefused)
+{
+    const TempDirectory dir;
+    const std::string source = sampleHeader + sampleContact;
+    writeFile(dir.file("same.log"), source);
+    // Also when the target differs only in case and so is the same file.
+    for (const std::string target : {"same.log", "SAME.LOG"}) {
+        SCOPED_TRACE(target);
+        const auto run = runProgram({"same.log", target}, "\n\n", dir.path());
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.output.find("Dateie(n) same.log nicht gefunden und/oder " + target +
+                                  " nicht generierbar!\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(readFile(dir.file("same.log")), source);
+    }
+}
+
+TEST(PipeSession, NameWithoutCodePage437FormNeverLeadsToAnotherFile)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("a.log"), sampleHeader + sampleContact);
+    writeFile(dir.file("b.dat"), "precious\r\n");
+    // Dropping the euro sign would name a.log and b.dat.
+    const auto run = runProgram({"a\xe2\x82\xac.log", "b\xe2\x82\xac.dat"}, "\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.output.find("Dateie(n) a?.log nicht gefunden und/oder b?.dat nicht generierbar!"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");
+}
+
 TEST(PipeSession, FullDiskStopsWithAMessage)
 {
     if (!fileExists("/dev/full")) {

@@ -1,16 +1,21 @@
 #include "common/source_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/failure.hpp"
-
+#include "common/stop_request.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {
@@ -213,6 +218,37 @@ TEST_F(SourceFileTest, FileNumberStates)
 
     source.open(name);
     EXPECT_EQ(source.readItem(), "first");
+}
+
+}  // namespace
+}  // namespace meridox
+
+namespace meridox {
+namespace {
+
+TEST_F(SourceFileTest, CtrlCEndsAReadThatWaitsOnAPipe)
+{
+    installStopHandlers();
+    clearStopRequest();
+    const std::string fifo = directory_ + "/fifo.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so the read waits instead of seeing the end.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    SourceFile source;
+    source.open(fifo);
+    // Whether the signal comes before or during the wait, the read ends.
+    std::thread interrupter([] { ::kill(::getpid(), SIGINT); });
+    int status = 0;
+    try {
+        (void)source.readItem();
+    } catch (const StopRequested& stop) {
+        status = stop.exitStatus();
+    }
+    interrupter.join();
+    EXPECT_EQ(status, 128 + SIGINT);
+    ::close(writer);
+    clearStopRequest();
 }
 
 }  // namespace
