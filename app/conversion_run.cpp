@@ -14,12 +14,6 @@ namespace meridox {
 
 namespace {
 
-void showLine(Console& console, const Text& text)
-{
-    console.showText(text);
-    console.newLine();
-}
-
 void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
 {
     const HeaderRecognition header = recogniseHeaderLine(state.lineText);

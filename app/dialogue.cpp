@@ -8,16 +8,6 @@
 
 namespace meridox {
 
-namespace {
-
-void showLine(Console& console, const Text& text)
-{
-    console.showText(text);
-    console.newLine();
-}
-
-}  // namespace
-
 bool askFileNames(Console& console, RunState& state)
 {
     console.showText("Pfad angeben z.B.: ");

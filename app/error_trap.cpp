@@ -6,12 +6,6 @@ namespace meridox {
 
 namespace {
 
-void showLine(Console& console, const Text& text)
-{
-    console.showText(text);
-    console.newLine();
-}
-
 void showFileMessage(Console& console, const RunState& state)
 {
     console.showText("Dateie(n) ");

@@ -39,8 +39,7 @@ void showHelpScreen(Console& console)
 {
     console.clearScreen();
     for (const auto& line : helpScreenLines()) {
-        console.showText(line);
-        console.newLine();
+        showLine(console, line);
     }
 }
 

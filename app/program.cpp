@@ -18,12 +18,6 @@ void finish(Console& console)
     console.newLine();
 }
 
-void showLine(Console& console, const Text& text)
-{
-    console.showText(text);
-    console.newLine();
-}
-
 int converse(Console& console, RunState& state)
 {
     showHelpScreen(console);

@@ -406,4 +406,10 @@ int Console::width() const
     return state_->width;
 }
 
+void showLine(Console& console, const Text& text)
+{
+    console.showText(text);
+    console.newLine();
+}
+
 }  // namespace meridox

@@ -44,4 +44,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// showText and newLine: the text as one line of the screen.
+void showLine(Console& console, const Text& text);
+
 }  // namespace meridox

@@ -56,13 +56,11 @@ Text qsoRecordText(const QsoFields& fields)
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
 {
     if (anyFieldBreaksRecord(fields)) {
-        console.showText(brokenRecordMessage);
-        console.newLine();
+        showLine(console, brokenRecordMessage);
         return;
     }
     const Text record = qsoRecordText(fields);
-    console.showText(record);
-    console.newLine();
+    showLine(console, record);
     target.writeLine(record);
 }
 
