@@ -44,9 +44,7 @@ void handleFailure(const Failure& failure, FailureSite site, RunState& state, Co
     }
     if (site == FailureSite::reading) {
         if (code == failure::textTooLong) {
-            showLine(console,
-                     "Fehler: Eintrag mit mehr als 32750 Zeichen \x81"
-                     "bersprungen");
+            showLine(console, "Fehler: Eintrag mit mehr als 32750 Zeichen \201bersprungen");
             return;
         }
         // A broken medium gives the same error again and again: stop reading.

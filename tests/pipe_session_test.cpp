@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/program_runner.hpp"
@@ -55,6 +56,12 @@ const std::string scoringTable =
     "\n";
 
 const std::string theEnd = "\nEnde des Programms\n";
+
+// The last `count` bytes of a transcript, or all of it when it is shorter.
+std::string endOf(const std::string& output, std::size_t count)
+{
+    return output.substr(output.size() - std::min(count, output.size()));
+}
 
 const std::string sampleHeader =
     "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
@@ -153,8 +160,7 @@ TEST(PipeSession, EmptySourceAnswerEndsTheDialogue)
     const auto run = runProgram({}, "\n\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 0);
     const std::string tail = "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? \n" + theEnd;
-    ASSERT_GE(run.output.size(), tail.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(endOf(run.output, tail.size()), tail);
 }
 
 TEST(PipeSession, ListingWithoutMatchGivesTheFileMessage)
@@ -182,8 +188,7 @@ TEST(PipeSession, OneNameFailsTheNameCheck)
     const auto run = runProgram({"a.log"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 1);
     const std::string tail = "? \nDateinamen a.log und  nicht gültig!\n" + theEnd;
-    ASSERT_GE(run.output.size(), tail.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(endOf(run.output, tail.size()), tail);
 }
 
 TEST(PipeSession, MissingSourceLeavesAnExistingTargetUntouched)
@@ -195,8 +200,7 @@ TEST(PipeSession, MissingSourceLeavesAnExistingTargetUntouched)
     const std::string tail =
         "? \nDateie(n) missing.log nicht gefunden und/oder b.dat nicht "
         "generierbar!\n";
-    ASSERT_GE(run.output.size(), tail.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(endOf(run.output, tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");
 }
 
@@ -271,8 +275,7 @@ TEST(PipeSession, EmptySourceGivesEndMessageAndEmptyTarget)
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 0);
     const std::string tail = "? \nDatei a.log zu Ende\n" + theEnd;
-    ASSERT_GE(run.output.size(), tail.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
+    EXPECT_EQ(endOf(run.output, tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "");
 }
 

@@ -9,8 +9,7 @@ namespace meridox {
 namespace {
 
 constexpr const char* brokenRecordMessage =
-    "Fehler: Feld mit ; oder Zeilenende, QSO nicht \x81"
-    "bernommen";
+    "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
 bool anyFieldBreaksRecord(const QsoFields& fields)
 {
