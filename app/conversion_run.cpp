@@ -108,6 +108,7 @@ bool convertFiles(Console& console, RunState& state)
     }
 
     SourceFile source;
+    source.setBeforeWait([&console] { console.flush(); });
     TargetFile target;
     // The source first: a missing source must leave an existing target untouched.
     try {

@@ -73,7 +73,15 @@ bool SourceFile::fill()
             throw StopRequested(stopExitStatus());
         }
         pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
-        if (::poll(ready, stopWakeFd() >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
+        const nfds_t watched = stopWakeFd() >= 0 ? 2 : 1;
+        int outcome = ::poll(ready, watched, 0);
+        if (outcome == 0) {
+            if (beforeWait_) {
+                beforeWait_();
+            }
+            outcome = ::poll(ready, watched, -1);
+        }
+        if (outcome < 0 && errno == EINTR) {
             continue;
         }
         if (stopRequested()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "common/text.hpp"
@@ -24,6 +26,9 @@ public:
     // ended), 52 not open.
     [[nodiscard]] Text readItem();
     void close() noexcept;
+    // Called when a read is about to wait for a slow source (a pipe), so that
+    // what the program has to say is out before the wait.
+    void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
 
@@ -37,6 +42,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool atEnd_ = false;
+    std::function<void()> beforeWait_;
 };
 
 }  // namespace meridox

@@ -23,6 +23,15 @@ void TargetFile::open(const Text& name, const SourceFile* source)
         throw Failure(failure::fileAlreadyOpen);
     }
     fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
+    wholeLinesEnd_ = 0;
+}
+
+void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
+{
+    // Only a regular file can be cut; a device or pipe keeps what it took.
+    if (anyWritten) {
+        (void)::ftruncate(fd_, wholeLinesEnd_);
+    }
 }
 
 void TargetFile::writeLine(const Text& text)
@@ -36,18 +45,23 @@ void TargetFile::writeLine(const Text& text)
                                  {const_cast<char*>(lineEnd), sizeof lineEnd}}};
     iovec* pending = pieces.data();
     int pendingCount = static_cast<int>(pieces.size());
+    bool anyWritten = false;
     while (pendingCount > 0) {
         const ssize_t written = ::writev(fd_, pending, pendingCount);
         if (written < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            if (error == EINTR) {
                 continue;
             }
-            throw Failure(errno == ENOSPC || errno == EDQUOT ? failure::diskFull
+            takeBackPartialLine(anyWritten);
+            throw Failure(error == ENOSPC || error == EDQUOT ? failure::diskFull
                                                              : failure::deviceFailure);
         }
         if (written == 0) {
+            takeBackPartialLine(anyWritten);
             throw Failure(failure::diskFull);
         }
+        anyWritten = true;
         // A short write: go on with what the system did not take.
         auto rest = static_cast<std::size_t>(written);
         while (pendingCount > 0 && rest >= pending->iov_len) {
@@ -60,6 +74,7 @@ void TargetFile::writeLine(const Text& text)
             pending->iov_len -= rest;
         }
     }
+    wholeLinesEnd_ += static_cast<off_t>(text.size() + sizeof lineEnd);
 }
 
 void TargetFile::close() noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "common/text.hpp"
 
 namespace meridox {
@@ -7,7 +9,8 @@ namespace meridox {
 class SourceFile;
 
 // The target data file: created, or emptied when it exists; every line lands
-// whole, text and CR LF in one system write.
+// whole, text and CR LF in one system write. A line that cannot be written
+// whole is taken back, so the file never ends in a piece of a line.
 class TargetFile {
 public:
     TargetFile() = default;
@@ -25,7 +28,9 @@ public:
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
 
 private:
+    void takeBackPartialLine(bool anyWritten) noexcept;
     int fd_ = -1;
+    off_t wholeLinesEnd_ = 0;  // where the last whole line ends
 };
 
 }  // namespace meridox

@@ -152,12 +152,27 @@ TEST(ConversionSession, HeaderWithSemicolonIsNotTaken)
 
 TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
 {
-    const auto result =
+    auto result =
         convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" +
                                      contactLine + "\n" + contactRecord + "\n" + endLines);
     EXPECT_EQ(result.exitStatus, 0);
+
+    // Between contacts, a quoted one too: the neighbours come through once each.
+    const std::string secondLine =
+        "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723";
+    const std::string secondRecord = "19950902;1401;QQ2CBA;53;2;59;2;;JO54VC;663;1;;;;";
+    for (const std::string& longItem :
+         {std::string(32751, 'y'), "\"" + std::string(40000, 'z') + "\r\n\""}) {
+        result = convert(headerLine + "\r\n" + contactLine + "\r\n" + longItem + "\r\n" +
+                         secondLine + "\r\n");
+        EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n" + secondRecord + "\r\n");
+        EXPECT_EQ(result.transcript,
+                  contactLine + "\n" + contactRecord + "\n" +
+                      "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" + secondLine +
+                      "\n" + secondRecord + "\n" + endLines);
+    }
 }
 
 TEST(ConversionSession, ItemLimitSaysThatTheRestWasNotRead)

@@ -2,6 +2,10 @@
 // terminal handed back as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "support/program_runner.hpp"
@@ -110,6 +114,79 @@ TEST_F(TerminalSession, CtrlCEndsTheProgramAndRestoresTheTerminal)
     EXPECT_EQ(screen.find("Ende des Programms"), std::string::npos) << screen;
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
     EXPECT_FALSE(testing::fileExists(dir_.file("b.dat")));
+}
+
+const std::string headerBlock =
+    "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n"
+    "Seite     : 1\r\n";
+const std::string contacts =
+    "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\r\n"
+    "07.09.1996   14:07   QQ2CBA/P       59002     57011     JO54VC      663\r\n";
+const std::string records =
+    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
+    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n"
+    "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n"
+    "19960907;1407;QQ2CBA/P;59;2;57;11;;JO54VC;663;1;;;;\r\n";
+
+TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
+{
+    // The source is a pipe that the test keeps open, so the run waits for
+    // more after the first records: Ctrl+C comes in the middle of it.
+    ASSERT_EQ(mkfifo(dir_.file("a.log").c_str(), 0600), 0);
+    const int writer = open(dir_.file("a.log").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    const std::string firstPart = headerBlock + contacts;
+    ASSERT_EQ(write(writer, firstPart.data(), firstPart.size()),
+              static_cast<ssize_t>(firstPart.size()));
+    TmuxSession session(wrapped("a.log b.dat"), dir_.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("SO/MO"));
+    session.type("C");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("19960907;1407;QQ2CBA/P")) << session.screen();
+    session.sendKeys("C-c");
+    ASSERT_TRUE(session.waitFor("[status 130]")) << session.screen();
+    close(writer);
+    EXPECT_EQ(session.screen().find("Ende"), std::string::npos) << session.screen();
+    EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
+    EXPECT_EQ(readFile(dir_.file("b.dat")), records);
+}
+
+TEST_F(TerminalSession, ControlBytesInNamesAndLogAreShownNeverObeyed)
+{
+    // Escape sequences, a bell, and bytes that are no UTF-8.
+    for (const char* name : {"a\x1b[2Jb.log", "c\a.log", "\xff\xfe.log"}) {
+        writeFile(dir_.file(name), "");
+    }
+    writeFile(dir_.file("x.log"),
+              headerBlock +
+                  "07.09.1996   14:03   QQ1\x1b[2J\a\x1b]0;t\aE   59001     59003     "
+                  "JO40XP      325\r\n");
+    TmuxSession session(wrapped(""), dir_.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Pfad angeben"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Bytes free")) << session.screen();
+    const std::string listing = session.screen();
+    for (const char* shown : {"a\u2190[2Jb  .log", "c\u2022      .log", "??      .log"}) {
+        EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
+    }
+    session.type("x");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Zorvikdateinamen"));
+    session.type("y");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("SO/MO"));
+    session.type("C");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("[status 0]")) << session.screen();
+    const std::string screen = session.screen();
+    // Had the log's ESC [ 2 J been obeyed, the table above would be gone.
+    EXPECT_NE(screen.find("N:  76 GHz"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("QQ1\u2190[2J\u2022\u2190]0;t\u2022E"), std::string::npos) << screen;
+    EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "support/program_runner.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +18,67 @@
 
 namespace meridox::testing {
 
+namespace {
+
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    std::string binary = MERIDOX_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = arguments;
+    for (auto& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+int shellStatus(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+void dropRootInChild()
+{
+    constexpr uid_t nobody = 65534;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+        _exit(126);
+    }
+}
+
+pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                   const std::string& workingDirectory)
+{
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        const int input = open(inputFile.c_str(), O_RDONLY);
+        const int output = open("/dev/null", O_WRONLY);
+        if (input < 0 || output < 0 || dup2(input, STDIN_FILENO) < 0 ||
+            dup2(output, STDOUT_FILENO) < 0 || chdir(workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
+        execProgram(arguments);
+    }
+    return pid;
+}
+
+int waitForProgram(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return shellStatus(status);
+}
+
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input,
-                      const std::string& workingDirectory)
+                      const std::string& workingDirectory, const RunOptions& options)
 {
     int toChild[2];
     int fromChild[2];
@@ -38,16 +99,10 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         if (chdir(workingDirectory.c_str()) != 0) {
             _exit(126);
         }
-        std::vector<char*> argv;
-        std::string binary = MERIDOX_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies = arguments;
-        for (auto& a : copies) {
-            argv.push_back(a.data());
+        if (options.inChild) {
+            options.inChild();
         }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        execProgram(arguments);
     }
     close(toChild[0]);
     close(fromChild[1]);
@@ -90,7 +145,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
             if (n <= 0) {
                 break;
             }
-            run.output.append(buffer, static_cast<std::size_t>(n));
+            if (options.keepOutput) {
+                run.output.append(buffer, static_cast<std::size_t>(n));
+            }
         }
     }
     if (inputOpen) {
@@ -98,8 +155,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     }
     close(fromChild[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.exitStatus = shellStatus(status);
+    run.peakResidentKiB = usage.ru_maxrss;
     return run;
 }
 

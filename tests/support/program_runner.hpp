@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,12 +11,32 @@ namespace meridox::testing {
 struct ProgramRun {
     std::string output;  // everything the program wrote to standard output
     int exitStatus = -1;
+    long peakResidentKiB = 0;
+};
+
+struct RunOptions {
+    // Runs in the child just before the program starts: only calls that are
+    // safe after fork (setrlimit, signal, setuid, ...).
+    std::function<void()> inChild;
+    bool keepOutput = true;  // false: the output is read and dropped
 };
 
 // Starts the real program with the given arguments in a working directory,
 // feeds `input` to its standard input, closes it, and collects the output.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input,
-                      const std::string& workingDirectory);
+                      const std::string& workingDirectory, const RunOptions& options = {});
+
+// Starts the real program with `inputFile` as its standard input and its
+// output going nowhere, for a test that ends it from outside.
+pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                   const std::string& workingDirectory);
+
+// Exit status as the shell gives it: 128 + n for a program ended by signal n.
+int waitForProgram(pid_t pid);
+
+// Leaves root for an unprivileged user (nobody), so that access rights hold;
+// does nothing for any other user. For RunOptions::inChild.
+void dropRootInChild();
 
 // A fresh directory under the temporary directory, removed with its contents
 // when the object goes.
