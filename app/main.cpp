@@ -7,10 +7,12 @@
 #include "app/program.hpp"
 #include "common/console.hpp"
 #include "common/cp437.hpp"
+#include "common/platform.hpp"
 #include "common/stop_request.hpp"
 
 int main(int argc, char** argv)
 {
+    meridox::openClosedStandardDescriptors();
     meridox::installStopHandlers();
     std::vector<meridox::Text> arguments;
     for (int i = 1; i < argc; ++i) {

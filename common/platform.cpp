@@ -1,5 +1,6 @@
 #include "common/platform.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,18 @@ Text currentDirectory()
         path.pop_back();
     }
     return nameToCp437(path);
+}
+
+void openClosedStandardDescriptors() noexcept
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor is this one.
+            if (::open("/dev/null", O_RDWR) < 0) {
+                ::_exit(70);
+            }
+        }
+    }
 }
 
 }  // namespace meridox

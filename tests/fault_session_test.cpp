@@ -130,6 +130,34 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
     }
 }
 
+TEST(FaultSession, ClosedStandardDescriptorsAreNoFilesToTalkTo)
+{
+    struct Case {
+        const char* what;
+        void (*inChild)();
+        int exitStatus;
+        std::string target;
+    };
+    // With all three closed, the first files opened took their numbers: the
+    // program read its own screen output as keys.
+    const Case cases[] = {
+        {"output and error closed", [] { close(STDOUT_FILENO), close(STDERR_FILENO); }, 0,
+         targetOfPages(1)},
+        {"all closed", [] { close(STDIN_FILENO), close(STDOUT_FILENO), close(STDERR_FILENO); }, 3,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDirectory dir;
+        writeFile(dir.file("a.log"), page);
+        RunOptions options;
+        options.inChild = c.inChild;
+        const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(readFile(dir.file("b.dat")), c.target);
+    }
+}
+
 // A file system of 64 KiB, mounted for the test; needs root's rights.
 class SmallFileSystem {
 public:
