@@ -1,40 +1,236 @@
-// Any bytes as a source log: reading items, header recognition, the contact
-// parser and the record must hold their shape and never crash.
+// Any bytes as a source log, through the whole conversion of a command-line
+// run: the target file must hold whole CR LF lines, the header of what the run
+// recognised, and exactly the records that the pieces give item by item.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/conversion_run.hpp"
+#include "app/run_state.hpp"
+#include "common/console.hpp"
 #include "common/failure.hpp"
-#include "common/number_conversion.hpp"
 #include "common/source_file.hpp"
+#include "common/stop_request.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "writer/qso_record.hpp"
-#include "writer/record_fields.hpp"
 
 namespace {
 
-std::string sourcePath()
-{
-    static const std::string path = [] {
-        char pattern[] = "/tmp/meridox-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0) {
-            std::abort();
-        }
-        close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
+using meridox::Text;
 
-void check(bool condition)
+constexpr const char* scoringGroup = "C";
+constexpr std::size_t recordSemicolons = 14;
+constexpr std::size_t stationSemicolons = 20;
+// Half the circumference of a sphere of radius 6368 km, rounded up.
+constexpr long longestDistance = 20006;
+// The quadrant rule works on an arc tangent of -90 to 90 degrees and may
+// leave it as it is, so a bearing can be negative down to -90.
+constexpr long smallestBearing = -90;
+constexpr long largestBearing = 360;
+
+void check(bool condition, const char* what)
 {
     if (!condition) {
+        std::fprintf(stderr, "broken invariant: %s\n", what);
         std::abort();
+    }
+}
+
+struct Paths {
+    std::string directory;
+    std::string source;
+    std::string target;
+};
+
+const Paths& paths();
+
+void removeScratchFiles()
+{
+    std::remove(paths().source.c_str());
+    std::remove(paths().target.c_str());
+    std::remove(paths().directory.c_str());
+}
+
+const Paths& paths()
+{
+    static const Paths made = [] {
+        char pattern[] = "/tmp/meridox-fuzz-conversion-XXXXXX";
+        check(mkdtemp(pattern) != nullptr, "temporary directory");
+        return Paths{pattern, std::string(pattern) + "/a.log", std::string(pattern) + "/b.dat"};
+    }();
+    // Registered once the paths exist, so it runs before they are destroyed.
+    static const bool cleanupRegistered = std::atexit(removeScratchFiles) == 0;
+    (void)cleanupRegistered;
+    return made;
+}
+
+int devNull()
+{
+    static const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    check(fd >= 0, "/dev/null");
+    return fd;
+}
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    check(in.good(), "target file exists");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t countOf(const Text& text, char wanted)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += c == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+bool holdsLineBreak(const Text& text)
+{
+    return text.find_first_of("\r\n") != Text::npos;
+}
+
+std::vector<Text> fieldsOf(const Text& line)
+{
+    std::vector<Text> fields(1);
+    for (const char c : line) {
+        if (c == ';') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// A whole number as numberToText writes it, blank removed: no leading zero, no "-0".
+bool isWholeNumber(const Text& text, long lowest, long largest)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const Text digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 6 || (digits[0] == '0' && text != "0")) {
+        return false;
+    }
+    long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    return value >= lowest && value <= largest;
+}
+
+struct Expected {
+    bool headerFound = false;
+    Text ownCall;
+    Text ownLocator;
+    std::vector<Text> records;
+};
+
+// The target as the pieces give it when the items are handed on one by one;
+// a record with a ";" or a line end too many is left out, as the file has no quoting.
+Expected expectedTarget(const std::string& sourcePath)
+{
+    using namespace meridox;
+    Expected expected;
+    SourceFile source;
+    source.open(sourcePath);
+    DistanceState distance;
+    Text ownLocator;
+    for (long pass = 1; pass <= maxItems; ++pass) {
+        Text item;
+        try {
+            item = source.readItem();
+        } catch (const Failure& failure) {
+            if (failure.code() == failure::textTooLong) {
+                continue;
+            }
+            check(failure.code() == failure::inputPastEnd, "only end or an over-long item");
+            break;
+        }
+        if (!expected.headerFound) {
+            const HeaderRecognition header = recogniseHeaderLine(item);
+            if (!header.recognised) {
+                continue;
+            }
+            expected.headerFound = true;
+            expected.ownCall = header.ownCall;
+            expected.ownLocator = header.ownLocator;
+            ownLocator = header.ownLocator;
+        }
+        const QsoLineResult qso = parseQsoLine(item, ownLocator, distance);
+        if (!qso.complete) {
+            continue;
+        }
+        const Text record = qsoRecordText(qso.fields);
+        if (countOf(record, ';') == recordSemicolons && !holdsLineBreak(record)) {
+            expected.records.push_back(record);
+        }
+    }
+    return expected;
+}
+
+void checkRecord(const Text& line)
+{
+    check(countOf(line, ';') == recordSemicolons, "record has 15 fields");
+    const std::vector<Text> fields = fieldsOf(line);
+    check(fields[0].size() == 8, "date of 8 characters");
+    check(fields[7].empty(), "field 8 empty");
+    check(!fields[8].empty() && fields[8][0] >= 'A' && fields[8][0] <= 'X', "contact locator");
+    check(isWholeNumber(fields[9], 0, longestDistance), "distance in whole km on the globe");
+    check(isWholeNumber(fields[10], smallestBearing, largestBearing), "bearing in whole degrees");
+    for (std::size_t i = 11; i < fields.size(); ++i) {
+        check(fields[i].empty(), "trailing fields empty");
+    }
+}
+
+void checkTarget(const std::string& target, const meridox::RunState& state,
+                 const Expected& expected)
+{
+    const bool headerRecognised = !state.headerPhase;
+    check(headerRecognised == expected.headerFound, "header recognised as item by item");
+    if (!headerRecognised) {
+        check(target.empty(), "no header, no target lines");
+        return;
+    }
+    check(state.ownCall == expected.ownCall && state.ownLocator == expected.ownLocator,
+          "the first header counts");
+    check(target.size() >= 2 && target.compare(target.size() - 2, 2, "\r\n") == 0,
+          "target ends with CR LF");
+
+    std::vector<Text> lines;
+    for (std::size_t start = 0; start < target.size();) {
+        const std::size_t end = target.find("\r\n", start);
+        check(end != std::string::npos, "every line ends with CR LF");
+        lines.push_back(target.substr(start, end - start));
+        check(!holdsLineBreak(lines.back()), "no bare CR or LF in a line");
+        start = end + 2;
+    }
+
+    check(lines.size() >= 2, "two header lines");
+    check(lines[0] == Text("ZVDAT;2;Kontest Wertungsgr. ") + scoringGroup, "first header line");
+    check(lines[1] == Text(scoringGroup) + ";" + state.ownCall + ";" + state.ownLocator +
+                          ";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1",
+          "second header line");
+    check(countOf(lines[1], ';') == stationSemicolons, "second header line has 21 fields");
+
+    check(lines.size() - 2 == expected.records.size(), "one line per complete contact");
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        checkRecord(lines[i]);
+        check(lines[i] == expected.records[i - 2], "record as the pieces give it");
     }
 }
 
@@ -43,41 +239,39 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace meridox;
-    const std::string path = sourcePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return 0;
+    const Paths& p = paths();
+    {
+        std::ofstream out(p.source, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        check(out.good(), "source written");
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    // A target left from the previous input must not pass for this one's.
+    std::remove(p.target.c_str());
 
-    SourceFile source;
-    source.open(path);
-    DistanceState distance;
-    Text ownLocator = "JN58TD";
-    for (int pass = 0; pass < 1000; ++pass) {
-        Text item;
-        try {
-            item = source.readItem();
-        } catch (const Failure& failure) {
-            if (failure.code() == failure::inputPastEnd) {
-                break;
-            }
-            check(failure.code() == failure::textTooLong);
-            continue;
-        }
-        check(item.size() <= maxTextLength);
-        const HeaderRecognition header = recogniseHeaderLine(item);
-        if (header.recognised) {
-            check(!breaksRecord(header.ownCall) && !breaksRecord(header.ownLocator));
-            ownLocator = header.ownLocator;
-        }
-        const QsoLineResult qso = parseQsoLine(item, ownLocator, distance);
-        if (qso.complete) {
-            const Text record = qsoRecordText(qso.fields);
-            check(record.size() >= 14);
-        }
-        (void)numberToText(textToNumber(item));
+    RunState state;
+    state.runMode = RunMode::commandLine;
+    state.sourceName = p.source;
+    state.targetName = p.target;
+    state.sourceBase = p.source;
+    state.targetBase = p.target;
+    state.scoringGroupLetter = scoringGroup;
+
+    try {
+        Console console(devNull(), devNull(), 80);
+        check(convertFiles(console, state), "names accepted");
+    } catch (const ProgramEnd& end) {
+        // Both files are fine, so only the disk can end the run: a full
+        // /tmp is the machine's fault and leaves nothing to check.
+        check(end.status() == exitStatus::writeFailure, "run ended only by a write failure");
+        return 0;
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "failure %d escaped the conversion\n", failure.code());
+        std::abort();
+    } catch (const StopRequested&) {
+        check(false, "no stop was requested");
     }
+    check(!state.sourceIncomplete, "the source was read to its end");
+
+    checkTarget(readWhole(p.target), state, expectedTarget(p.source));
     return 0;
 }
