@@ -71,7 +71,7 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
     state.headerPhase = true;
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
         try {
-            state.lineText = source.readItem();
+            source.readItem(state.lineText);
         } catch (const Failure& failure) {
             handleFailure(failure, FailureSite::reading, state, console);
             if (state.endOfInput) {

@@ -1,78 +1,164 @@
-// How fast the pieces of one contact go: reading items, parsing a line,
-// distance and bearing, number texts.
+// How fast the steps of one contact go: reading items, parsing a contact
+// line, distance and bearing, the record text and the console lines. Each
+// benchmark cycles through lines of a generated log, so that calls, serials
+// and locators vary as in a real one; "per_contact" is the time per contact
+// (per line for the item reading).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "bench/contest_log.hpp"
+#include "common/console.hpp"
+#include "common/failure.hpp"
 #include "common/number_conversion.hpp"
 #include "common/source_file.hpp"
 #include "geo/distance_bearing.hpp"
 #include "reader/qso_line_parser.hpp"
+#include "writer/qso_record.hpp"
 
 namespace {
 
-const meridox::Text contactLine =
-    "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
+const meridox::Text ownLocator = "JN58TD";
+constexpr std::size_t sampleCount = 256;  // a power of two, for cheap cycling
+
+const std::vector<meridox::Text>& sampleLines()
+{
+    static const std::vector<meridox::Text> lines = [] {
+        meridox::bench::ContactLines generator;
+        std::vector<meridox::Text> result;
+        for (std::size_t k = 0; k < sampleCount; ++k) {
+            result.push_back(generator.next());
+        }
+        return result;
+    }();
+    return lines;
+}
+
+std::vector<meridox::QsoFields> sampleFields()
+{
+    std::vector<meridox::QsoFields> fields;
+    meridox::DistanceState distance;
+    for (const meridox::Text& line : sampleLines()) {
+        fields.push_back(meridox::parseQsoLine(line, ownLocator, distance).fields);
+    }
+    return fields;
+}
+
+void countPerContact(benchmark::State& state, std::int64_t contacts)
+{
+    state.SetItemsProcessed(contacts);
+    state.counters["per_contact"] = benchmark::Counter(
+        static_cast<double>(contacts), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 void parseContactLine(benchmark::State& state)
 {
+    const auto& lines = sampleLines();
     meridox::DistanceState distance;
+    std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::parseQsoLine(contactLine, "JN58TD", distance));
+        benchmark::DoNotOptimize(meridox::parseQsoLine(lines[k], ownLocator, distance));
+        k = (k + 1) % sampleCount;
     }
+    countPerContact(state, state.iterations());
 }
 BENCHMARK(parseContactLine);
 
 void distanceAndBearing(benchmark::State& state)
 {
+    const auto fields = sampleFields();
     meridox::DistanceState distance;
+    std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::computeDistanceBearing("JN58TD", "IN98FD", distance));
+        benchmark::DoNotOptimize(
+            meridox::computeDistanceBearing(ownLocator, fields[k].contactLocator, distance));
+        k = (k + 1) % sampleCount;
     }
+    countPerContact(state, state.iterations());
 }
 BENCHMARK(distanceAndBearing);
 
-void numberTexts(benchmark::State& state)
+void recordText(benchmark::State& state)
+{
+    const auto fields = sampleFields();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(meridox::qsoRecordText(fields[k]));
+        k = (k + 1) % sampleCount;
+    }
+    countPerContact(state, state.iterations());
+}
+BENCHMARK(recordText);
+
+// The serial of a report-and-serial window goes through both number texts.
+void serialNumberTexts(benchmark::State& state)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(meridox::numberToText(meridox::textToNumber("0042")));
     }
+    countPerContact(state, state.iterations());
 }
-BENCHMARK(numberTexts);
+BENCHMARK(serialNumberTexts);
+
+// Both lines a contact shows, through a console whose output goes nowhere.
+void consoleLines(benchmark::State& state)
+{
+    const auto& lines = sampleLines();
+    const auto fields = sampleFields();
+    std::vector<meridox::Text> records;
+    records.reserve(fields.size());
+    for (const auto& field : fields) {
+        records.push_back(meridox::qsoRecordText(field));
+    }
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    {
+        meridox::Console console(-1, nowhere, 80);
+        std::size_t k = 0;
+        for (auto _ : state) {
+            meridox::showLine(console, lines[k]);
+            meridox::showLine(console, records[k]);
+            k = (k + 1) % sampleCount;
+        }
+    }
+    ::close(nowhere);
+    countPerContact(state, state.iterations());
+}
+BENCHMARK(consoleLines);
 
 void readItems(benchmark::State& state)
 {
     char path[] = "/tmp/meridox-bench-XXXXXX";
-    const int fd = mkstemp(path);
+    const int fd = ::mkstemp(path);
     std::string content;
-    for (int i = 0; i < 10000; ++i) {
-        content += "  " + contactLine + "\r\n";
-    }
+    meridox::bench::writeContestLog(10000, 1 << 30,
+                                    [&](const std::string& piece) { content += piece; });
     if (fd < 0 ||
-        write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
         state.SkipWithError("cannot write the sample file");
         return;
     }
-    close(fd);
+    ::close(fd);
+    std::int64_t items = 0;
     for (auto _ : state) {
         meridox::SourceFile source;
         source.open(path);
-        long items = 0;
         try {
             for (;;) {
                 benchmark::DoNotOptimize(source.readItem());
                 ++items;
             }
-        } catch (const std::exception&) {
+        } catch (const meridox::Failure&) {
         }
-        benchmark::DoNotOptimize(items);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(content.size()));
-    std::remove(path);
+    countPerContact(state, items);
+    (void)std::remove(path);
 }
 BENCHMARK(readItems);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,33 @@ int terminalWidth(int fd)
         return size.ws_col;
     }
     return defaultWidth;
+}
+
+bool isOwnGlyph(char byte)
+{
+    return byte >= ' ' && byte <= '~';
+}
+
+// How many bytes from the start are printable ASCII, which is its own glyph.
+std::size_t ownGlyphRun(const char* bytes, std::size_t count)
+{
+    // Eight bytes at a time: a high bit marks a byte below 0x20 or above 0x7E.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t run = 0;
+    for (; run + sizeof(std::uint64_t) <= count; run += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + run, sizeof word);
+        const std::uint64_t below = (word - ones * ' ') & ~word & highBits;
+        const std::uint64_t above = ((word + ones * (0x7F - '~')) | word) & highBits;
+        if ((below | above) != 0) {
+            break;
+        }
+    }
+    while (run < count && isOwnGlyph(bytes[run])) {
+        ++run;
+    }
+    return run;
 }
 
 bool isItemLead(unsigned char code)
@@ -115,6 +144,30 @@ struct Console::State {
         ++column;
         if (column > width) {
             lineEnd();
+        }
+    }
+
+    // putChar for every byte; printable ASCII is its own glyph and is copied
+    // in runs that end at the line end.
+    void putText(const Text& text)
+    {
+        const std::size_t size = text.size();
+        std::size_t next = 0;
+        while (next < size) {
+            const std::size_t room =
+                static_cast<std::size_t>(width) - static_cast<std::size_t>(column) + 1;
+            const std::size_t run = ownGlyphRun(text.data() + next, std::min(room, size - next));
+            if (run == 0) {
+                putChar(static_cast<unsigned char>(text[next]));
+                ++next;
+                continue;
+            }
+            buffer.append(text, next, run);
+            next += run;
+            column += static_cast<int>(run);
+            if (column > width) {
+                lineEnd();
+            }
         }
     }
 
@@ -278,9 +331,7 @@ void Console::showText(const Text& text)
     if (s.column > 1 && length <= s.width && s.column - 1 + length > s.width) {
         s.lineEnd();
     }
-    for (const char byte : text) {
-        s.putChar(static_cast<unsigned char>(byte));
-    }
+    s.putText(text);
     s.flushIfLarge();
 }
 

@@ -18,6 +18,8 @@ constexpr std::size_t expandedDigits = 18;
 constexpr std::size_t shownDigits = 7;
 // Places on either side of the point that the fixed form may use.
 constexpr int fixedPlaces = 7;
+// Below this every whole number has at most shownDigits digits.
+constexpr float wholeDigitsBelow = 10000000.0F;
 
 constexpr int maxExponentRead = 9999;
 constexpr std::uint32_t maxRadixValue = 0xFFFF;
@@ -250,6 +252,29 @@ float storedAsSingle(long double value)
     return static_cast<float>(value);
 }
 
+// Whole numbers of up to seven digits come out of the expansion as their
+// plain digits; distances, bearings and serials all take this way.
+bool isShortWhole(float magnitude)
+{
+    return magnitude < wholeDigitsBelow && std::trunc(magnitude) == magnitude;
+}
+
+// The sign position (when it is not left out) and the digits of a short whole number.
+Text shortWholeText(float value, bool withBlankSign)
+{
+    char text[1 + shownDigits];
+    std::size_t first = sizeof text;
+    for (auto whole = static_cast<std::uint32_t>(std::fabs(value)); whole != 0; whole /= 10) {
+        text[--first] = static_cast<char>('0' + whole % 10);
+    }
+    if (std::signbit(value)) {
+        text[--first] = '-';
+    } else if (withBlankSign) {
+        text[--first] = ' ';
+    }
+    return {text + first, sizeof text - first};
+}
+
 }  // namespace
 
 Text numberToText(float value)
@@ -265,11 +290,28 @@ Text numberToText(float value)
     if (std::isinf(value)) {
         return text + "INF";
     }
-    DecimalDigits decimal = exactDecimal(std::fabs(value));
+    const float magnitude = std::fabs(value);
+    if (isShortWhole(magnitude)) {
+        return shortWholeText(value, true);
+    }
+    DecimalDigits decimal = exactDecimal(magnitude);
     roundHalfEvenTo(decimal, expandedDigits);
     roundHalfUpTo(decimal, shownDigits);
     decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
     return text + formatDigits(decimal);
+}
+
+Text writtenNumberText(float value)
+{
+    if (value != 0.0F && isShortWhole(std::fabs(value))) {
+        return shortWholeText(value, false);
+    }
+    Text text = numberToText(value);
+    // The sign position is the only place a number text can hold a blank.
+    if (text.front() == ' ') {
+        text.erase(0, 1);
+    }
+    return text;
 }
 
 float textToNumber(const Text& text)
@@ -349,7 +391,10 @@ float textToNumber(const Text& text)
     }
 
     long double value = 0.0L;
-    if (significand != 0) {
+    if (significand != 0 && exponent + pointShift == 0) {
+        // Fewer than 19 digits fit the 64-bit mantissa exactly: nothing to round.
+        value = static_cast<long double>(significand);
+    } else if (significand != 0) {
         value = scaledValue(significand, exponent + pointShift);
     }
     return storedAsSingle(negative ? -value : value);

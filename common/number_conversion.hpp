@@ -8,6 +8,9 @@ namespace meridox {
 // digits, in fixed form or with a decimal exponent.
 [[nodiscard]] Text numberToText(float value);
 
+// numberToText without a blank sign, as numbers are written to the target.
+[[nodiscard]] Text writtenNumberText(float value);
+
 // The number written at the start of a text, 0 when there is none; never fails.
 [[nodiscard]] float textToNumber(const Text& text);
 

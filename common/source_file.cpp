@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "common/failure.hpp"
@@ -32,6 +34,34 @@ void append(Text& item, bool& tooLong, int code)
     } else {
         tooLong = true;
     }
+}
+
+void appendRun(Text& item, bool& tooLong, const char* bytes, std::size_t count)
+{
+    const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
+    item.append(bytes, std::min(count, room));
+    if (count > room) {
+        tooLong = true;
+    }
+}
+
+// How many bytes from the start are plain characters of an item: anything
+// but comma, CR, LF, TAB and Ctrl-Z.
+constexpr std::array<bool, 256> decisionBytes = [] {
+    std::array<bool, 256> table{};
+    for (const int code : {comma, carriageReturn, lineFeed, tab, ctrlZ}) {
+        table[static_cast<std::size_t>(code)] = true;
+    }
+    return table;
+}();
+
+std::size_t plainRunLength(const char* bytes, std::size_t count)
+{
+    std::size_t run = 0;
+    while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
+        ++run;
+    }
+    return run;
 }
 
 }  // namespace
@@ -142,6 +172,13 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
 void SourceFile::readPlain(Text& item, bool& tooLong)
 {
     for (int code = peek(); code != endOfFile && code != ctrlZ; code = peek()) {
+        // The bytes up to the next one that needs a decision are kept as they are.
+        const std::size_t run = plainRunLength(buffer_.data() + position_, filled_ - position_);
+        if (run > 0) {
+            appendRun(item, tooLong, buffer_.data() + position_, run);
+            position_ += run;
+            continue;
+        }
         ++position_;
         if (code == comma) {
             return;
@@ -152,13 +189,18 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
             }
             return;
         }
-        if (code != lineFeed && code != tab) {
-            append(item, tooLong, code);
-        }
+        // A line feed or TAB is dropped.
     }
 }
 
 Text SourceFile::readItem()
+{
+    Text item;
+    readItem(item);
+    return item;
+}
+
+void SourceFile::readItem(Text& item)
 {
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
@@ -171,17 +213,19 @@ Text SourceFile::readItem()
     if (first == endOfFile || first == ctrlZ) {
         throw Failure(failure::inputPastEnd);
     }
-    Text item;
+    // Read into a text of its own, so that item stays as it was on a failure;
+    // swapping keeps both buffers, and a long run allocates nothing per item.
+    spare_.clear();
     bool tooLong = false;
     if (first == quote) {
-        readQuoted(item, tooLong);
+        readQuoted(spare_, tooLong);
     } else {
-        readPlain(item, tooLong);
+        readPlain(spare_, tooLong);
     }
     if (tooLong) {
         throw Failure(failure::textTooLong);
     }
-    return item;
+    item.swap(spare_);
 }
 
 }  // namespace meridox

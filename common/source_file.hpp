@@ -25,6 +25,8 @@ public:
     // item is skipped to its end), 57 read error (the file then counts as
     // ended), 52 not open.
     [[nodiscard]] Text readItem();
+    // The same into item, which keeps its old text on a failure.
+    void readItem(Text& item);
     void close() noexcept;
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
@@ -39,6 +41,7 @@ private:
     void readPlain(Text& item, bool& tooLong);
     int fd_ = -1;
     std::vector<char> buffer_;
+    Text spare_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool atEnd_ = false;

@@ -107,10 +107,10 @@ bool sameText(const Text& first, const Text& second)
 
 Text removeBlanks(const Text& text)
 {
-    Text result;
-    result.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char c) { return c != blank; });
+    Text result(text.size(), blank);
+    const auto end =
+        std::copy_if(text.begin(), text.end(), result.begin(), [](char c) { return c != blank; });
+    result.erase(end, result.end());
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "geo/distance_bearing.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/number_conversion.hpp"
 #include "common/text_operations.hpp"
@@ -25,10 +26,30 @@ float toRadians(float degrees)
 
 Text wholeNumberText(float value)
 {
-    return removeBlanks(numberToText(value));
+    return writtenNumberText(value);
 }
 
+constexpr int memoSlotBits = 11;
+constexpr std::size_t memoSlots = std::size_t{1} << memoSlotBits;
+
 }  // namespace
+
+SineCosineMemo::Pair SineCosineMemo::lookup(float key, long double angle)
+{
+    if (keys_.empty()) {
+        keys_.resize(memoSlots);
+        pairs_.resize(memoSlots);
+    }
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &key, sizeof bits);
+    const std::size_t slot = (bits * 0x9E3779B1U) >> (32 - memoSlotBits);
+    Key& stored = keys_[slot];
+    if (!stored.filled || stored.bits != bits) {
+        stored = {bits, true};
+        pairs_[slot] = {std::sin(angle), std::cos(angle)};
+    }
+    return pairs_[slot];
+}
 
 DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& contactLocator,
                                        DistanceState& state)
@@ -36,15 +57,26 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     DistanceBearing result;
     state.bearingValue = 0;
 
-    const LocatorPosition own = locatorToDegrees(ownLocator);
-    if (own.locatorError != 0) {
+    OwnLocatorEnd& own = state.own;
+    if (!own.known || own.locator != ownLocator) {
+        const LocatorPosition position = locatorToDegrees(ownLocator);
+        own.locator = ownLocator;
+        own.known = true;
+        own.valid = position.locatorError == 0;
+        own.longitudeRad = toRadians(position.longitudeDeg);
+        own.latitudeRad = toRadians(position.latitudeDeg);
+        own.sinLatitude = std::sin(Wide{own.latitudeRad});
+        own.cosLatitude = std::cos(Wide{own.latitudeRad});
+        state.longitudeGaps.clear();
+    }
+    if (!own.valid) {
         // A rejected locator delivers the distance of the previous contact.
         result.distanceText = wholeNumberText(state.distanceValue);
         result.bearingText = wholeNumberText(state.bearingValue);
         return result;
     }
-    const float ownLonRad = toRadians(own.longitudeDeg);
-    const float ownLatRad = toRadians(own.latitudeDeg);
+    const float ownLonRad = own.longitudeRad;
+    const float ownLatRad = own.latitudeRad;
 
     const LocatorPosition contact = locatorToDegrees(contactLocator);
     if (contact.locatorError != 0) {
@@ -56,9 +88,18 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     const float contactLatRad = toRadians(contact.latitudeDeg);
 
     const Wide lonDifference = std::fabs(Wide{ownLonRad} - contactLonRad);
-    const float cosAngle = static_cast<float>(
-        std::cos(Wide{ownLatRad}) * std::cos(lonDifference) * std::cos(Wide{contactLatRad}) +
-        std::sin(Wide{contactLatRad}) * std::sin(Wide{ownLatRad}));
+    // With the own locator fixed, the longitude difference follows from the
+    // contact's longitude.
+    const SineCosineMemo::Pair lonSineCosine =
+        state.longitudeGaps.lookup(contactLonRad, lonDifference);
+    const SineCosineMemo::Pair latSineCosine =
+        state.latitudes.lookup(contactLatRad, Wide{contactLatRad});
+    const Wide cosLonDifference = lonSineCosine.cosine;
+    const Wide sinLonDifference = lonSineCosine.sine;
+    const Wide cosContactLat = latSineCosine.cosine;
+    const Wide sinContactLat = latSineCosine.sine;
+    const float cosAngle = static_cast<float>(own.cosLatitude * cosLonDifference * cosContactLat +
+                                              sinContactLat * own.sinLatitude);
 
     // The arc cosine is taken through the arc tangent; at cosAngle = +-1 the root
     // or the division fails, and the angle then stays 0.
@@ -74,8 +115,7 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     float sinBearing = 0;
     const Wide sinCentral = std::sin(Wide{centralAngle});
     if (sinCentral != 0) {
-        sinBearing = static_cast<float>(std::sin(lonDifference) * std::cos(Wide{contactLatRad}) /
-                                        sinCentral);
+        sinBearing = static_cast<float>(sinLonDifference * cosContactLat / sinCentral);
     }
 
     // Rounding can push sinBearing to 1 or beyond; the bearing then stays 0.

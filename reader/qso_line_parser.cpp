@@ -1,5 +1,10 @@
 #include "reader/qso_line_parser.hpp"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "common/failure.hpp"
 #include "common/number_conversion.hpp"
 #include "common/text_operations.hpp"
 
@@ -33,16 +38,62 @@ bool isTimeSeparator(int code)
     return code == ':' || code == '.';
 }
 
+// The code at a position counted from 1 that lies within the line, read in
+// place: lines are scanned character by character, so no one-character
+// texts are cut.
 int codeAtPosition(const Text& lineText, int position)
 {
-    return charCode(midPart(lineText, position, 1));
+    return codeAt(lineText, static_cast<std::size_t>(position - 1));
+}
+
+// What midPart(lineText, start, count) cuts, seen in place: the parts of
+// a line are short and many, so none becomes a text of its own on the way.
+[[noreturn]] void illegalArgument()
+{
+    throw Failure(failure::illegalArgument);
+}
+
+std::string_view partOf(const Text& lineText, int start, int count)
+{
+    if (start < 1 || count < 0) {
+        illegalArgument();
+    }
+    const auto first = static_cast<std::size_t>(start - 1);
+    if (first >= lineText.size()) {
+        return {};
+    }
+    return std::string_view(lineText).substr(first, static_cast<std::size_t>(count));
+}
+
+// The parts one after the other, built with a single copy.
+Text joined(std::string_view first, std::string_view second, std::string_view third = {})
+{
+    Text text(first.size() + second.size() + third.size(), ' ');
+    auto out = std::copy(first.begin(), first.end(), text.begin());
+    out = std::copy(second.begin(), second.end(), out);
+    std::copy(third.begin(), third.end(), out);
+    return text;
+}
+
+Text withoutBlanks(std::string_view part)
+{
+    constexpr std::size_t shortPart = 16;
+    if (part.size() > shortPart) {
+        return removeBlanks(Text(part));
+    }
+    char kept[shortPart];
+    char* end = std::copy_if(part.begin(), part.end(), kept, [](char c) { return c != ' '; });
+    return Text(kept, static_cast<std::size_t>(end - kept));
 }
 
 // Position of the first character from start on that fits, 0 when none does.
 template <typename Fits>
 int findFirst(const Text& lineText, int start, Fits fits)
 {
-    const int lineLength = textLength(lineText);
+    if (start < 1) {
+        illegalArgument();
+    }
+    const int lineLength = static_cast<int>(lineText.size());
     for (int position = start; position <= lineLength; ++position) {
         if (fits(codeAtPosition(lineText, position))) {
             return position;
@@ -51,47 +102,66 @@ int findFirst(const Text& lineText, int start, Fits fits)
     return 0;
 }
 
+// The serial as a number text: digits alone give the number without its
+// leading zeros, as the number conversions would; anything else goes
+// through them.
+Text serialText(std::string_view serial)
+{
+    if (!std::all_of(serial.begin(), serial.end(), [](char c) { return isDigit(c); })) {
+        return writtenNumberText(textToNumber(Text(serial)));
+    }
+    const auto firstNonZero = serial.find_first_not_of('0');
+    return firstNonZero == std::string_view::npos ? Text("0") : Text(serial.substr(firstNonZero));
+}
+
+ReportSerial splitWindow(std::string_view window)
+{
+    const Text compact = withoutBlanks(window);
+    const std::size_t length = compact.size();
+    std::size_t reportLength = 2;
+    std::size_t serialLength = length == 6 ? 4 : 3;
+    if (length == 7) {
+        reportLength = 3;
+        serialLength = 4;
+    } else if (length >= 3 && compact[2] == '9') {
+        reportLength = 3;
+        serialLength = 3;
+    }
+    ReportSerial result;
+    result.report.assign(compact, 0, reportLength);
+    const std::size_t serialStart = length - std::min(length, serialLength);
+    result.serial = serialText(std::string_view(compact).substr(serialStart));
+    return result;
+}
+
 }  // namespace
 
 ReportSerial splitReportSerial(const Text& window)
 {
-    const Text compact = removeBlanks(window);
-    const int length = textLength(compact);
-    Text serialText;
-    ReportSerial result;
-    if (length == 7) {
-        result.report = leftPart(compact, 3);
-        serialText = rightPart(compact, 4);
-    } else if (midPart(compact, 3, 1) == "9") {
-        result.report = leftPart(compact, 3);
-        serialText = rightPart(compact, 3);
-    } else {
-        result.report = leftPart(compact, 2);
-        serialText = rightPart(compact, length == 6 ? 4 : 3);
-    }
-    result.serial = removeBlanks(numberToText(textToNumber(serialText)));
-    return result;
+    return splitWindow(window);
 }
 
 QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
                            DistanceState& distanceState)
 {
     QsoLineResult result;
-    if (textLength(lineText) < shortestContactLine || !isDigit(charCode(lineText))) {
+    if (textLength(lineText) < shortestContactLine || !isDigit(codeAtPosition(lineText, 1))) {
         return result;
     }
     result.recognised = true;
     QsoFields& fields = result.fields;
-    fields.qsoDate = midPart(lineText, 7, 4) + midPart(lineText, 4, 2) + midPart(lineText, 1, 2);
+    fields.qsoDate = joined(partOf(lineText, 7, 4), partOf(lineText, 4, 2), partOf(lineText, 1, 2));
 
     // Every separator cuts the time anew, so the last one of the line decides.
     int next = 0;
     const int lineLength = textLength(lineText);
-    for (int position = timeScanStart; position <= lineLength; ++position) {
-        if (isTimeSeparator(codeAtPosition(lineText, position))) {
+    const char* const line = lineText.data();
+    for (int position = lineLength; position >= timeScanStart; --position) {
+        if (isTimeSeparator(line[position - 1])) {
             fields.qsoTime =
-                midPart(lineText, position - 2, 2) + midPart(lineText, position + 1, 2);
+                joined(partOf(lineText, position - 2, 2), partOf(lineText, position + 1, 2));
             next = position + 3;
+            break;
         }
     }
     if (next == 0) {
@@ -104,7 +174,7 @@ QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
         result.message = "Fehler: kein call gefunden";
         return result;
     }
-    fields.contactCall = removeBlanks(midPart(lineText, position, callWindow));
+    fields.contactCall = withoutBlanks(partOf(lineText, position, callWindow));
     // The character right after the call window is never looked at.
     next = position + callWindow + 1;
 
@@ -113,9 +183,9 @@ QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
         result.message = "Fehler: kein rst+Nr. gegeben gefunden";
         return result;
     }
-    const ReportSerial given = splitReportSerial(midPart(lineText, position, reportSerialWindow));
-    fields.reportSent = given.report;
-    fields.serialSent = given.serial;
+    ReportSerial given = splitWindow(partOf(lineText, position, reportSerialWindow));
+    fields.reportSent = std::move(given.report);
+    fields.serialSent = std::move(given.serial);
     next = position + reportSerialWindow;
 
     position = findFirst(lineText, next, isDigit);
@@ -123,10 +193,9 @@ QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
         result.message = "Fehler: kein rst+Nr. erhalten gefunden";
         return result;
     }
-    const ReportSerial received =
-        splitReportSerial(midPart(lineText, position, reportSerialWindow));
-    fields.reportReceived = received.report;
-    fields.serialReceived = received.serial;
+    ReportSerial received = splitWindow(partOf(lineText, position, reportSerialWindow));
+    fields.reportReceived = std::move(received.report);
+    fields.serialReceived = std::move(received.serial);
     next = position + reportSerialWindow;
 
     position = findFirst(lineText, next, isLocatorStart);
@@ -134,7 +203,7 @@ QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
         result.message = "Fehler: keinen Locator gefunden";
         return result;
     }
-    fields.contactLocator = midPart(lineText, position, locatorWidth);
+    fields.contactLocator = partOf(lineText, position, locatorWidth);
     next = position + locatorWidth;
 
     // The distance column only has to be there; its digits are not read.
@@ -142,10 +211,10 @@ QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
         result.message = "Fehler: kein QRB gefunden";
         return result;
     }
-    const DistanceBearing distance =
+    DistanceBearing distance =
         computeDistanceBearing(ownLocator, fields.contactLocator, distanceState);
-    fields.distanceText = distance.distanceText;
-    fields.bearingText = distance.bearingText;
+    fields.distanceText = std::move(distance.distanceText);
+    fields.bearingText = std::move(distance.bearingText);
     result.complete = true;
     return result;
 }

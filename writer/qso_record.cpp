@@ -1,8 +1,11 @@
 #include "writer/qso_record.hpp"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "common/console.hpp"
 #include "common/target_file.hpp"
-#include "writer/record_fields.hpp"
 
 namespace meridox {
 
@@ -11,54 +14,50 @@ namespace {
 constexpr const char* brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
-bool anyFieldBreaksRecord(const QsoFields& fields)
+constexpr int recordSeparators = 14;
+
+// A field breaks the record when it holds ";", CR or LF; the record then
+// holds more than its own separators, or a line end.
+bool recordBroken(const Text& record)
 {
-    for (const Text* field :
-         {&fields.qsoDate, &fields.qsoTime, &fields.contactCall, &fields.reportSent,
-          &fields.serialSent, &fields.reportReceived, &fields.serialReceived,
-          &fields.contactLocator, &fields.distanceText, &fields.bearingText}) {
-        if (breaksRecord(*field)) {
-            return true;
-        }
-    }
-    return false;
+    return std::count(record.begin(), record.end(), ';') != recordSeparators ||
+           record.find('\r') != Text::npos || record.find('\n') != Text::npos;
 }
 
 }  // namespace
 
 Text qsoRecordText(const QsoFields& fields)
 {
-    Text record;
-    record += fields.qsoDate;
-    record += ';';
-    record += fields.qsoTime;
-    record += ';';
-    record += fields.contactCall;
-    record += ';';
-    record += fields.reportSent;
-    record += ';';
-    record += fields.serialSent;
-    record += ';';
-    record += fields.reportReceived;
-    record += ';';
-    record += fields.serialReceived;
-    record += ";;";
-    record += fields.contactLocator;
-    record += ';';
-    record += fields.distanceText;
-    record += ';';
-    record += fields.bearingText;
-    record += ";;;;";
+    // Every field with the separators that follow it; the empty fields
+    // between are in the separators.
+    const std::pair<const Text*, std::string_view> pieces[] = {
+        {&fields.qsoDate, ";"},         {&fields.qsoTime, ";"},
+        {&fields.contactCall, ";"},     {&fields.reportSent, ";"},
+        {&fields.serialSent, ";"},      {&fields.reportReceived, ";"},
+        {&fields.serialReceived, ";;"}, {&fields.contactLocator, ";"},
+        {&fields.distanceText, ";"},    {&fields.bearingText, ";;;;"},
+    };
+    std::size_t size = 0;
+    for (const auto& [field, separators] : pieces) {
+        size += field->size() + separators.size();
+    }
+    // Sized once and filled in place: one allocation, no growing.
+    Text record(size, ';');
+    auto out = record.begin();
+    for (const auto& [field, separators] : pieces) {
+        out = std::copy(field->begin(), field->end(), out);
+        out += static_cast<std::ptrdiff_t>(separators.size());
+    }
     return record;
 }
 
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
 {
-    if (anyFieldBreaksRecord(fields)) {
+    const Text record = qsoRecordText(fields);
+    if (recordBroken(record)) {
         showLine(console, brokenRecordMessage);
         return;
     }
-    const Text record = qsoRecordText(fields);
     showLine(console, record);
     target.writeLine(record);
 }

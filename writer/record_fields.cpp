@@ -4,7 +4,13 @@ namespace meridox {
 
 bool breaksRecord(const Text& field)
 {
-    return field.find_first_of(";\r\n") != Text::npos;
+    // A plain loop: find_first_of searches the three characters for every byte.
+    for (const char c : field) {
+        if (c == ';' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace meridox
