@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/program_runner.hpp"
@@ -108,6 +109,13 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         SCOPED_TRACE(c.what);
         const TempDirectory dir;
         openToAll(dir.path());
+        // A copy of the program beside the files, in case the build lies
+        // where the unprivileged user cannot go.
+        const std::string binary = dir.file("meridox");
+        std::filesystem::copy_file(MERIDOX_BINARY, binary);
+        if (!testing::unprivilegedCanRun(binary, dir.path())) {
+            GTEST_SKIP() << "an unprivileged user cannot reach " << dir.path();
+        }
         writeFile(dir.file("a.log"), page);
         writeFile(dir.file("locked.log"), page);
         writeFile(dir.file("locked.dat"), "precious\r\n");
@@ -116,6 +124,7 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0777), 0);
         RunOptions options;
         options.inChild = dropRootInChild;
+        options.binary = binary;
 
         const auto run = runProgram({c.source, c.target}, "\n\n", dir.path(), options);
         EXPECT_EQ(run.exitStatus, 1);
@@ -191,6 +200,9 @@ void expectCutTarget(const std::string& target, const std::string& complete)
     EXPECT_EQ(complete.compare(0, target.size(), target), 0);
 }
 
+// Output read and dropped: a long run's transcript is of no interest.
+const RunOptions quietly{{}, false, {}};
+
 constexpr int pagesPastTheSpace = 2000;  // about 200 KB of target
 
 TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
@@ -202,7 +214,7 @@ TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
     }
     const std::string source = repeated(page, pagesPastTheSpace);
     writeFile(dir.file("a.log"), source);
-    const auto run = runProgram({"a.log", "small/b.dat"}, "\n\n", dir.path(), {{}, false});
+    const auto run = runProgram({"a.log", "small/b.dat"}, "\n\n", dir.path(), quietly);
     EXPECT_EQ(run.exitStatus, 2);
     expectCutTarget(readFile(dir.file("small/b.dat")), targetOfPages(pagesPastTheSpace));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
@@ -315,7 +327,7 @@ TEST(FaultSession, LogAtTheItemLimitConvertsWhollyInLittleMemory)
     writeFile(dir.file("small.log"), logOf(1000));
     writeFile(dir.file("large.log"), logOf(contacts));
     writeFile(dir.file("over.log"), logOf(contacts + 1));
-    const auto small = runProgram({"small.log", "small.dat"}, "\n\n", dir.path(), {{}, false});
+    const auto small = runProgram({"small.log", "small.dat"}, "\n\n", dir.path(), quietly);
     const auto large = runProgram({"large.log", "large.dat"}, "\n\n", dir.path());
     EXPECT_EQ(large.exitStatus, 0);
     EXPECT_EQ(readFile(dir.file("large.dat")), recordsOf(contacts));

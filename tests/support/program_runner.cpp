@@ -20,10 +20,10 @@ namespace meridox::testing {
 
 namespace {
 
-[[noreturn]] void execProgram(const std::vector<std::string>& arguments)
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments,
+                              std::string binary = MERIDOX_BINARY)
 {
     std::vector<char*> argv;
-    std::string binary = MERIDOX_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> copies = arguments;
     for (auto& a : copies) {
@@ -48,6 +48,21 @@ void dropRootInChild()
         (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
         _exit(126);
     }
+}
+
+bool unprivilegedCanRun(const std::string& binary, const std::string& workingDirectory)
+{
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        dropRootInChild();
+        const bool reachable = access(binary.c_str(), X_OK) == 0 &&
+                               access(workingDirectory.c_str(), R_OK | W_OK | X_OK) == 0;
+        _exit(reachable ? 0 : 1);
+    }
+    return waitForProgram(pid) == 0;
 }
 
 pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
@@ -102,7 +117,10 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         if (options.inChild) {
             options.inChild();
         }
-        execProgram(arguments);
+        if (options.binary.empty()) {
+            execProgram(arguments);
+        }
+        execProgram(arguments, options.binary);
     }
     close(toChild[0]);
     close(fromChild[1]);

@@ -19,6 +19,7 @@ struct RunOptions {
     // safe after fork (setrlimit, signal, setuid, ...).
     std::function<void()> inChild;
     bool keepOutput = true;  // false: the output is read and dropped
+    std::string binary;      // another copy of the program; empty: the one built
 };
 
 // Starts the real program with the given arguments in a working directory,
@@ -37,6 +38,10 @@ int waitForProgram(pid_t pid);
 // Leaves root for an unprivileged user (nobody), so that access rights hold;
 // does nothing for any other user. For RunOptions::inChild.
 void dropRootInChild();
+
+// Whether `binary` can start in workingDirectory after dropRootInChild: a
+// checkout under a private home directory keeps the unprivileged user out.
+bool unprivilegedCanRun(const std::string& binary, const std::string& workingDirectory);
 
 // A fresh directory under the temporary directory, removed with its contents
 // when the object goes.
