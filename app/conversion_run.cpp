@@ -33,9 +33,16 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
     }
 }
 
-void handOnQsoItem(Console& console, TargetFile& target, RunState& state)
+// What one contact leaves behind for the next: the buffers of its texts.
+struct ContactBuffers {
+    QsoLineResult qso;
+    Text record;
+};
+
+void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
 {
-    const QsoLineResult qso = parseQsoLine(state.lineText, state.ownLocator, state.distance);
+    QsoLineResult& qso = buffers.qso;
+    parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
     if (!qso.recognised) {
         return;
     }
@@ -45,7 +52,7 @@ void handOnQsoItem(Console& console, TargetFile& target, RunState& state)
         return;
     }
     try {
-        writeQsoRecord(console, target, qso.fields);
+        writeQsoRecord(console, target, qso.fields, buffers.record);
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::writing, state, console);
     }
@@ -69,6 +76,7 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
 void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
 {
     state.headerPhase = true;
+    ContactBuffers buffers;
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
         try {
             source.readItem(state.lineText);
@@ -84,7 +92,7 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
             handOnHeaderItem(console, target, state);
         }
         if (!state.headerPhase) {
-            handOnQsoItem(console, target, state);
+            handOnQsoItem(console, target, state, buffers);
         }
     }
     reportCutSource(console, source, state);

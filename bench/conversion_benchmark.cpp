@@ -60,9 +60,12 @@ void parseContactLine(benchmark::State& state)
 {
     const auto& lines = sampleLines();
     meridox::DistanceState distance;
+    // One result for all lines, as the read loop keeps it.
+    meridox::QsoLineResult result;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::parseQsoLine(lines[k], ownLocator, distance));
+        meridox::parseQsoLine(lines[k], ownLocator, distance, result);
+        benchmark::DoNotOptimize(result);
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -73,10 +76,12 @@ void distanceAndBearing(benchmark::State& state)
 {
     const auto fields = sampleFields();
     meridox::DistanceState distance;
+    meridox::Text distanceText;
+    meridox::Text bearingText;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            meridox::computeDistanceBearing(ownLocator, fields[k].contactLocator, distance));
+        benchmark::DoNotOptimize(meridox::computeDistanceBearing(
+            ownLocator, fields[k].contactLocator, distance, distanceText, bearingText));
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -86,9 +91,11 @@ BENCHMARK(distanceAndBearing);
 void recordText(benchmark::State& state)
 {
     const auto fields = sampleFields();
+    meridox::Text record;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::qsoRecordText(fields[k]));
+        meridox::qsoRecordText(fields[k], record);
+        benchmark::DoNotOptimize(record);
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -144,12 +151,14 @@ void readItems(benchmark::State& state)
     }
     ::close(fd);
     std::int64_t items = 0;
+    meridox::Text item;
     for (auto _ : state) {
         meridox::SourceFile source;
         source.open(path);
         try {
             for (;;) {
-                benchmark::DoNotOptimize(source.readItem());
+                source.readItem(item);
+                benchmark::DoNotOptimize(item);
                 ++items;
             }
         } catch (const meridox::Failure&) {

@@ -49,19 +49,23 @@ bool isOwnGlyph(char byte)
     return byte >= ' ' && byte <= '~';
 }
 
+// Not zero when a byte of word is below blank or above tilde.
+std::uint64_t outsideOwnGlyphs(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    const std::uint64_t below = (word - ones * ' ') & ~word & highBits;
+    const std::uint64_t above = ((word + ones * (0x7F - '~')) | word) & highBits;
+    return below | above;
+}
+
 // How many bytes from the start are printable ASCII, which is its own glyph.
 std::size_t ownGlyphRun(const char* bytes, std::size_t count)
 {
     // Eight bytes at a time: a high bit marks a byte below 0x20 or above 0x7E.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t run = 0;
     for (; run + sizeof(std::uint64_t) <= count; run += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + run, sizeof word);
-        const std::uint64_t below = (word - ones * ' ') & ~word & highBits;
-        const std::uint64_t above = ((word + ones * (0x7F - '~')) | word) & highBits;
-        if ((below | above) != 0) {
+        if (outsideOwnGlyphs(loadWord(bytes + run)) != 0) {
             break;
         }
     }
@@ -69,6 +73,22 @@ std::size_t ownGlyphRun(const char* bytes, std::size_t count)
         ++run;
     }
     return run;
+}
+
+// True when every byte is printable ASCII; the last word may overlap the one
+// before it, so that no byte needs a look of its own.
+bool allOwnGlyphs(const char* bytes, std::size_t count)
+{
+    constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    if (count < wordSize) {
+        return ownGlyphRun(bytes, count) == count;
+    }
+    std::uint64_t marks = 0;
+    for (std::size_t at = 0; at + wordSize < count; at += wordSize) {
+        marks |= outsideOwnGlyphs(loadWord(bytes + at));
+    }
+    marks |= outsideOwnGlyphs(loadWord(bytes + count - wordSize));
+    return marks == 0;
 }
 
 bool isItemLead(unsigned char code)
@@ -132,7 +152,10 @@ struct Console::State {
 
     void lineEnd()
     {
-        buffer += outputIsTerminal ? "\r\n" : "\n";
+        if (outputIsTerminal) {
+            buffer.push_back('\r');
+        }
+        buffer.push_back('\n');
         column = 1;
     }
 
@@ -331,7 +354,13 @@ void Console::showText(const Text& text)
     if (s.column > 1 && length <= s.width && s.column - 1 + length > s.width) {
         s.lineEnd();
     }
-    s.putText(text);
+    // Most lines are printable ASCII and fit the rest of the line: copied whole.
+    if (s.column - 1 + length < s.width && allOwnGlyphs(text.data(), text.size())) {
+        s.buffer.append(text);
+        s.column += length;
+    } else {
+        s.putText(text);
+    }
     s.flushIfLarge();
 }
 

@@ -1,5 +1,6 @@
 #include "common/number_conversion.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -256,22 +257,58 @@ float storedAsSingle(long double value)
 // plain digits; distances, bearings and serials all take this way.
 bool isShortWhole(float magnitude)
 {
-    return magnitude < wholeDigitsBelow && std::trunc(magnitude) == magnitude;
+    // Below 10^7 the conversion to an integer is exact truncation, and the way
+    // back is exact: no call to truncf.
+    return magnitude < wholeDigitsBelow &&
+           static_cast<float>(static_cast<std::uint32_t>(magnitude)) == magnitude;
 }
 
-// The sign position (when it is not left out) and the digits of a short whole number.
-Text shortWholeText(float value, bool withBlankSign)
+// The sign position (when it is not left out) and the digits of a short whole
+// number, at the end of text; gives the index of the first character.
+using DigitBuffer = char[shortCopy];
+static_assert(shortCopy >= 1 + shownDigits);
+
+std::size_t shortWholeDigits(float value, bool withBlankSign, DigitBuffer& text)
 {
-    char text[1 + shownDigits];
-    std::size_t first = sizeof text;
-    for (auto whole = static_cast<std::uint32_t>(std::fabs(value)); whole != 0; whole /= 10) {
-        text[--first] = static_cast<char>('0' + whole % 10);
+    // Two digits a step, from a table of the hundred pairs.
+    static constexpr std::array<char, 200> digitPairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t k = 0; k < 100; ++k) {
+            pairs[2 * k] = static_cast<char>('0' + k / 10);
+            pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+        return pairs;
+    }();
+    // All seven places are written and the count of digits taken apart, so
+    // that the length of the number decides no branch.
+    const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+    std::uint32_t rest = whole;
+    std::size_t place = sizeof text;
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t pair = rest % 100;
+        rest /= 100;
+        text[--place] = digitPairs[2 * pair + 1];
+        text[--place] = digitPairs[2 * pair];
     }
+    text[--place] = static_cast<char>('0' + rest % 10);
+    std::size_t digits = 1;
+    constexpr std::uint32_t highestPlace = 1000000;
+    for (std::uint32_t power = 10; power <= highestPlace; power *= 10) {
+        digits += whole >= power ? 1 : 0;
+    }
+    std::size_t first = sizeof text - digits;
     if (std::signbit(value)) {
         text[--first] = '-';
     } else if (withBlankSign) {
         text[--first] = ' ';
     }
+    return first;
+}
+
+Text shortWholeText(float value, bool withBlankSign)
+{
+    DigitBuffer text;
+    const std::size_t first = shortWholeDigits(value, withBlankSign, text);
     return {text + first, sizeof text - first};
 }
 
@@ -312,6 +349,20 @@ Text writtenNumberText(float value)
         text.erase(0, 1);
     }
     return text;
+}
+
+void writtenNumberText(float value, Text& text)
+{
+    // Zero of either sign is written "0".
+    if (value == 0.0F) {
+        assignBytes(text, "0", 1);
+    } else if (isShortWhole(std::fabs(value))) {
+        DigitBuffer digits;
+        const std::size_t first = shortWholeDigits(value, false, digits);
+        assignBytes(text, digits + first, sizeof digits - first);
+    } else {
+        text = writtenNumberText(value);
+    }
 }
 
 float textToNumber(const Text& text)
@@ -407,10 +458,14 @@ float roundHalfEven(float value)
     if (!(std::fabs(value) < allWholeFrom)) {
         return value;
     }
-    const long double lower = std::floor(static_cast<long double>(value));
+    // Below 2^23 the integer conversions are exact: floor and the parity of
+    // the whole part come out as floorl and fmodl would give them.
+    const auto truncated = static_cast<std::int32_t>(value);
+    const std::int32_t whole = static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+    const auto lower = static_cast<long double>(whole);
     const long double rest = static_cast<long double>(value) - lower;
     long double nearest = lower;
-    if (rest > 0.5L || (rest == 0.5L && std::fmod(lower, 2.0L) != 0.0L)) {
+    if (rest > 0.5L || (rest == 0.5L && whole % 2 != 0)) {
         nearest = lower + 1.0L;
     }
     return std::copysign(static_cast<float>(nearest), value);

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 
 #include "common/failure.hpp"
 #include "common/file_names.hpp"
 #include "common/stop_request.hpp"
+#include "common/text_operations.hpp"
 
 namespace meridox {
 
@@ -57,7 +60,19 @@ constexpr std::array<bool, 256> decisionBytes = [] {
 
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
+    // Eight bytes at a time up to the first comma or control byte; on from
+    // there byte by byte, as not every control byte ends the run.
     std::size_t run = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; run + sizeof(std::uint64_t) <= count; run += sizeof(std::uint64_t)) {
+            const std::uint64_t word = loadWord(bytes + run);
+            const std::uint64_t marks = bytesEqual(word, comma) | bytesBelow(word, blank);
+            if (marks != 0) {
+                run += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+                break;
+            }
+        }
+    }
     while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
         ++run;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "common/text.hpp"
 
 namespace meridox {
@@ -25,6 +28,85 @@ namespace meridox {
 [[nodiscard]] inline int codeAt(const Text& text, std::size_t index)
 {
     return static_cast<unsigned char>(text[index]);
+}
+
+// Scans eight bytes at a time: a word is the bytes from bytes on, in memory order.
+[[nodiscard]] inline std::uint64_t loadWord(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+inline constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+inline constexpr std::uint64_t highBitOfEveryByte = 0x8080808080808080ULL;
+
+// The high bit of every byte of word that equals code, and no other bit: the
+// low seven bits are added apart from the high one, so no carry crosses a byte.
+[[nodiscard]] constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char code)
+{
+    constexpr std::uint64_t lowBits = ~highBitOfEveryByte;
+    const std::uint64_t difference = word ^ (everyByte * code);
+    return ~(((difference & lowBits) + lowBits) | difference | lowBits);
+}
+
+// Not zero when a byte of word is below code (at most 128); which bits are set
+// above the lowest such byte is not exact.
+[[nodiscard]] constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned char code)
+{
+    return (word - everyByte * code) & ~word & highBitOfEveryByte;
+}
+
+// The high bit of every byte of word below code (at most 128), and no other bit.
+[[nodiscard]] constexpr std::uint64_t bytesBelow(std::uint64_t word, unsigned char code)
+{
+    constexpr std::uint64_t lowBits = ~highBitOfEveryByte;
+    return ~(((word & lowBits) + everyByte * (0x80U - code)) | word) & highBitOfEveryByte;
+}
+
+// Not zero when a byte of word equals code; only the lowest such byte is exact.
+[[nodiscard]] constexpr std::uint64_t anyByteEqual(std::uint64_t word, unsigned char code)
+{
+    return anyByteBelow(word ^ (everyByte * code), 1);
+}
+
+// The most bytes that copyShortBytes moves.
+inline constexpr std::size_t shortCopy = 2 * sizeof(std::uint64_t);
+
+// memcpy without the call for the few bytes of a field, count at most
+// shortCopy: two overlapping moves cover any count from 4 to 16.
+inline void copyShortBytes(char* out, const char* source, std::size_t count)
+{
+    if (count >= sizeof(std::uint64_t)) {
+        const std::uint64_t head = loadWord(source);
+        const std::uint64_t tail = loadWord(source + count - sizeof tail);
+        std::memcpy(out, &head, sizeof head);
+        std::memcpy(out + count - sizeof tail, &tail, sizeof tail);
+    } else if (count >= sizeof(std::uint32_t)) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, source, sizeof head);
+        std::memcpy(&tail, source + count - sizeof tail, sizeof tail);
+        std::memcpy(out, &head, sizeof head);
+        std::memcpy(out + count - sizeof tail, &tail, sizeof tail);
+    } else if (count > 0) {
+        out[0] = source[0];
+        out[count / 2] = source[count / 2];
+        out[count - 1] = source[count - 1];
+    }
+}
+
+// assign for a text that is used again and again: a short one no longer than
+// before is overwritten in place, without a call.
+void assignOtherLength(Text& text, const char* bytes, std::size_t count);
+inline void assignBytes(Text& text, const char* bytes, std::size_t count)
+{
+    if (count > text.size() || count > shortCopy) {
+        assignOtherLength(text, bytes, count);
+        return;
+    }
+    copyShortBytes(text.data(), bytes, count);
+    text.erase(count);
 }
 
 }  // namespace meridox

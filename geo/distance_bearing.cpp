@@ -24,37 +24,57 @@ float toRadians(float degrees)
     return static_cast<float>(Wide{degrees} / 180 * piValue);
 }
 
-Text wholeNumberText(float value)
+// The place of a valid locator's column or row: its letters folded to
+// capitals, its digit, its sub-square letter.
+std::size_t letterIndex(char letter, int lastCapital)
 {
-    return writtenNumberText(value);
+    int code = static_cast<unsigned char>(letter);
+    if (code > lastCapital) {
+        code -= 'a' - 'A';
+    }
+    return static_cast<std::size_t>(code - 'A');
 }
 
-constexpr int memoSlotBits = 11;
-constexpr std::size_t memoSlots = std::size_t{1} << memoSlotBits;
+std::size_t placeOf(char field, char square, char subSquare)
+{
+    constexpr std::size_t squares = 10;
+    constexpr std::size_t subSquares = 24;
+    return (letterIndex(field, 'R') * squares + static_cast<std::size_t>(square - '0')) *
+               subSquares +
+           letterIndex(subSquare, 'X');
+}
 
 }  // namespace
 
-SineCosineMemo::Pair SineCosineMemo::lookup(float key, long double angle)
+SineCosineMemo::Pair SineCosineMemo::lookup(std::size_t place, long double angle)
 {
-    if (keys_.empty()) {
-        keys_.resize(memoSlots);
-        pairs_.resize(memoSlots);
+    if (place >= places) {
+        return {std::sin(angle), std::cos(angle)};
     }
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &key, sizeof bits);
-    const std::size_t slot = (bits * 0x9E3779B1U) >> (32 - memoSlotBits);
-    Key& stored = keys_[slot];
-    if (!stored.filled || stored.bits != bits) {
-        stored = {bits, true};
-        pairs_[slot] = {std::sin(angle), std::cos(angle)};
+    if (slots_.empty()) {
+        slots_.resize(places);
     }
-    return pairs_[slot];
+    Slot& slot = slots_[place];
+    if (!slot.filled) {
+        slot = {true, {std::sin(angle), std::cos(angle)}};
+    }
+    return slot.pair;
 }
 
-DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& contactLocator,
-                                       DistanceState& state)
+namespace {
+
+struct Intermediates {
+    float cosAngle = 0;
+    float centralAngle = 0;
+    float rawDistance = 0;
+    float sinBearing = 0;
+};
+
+// Leaves the numbers to write in state.distanceValue and state.bearingValue;
+// false when a locator was rejected.
+bool computeValues(const Text& ownLocator, std::string_view contactLocator, DistanceState& state,
+                   Intermediates& steps)
 {
-    DistanceBearing result;
     state.bearingValue = 0;
 
     OwnLocatorEnd& own = state.own;
@@ -71,18 +91,14 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     }
     if (!own.valid) {
         // A rejected locator delivers the distance of the previous contact.
-        result.distanceText = wholeNumberText(state.distanceValue);
-        result.bearingText = wholeNumberText(state.bearingValue);
-        return result;
+        return false;
     }
     const float ownLonRad = own.longitudeRad;
     const float ownLatRad = own.latitudeRad;
 
     const LocatorPosition contact = locatorToDegrees(contactLocator);
     if (contact.locatorError != 0) {
-        result.distanceText = wholeNumberText(state.distanceValue);
-        result.bearingText = wholeNumberText(state.bearingValue);
-        return result;
+        return false;
     }
     const float contactLonRad = toRadians(contact.longitudeDeg);
     const float contactLatRad = toRadians(contact.latitudeDeg);
@@ -90,10 +106,10 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     const Wide lonDifference = std::fabs(Wide{ownLonRad} - contactLonRad);
     // With the own locator fixed, the longitude difference follows from the
     // contact's longitude.
-    const SineCosineMemo::Pair lonSineCosine =
-        state.longitudeGaps.lookup(contactLonRad, lonDifference);
-    const SineCosineMemo::Pair latSineCosine =
-        state.latitudes.lookup(contactLatRad, Wide{contactLatRad});
+    const SineCosineMemo::Pair lonSineCosine = state.longitudeGaps.lookup(
+        placeOf(contactLocator[0], contactLocator[2], contactLocator[4]), lonDifference);
+    const SineCosineMemo::Pair latSineCosine = state.latitudes.lookup(
+        placeOf(contactLocator[1], contactLocator[3], contactLocator[5]), Wide{contactLatRad});
     const Wide cosLonDifference = lonSineCosine.cosine;
     const Wide sinLonDifference = lonSineCosine.sine;
     const Wide cosContactLat = latSineCosine.cosine;
@@ -145,14 +161,35 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     state.distanceValue = roundHalfEven(state.distanceValue);
     state.bearingValue = roundHalfEven(bearingValue);
 
-    result.distanceText = wholeNumberText(state.distanceValue);
-    result.bearingText = wholeNumberText(state.bearingValue);
-    result.cosAngle = cosAngle;
-    result.centralAngle = centralAngle;
-    result.rawDistance = rawDistance;
-    result.sinBearing = sinBearing;
-    result.completed = true;
+    steps = {cosAngle, centralAngle, rawDistance, sinBearing};
+    return true;
+}
+
+}  // namespace
+
+DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& contactLocator,
+                                       DistanceState& state)
+{
+    DistanceBearing result;
+    Intermediates steps;
+    result.completed = computeValues(ownLocator, contactLocator, state, steps);
+    writtenNumberText(state.distanceValue, result.distanceText);
+    writtenNumberText(state.bearingValue, result.bearingText);
+    result.cosAngle = steps.cosAngle;
+    result.centralAngle = steps.centralAngle;
+    result.rawDistance = steps.rawDistance;
+    result.sinBearing = steps.sinBearing;
     return result;
+}
+
+bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
+                            DistanceState& state, Text& distanceText, Text& bearingText)
+{
+    Intermediates steps;
+    const bool completed = computeValues(ownLocator, contactLocator, state, steps);
+    writtenNumberText(state.distanceValue, distanceText);
+    writtenNumberText(state.bearingValue, bearingText);
+    return completed;
 }
 
 }  // namespace meridox

@@ -1,32 +1,34 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "common/text.hpp"
 
 namespace meridox {
 
-// Sines and cosines already taken in a run, looked up by the single that
-// determines the angle exactly: a log names the same latitudes and
-// longitudes again and again. Direct-mapped, so its size never grows.
+// Sines and cosines already taken in a run, one place for every column (or
+// row) of sub-squares that a valid locator names: a log names the same
+// latitudes and longitudes again and again.
 class SineCosineMemo {
 public:
+    // Fields A to R, squares 0 to 9, sub-squares A to X.
+    static constexpr std::size_t places = std::size_t{18} * 10 * 24;
     struct Pair {
         long double sine = 0;
         long double cosine = 0;
     };
-    // angle must follow from key alone for as long as the memo is not cleared.
-    [[nodiscard]] Pair lookup(float key, long double angle);
-    void clear() noexcept { keys_.clear(); }
+    // angle must follow from place alone for as long as the memo is not cleared.
+    [[nodiscard]] Pair lookup(std::size_t place, long double angle);
+    void clear() noexcept { slots_.clear(); }
 
 private:
-    struct Key {
-        std::uint32_t bits = 0;
+    struct Slot {
         bool filled = false;
+        Pair pair;
     };
-    std::vector<Key> keys_;
-    std::vector<Pair> pairs_;
+    std::vector<Slot> slots_;
 };
 
 // The own locator's end of the computation, the same for every contact of a
@@ -67,5 +69,10 @@ struct DistanceBearing {
 [[nodiscard]] DistanceBearing computeDistanceBearing(const Text& ownLocator,
                                                      const Text& contactLocator,
                                                      DistanceState& state);
+
+// The same with the texts into distanceText and bearingText, which keep their
+// buffers; true when the computation completed.
+bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
+                            DistanceState& state, Text& distanceText, Text& bearingText);
 
 }  // namespace meridox

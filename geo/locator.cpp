@@ -2,8 +2,7 @@
 
 #include <array>
 #include <cstddef>
-
-#include "common/text_operations.hpp"
+#include <cstdint>
 
 namespace meridox {
 
@@ -22,73 +21,78 @@ bool outside(float code, float lowest, float highest)
     return code < lowest || code > highest;
 }
 
+// Every value is rounded to single on its own; the fractions of the
+// sub-square centre are worked out in extended precision first. Each term
+// follows from one character alone, so it is worked out once for every byte.
+struct CharacterTerms {
+    std::array<float, 256> fieldLon{};
+    std::array<float, 256> fieldLat{};
+    std::array<float, 256> squareLon{};
+    std::array<float, 256> squareLat{};
+    std::array<float, 256> subLon{};
+    std::array<float, 256> subLat{};
+    // Bit k set: the byte lies outside the class of locator position k.
+    std::array<std::uint8_t, 256> outsideAt{};
+};
+
+CharacterTerms workOutTerms()
+{
+    using Wide = long double;
+    CharacterTerms terms;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const auto code = static_cast<float>(byte);
+        // A code above the last capital is folded down by 32 so small letters count too.
+        const float field = code > lastFieldLetter ? code - caseDistance : code;
+        const float subSquare = code > lastSubSquareLetter ? code - caseDistance : code;
+        // Fields A to J lie west of 20 degrees east and carry 360 more.
+        auto fieldLon = static_cast<float>(20 * (Wide{field} - 65) + 180);
+        if (fieldLon > 360) {
+            fieldLon = static_cast<float>(Wide{fieldLon} - 360);
+        }
+        terms.fieldLon[byte] = fieldLon;
+        terms.fieldLat[byte] = static_cast<float>(10 * (Wide{field} - 65) - 90);
+        terms.squareLon[byte] = static_cast<float>(2 * (Wide{code} - 48));
+        terms.squareLat[byte] = static_cast<float>(Wide{code} - 48);
+        terms.subLon[byte] = static_cast<float>(5 * (Wide{subSquare} - 65) / 60 + 2.5L / 60);
+        terms.subLat[byte] = static_cast<float>((2.5L / 60) * (Wide{subSquare} - 65) + 1.25L / 60);
+        const bool outsideField = outside(field, 65, lastFieldLetter);
+        const bool outsideDigit = outside(code, 48, 57);
+        const bool outsideSubSquare = outside(subSquare, 65, lastSubSquareLetter);
+        terms.outsideAt[byte] = static_cast<std::uint8_t>((outsideField ? 0b000011U : 0U) |
+                                                          (outsideDigit ? 0b001100U : 0U) |
+                                                          (outsideSubSquare ? 0b110000U : 0U));
+    }
+    return terms;
+}
+
 }  // namespace
 
-LocatorPosition locatorToDegrees(const Text& locatorText)
+LocatorPosition locatorToDegrees(std::string_view locatorText)
 {
+    static const CharacterTerms terms = workOutTerms();
     LocatorPosition position;
     if (locatorText.size() != locatorLength) {
         position.locatorError = 1;
     }
 
     // A position the text does not reach keeps code 0 and is then rejected.
-    std::array<float, locatorLength> codes{};
+    std::array<std::size_t, locatorLength> codes{};
     for (std::size_t k = 0; k < locatorLength && k < locatorText.size(); ++k) {
-        codes[k] = static_cast<float>(codeAt(locatorText, k));
+        codes[k] = static_cast<unsigned char>(locatorText[k]);
     }
-    float c1 = codes[0];
-    float c2 = codes[1];
-    const float c3 = codes[2];
-    const float c4 = codes[3];
-    float c5 = codes[4];
-    float c6 = codes[5];
-    if (c1 > lastFieldLetter) {
-        c1 -= caseDistance;
+    unsigned outsideAt = 0;
+    for (std::size_t k = 0; k < locatorLength; ++k) {
+        outsideAt |= terms.outsideAt[codes[k]] & (1U << k);
     }
-    if (c2 > lastFieldLetter) {
-        c2 -= caseDistance;
-    }
-    if (c5 > lastSubSquareLetter) {
-        c5 -= caseDistance;
-    }
-    if (c6 > lastSubSquareLetter) {
-        c6 -= caseDistance;
+    if (outsideAt != 0) {
+        position.locatorError = 2;
     }
 
-    // Every value is rounded to single on its own; the fractions of the
-    // sub-square centre are worked out in extended precision first.
     using Wide = long double;
-    if (outside(c1, 65, lastFieldLetter)) {
-        position.locatorError = 2;
-    }
-    // Fields A to J lie west of 20 degrees east and carry 360 more.
-    auto fieldLon = static_cast<float>(20 * (Wide{c1} - 65) + 180);
-    if (fieldLon > 360) {
-        fieldLon = static_cast<float>(Wide{fieldLon} - 360);
-    }
-    if (outside(c2, 65, lastFieldLetter)) {
-        position.locatorError = 2;
-    }
-    const auto fieldLat = static_cast<float>(10 * (Wide{c2} - 65) - 90);
-    if (outside(c3, 48, 57)) {
-        position.locatorError = 2;
-    }
-    const auto squareLon = static_cast<float>(2 * (Wide{c3} - 48));
-    if (outside(c4, 48, 57)) {
-        position.locatorError = 2;
-    }
-    const auto squareLat = static_cast<float>(Wide{c4} - 48);
-    if (outside(c5, 65, lastSubSquareLetter)) {
-        position.locatorError = 2;
-    }
-    const auto subLon = static_cast<float>(5 * (Wide{c5} - 65) / 60 + 2.5L / 60);
-    if (outside(c6, 65, lastSubSquareLetter)) {
-        position.locatorError = 2;
-    }
-    const auto subLat = static_cast<float>((2.5L / 60) * (Wide{c6} - 65) + 1.25L / 60);
-
-    position.longitudeDeg = static_cast<float>(Wide{squareLon} + fieldLon + subLon);
-    position.latitudeDeg = static_cast<float>(Wide{squareLat} + fieldLat + subLat);
+    position.longitudeDeg = static_cast<float>(Wide{terms.squareLon[codes[2]]} +
+                                               terms.fieldLon[codes[0]] + terms.subLon[codes[4]]);
+    position.latitudeDeg = static_cast<float>(Wide{terms.squareLat[codes[3]]} +
+                                              terms.fieldLat[codes[1]] + terms.subLat[codes[5]]);
     return position;
 }
 

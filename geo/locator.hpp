@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/text.hpp"
 
 namespace meridox {
@@ -16,6 +18,6 @@ struct LocatorPosition {
     int locatorError = 0;
 };
 
-[[nodiscard]] LocatorPosition locatorToDegrees(const Text& locatorText);
+[[nodiscard]] LocatorPosition locatorToDegrees(std::string_view locatorText);
 
 }  // namespace meridox

@@ -1,10 +1,11 @@
 #include "reader/qso_line_parser.hpp"
 
 #include <algorithm>
-#include <string_view>
-#include <utility>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 
-#include "common/failure.hpp"
 #include "common/number_conversion.hpp"
 #include "common/text_operations.hpp"
 
@@ -12,111 +13,183 @@ namespace meridox {
 
 namespace {
 
-constexpr int shortestContactLine = 10;
-constexpr int timeScanStart = 11;  // first position after a dd.mm.yyyy date
-constexpr int callWindow = 13;
-constexpr int reportSerialWindow = 7;
-constexpr int locatorWidth = 6;
+// Lines are read in place with positions counted from 0.
+constexpr std::size_t shortestContactLine = 10;
+constexpr std::size_t timeScanStart = 10;  // first index after a dd.mm.yyyy date
+constexpr std::size_t callWindow = 13;
+constexpr std::size_t reportSerialWindow = 7;
+constexpr std::size_t locatorWidth = 6;
+constexpr std::size_t notFound = std::string_view::npos;
 
-bool isDigit(int code)
+bool isDigit(unsigned char code)
 {
     return code >= '0' && code <= '9';
 }
 
-bool isCallCharacter(int code)
+bool isCallCharacter(unsigned char code)
 {
     return isDigit(code) || (code >= 'A' && code <= 'Z');
 }
 
-bool isLocatorStart(int code)
+bool isLocatorStart(unsigned char code)
 {
     return code >= 'A' && code <= 'X';
 }
 
-bool isTimeSeparator(int code)
+bool isTimeSeparator(char code)
 {
     return code == ':' || code == '.';
 }
 
-// The code at a position counted from 1 that lies within the line, read in
-// place: lines are scanned character by character, so no one-character
-// texts are cut.
-int codeAtPosition(const Text& lineText, int position)
+// Index of the last time separator from timeScanStart on, notFound when none.
+std::size_t lastTimeSeparator(std::string_view line)
 {
-    return codeAt(lineText, static_cast<std::size_t>(position - 1));
-}
-
-// What midPart(lineText, start, count) cuts, seen in place: the parts of
-// a line are short and many, so none becomes a text of its own on the way.
-[[noreturn]] void illegalArgument()
-{
-    throw Failure(failure::illegalArgument);
-}
-
-std::string_view partOf(const Text& lineText, int start, int count)
-{
-    if (start < 1 || count < 0) {
-        illegalArgument();
-    }
-    const auto first = static_cast<std::size_t>(start - 1);
-    if (first >= lineText.size()) {
-        return {};
-    }
-    return std::string_view(lineText).substr(first, static_cast<std::size_t>(count));
-}
-
-// The parts one after the other, built with a single copy.
-Text joined(std::string_view first, std::string_view second, std::string_view third = {})
-{
-    Text text(first.size() + second.size() + third.size(), ' ');
-    auto out = std::copy(first.begin(), first.end(), text.begin());
-    out = std::copy(second.begin(), second.end(), out);
-    std::copy(third.begin(), third.end(), out);
-    return text;
-}
-
-Text withoutBlanks(std::string_view part)
-{
-    constexpr std::size_t shortPart = 16;
-    if (part.size() > shortPart) {
-        return removeBlanks(Text(part));
-    }
-    char kept[shortPart];
-    char* end = std::copy_if(part.begin(), part.end(), kept, [](char c) { return c != ' '; });
-    return Text(kept, static_cast<std::size_t>(end - kept));
-}
-
-// Position of the first character from start on that fits, 0 when none does.
-template <typename Fits>
-int findFirst(const Text& lineText, int start, Fits fits)
-{
-    if (start < 1) {
-        illegalArgument();
-    }
-    const int lineLength = static_cast<int>(lineText.size());
-    for (int position = start; position <= lineLength; ++position) {
-        if (fits(codeAtPosition(lineText, position))) {
-            return position;
+    std::size_t end = line.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time from the end: the highest marked byte is the last.
+        constexpr std::size_t wordSize = sizeof(std::uint64_t);
+        for (; end >= timeScanStart + wordSize; end -= wordSize) {
+            const std::uint64_t word = loadWord(line.data() + end - wordSize);
+            const std::uint64_t marks = bytesEqual(word, ':') | bytesEqual(word, '.');
+            if (marks != 0) {
+                const auto highestBit = static_cast<std::size_t>(63 - std::countl_zero(marks));
+                return end - wordSize + highestBit / 8;
+            }
         }
     }
-    return 0;
+    while (end > timeScanStart) {
+        --end;
+        if (isTimeSeparator(line[end])) {
+            return end;
+        }
+    }
+    return notFound;
+}
+
+// What midPart(line, first + 1, count) cuts, seen in place.
+std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
+{
+    if (first >= line.size()) {
+        return {};
+    }
+    return line.substr(first, count);
+}
+
+// Index of the first character from first on that fits, notFound when none does.
+template <typename Fits>
+std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
+{
+    std::size_t at = first;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The blanks between the columns are passed over a word at a time.
+        constexpr std::size_t wordSize = sizeof(std::uint64_t);
+        for (; at + wordSize <= line.size(); at += wordSize) {
+            const std::uint64_t others =
+                ~bytesEqual(loadWord(line.data() + at), ' ') & highBitOfEveryByte;
+            if (others != 0) {
+                at += static_cast<std::size_t>(std::countr_zero(others)) / 8;
+                break;
+            }
+        }
+    }
+    for (; at < line.size(); ++at) {
+        if (fits(static_cast<unsigned char>(line[at]))) {
+            return at;
+        }
+    }
+    return notFound;
+}
+
+// A window is short: its characters other than blanks are kept on the stack.
+constexpr std::size_t shortPart = shortCopy;
+
+// The characters of part other than blanks: part itself when its blanks all
+// come at its end, as they mostly do, or else copied into kept. The common
+// case is told from the blank marks of a copy in two words, without a loop.
+std::string_view withoutBlanks(std::string_view part, char (&kept)[shortPart])
+{
+    constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    const std::size_t size = part.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Masks of the first k bytes, k from 0 to 8.
+        static constexpr std::array<std::uint64_t, wordSize + 1> firstBytes = [] {
+            std::array<std::uint64_t, wordSize + 1> masks{};
+            for (std::size_t k = 1; k <= wordSize; ++k) {
+                masks[k] = (masks[k - 1] << 8) | 0xFF;
+            }
+            return masks;
+        }();
+        char padded[shortPart] = {};
+        copyShortBytes(padded, part.data(), size);
+        const std::size_t size0 = std::min(size, wordSize);
+        const std::size_t size1 = size - size0;
+        const std::uint64_t blanks0 = bytesEqual(loadWord(padded), ' ') & firstBytes[size0];
+        const std::uint64_t blanks1 =
+            bytesEqual(loadWord(padded + wordSize), ' ') & firstBytes[size1];
+        // countr_zero of no mark at all is 64, eight bytes.
+        const auto blank0 = static_cast<std::size_t>(std::countr_zero(blanks0)) / 8;
+        const auto blank1 = static_cast<std::size_t>(std::countr_zero(blanks1)) / 8;
+        const std::size_t leading = std::min(blank0 < wordSize ? blank0 : wordSize + blank1, size);
+        const std::size_t from0 = std::min(leading, wordSize);
+        const std::size_t from1 = leading - from0;
+        const std::uint64_t trailing0 = highBitOfEveryByte & firstBytes[size0] & ~firstBytes[from0];
+        const std::uint64_t trailing1 = highBitOfEveryByte & firstBytes[size1] & ~firstBytes[from1];
+        if (blanks0 == trailing0 && blanks1 == trailing1) {
+            return part.substr(0, leading);
+        }
+    }
+    std::size_t length = 0;
+    for (const char c : part) {
+        kept[length] = c;
+        length += c != ' ' ? 1 : 0;
+    }
+    return {kept, length};
+}
+
+void assignWithoutBlanks(Text& text, std::string_view part)
+{
+    if (part.size() > shortPart) {
+        text = removeBlanks(Text(part));
+        return;
+    }
+    char kept[shortPart];
+    const std::string_view compact = withoutBlanks(part, kept);
+    assignBytes(text, compact.data(), compact.size());
 }
 
 // The serial as a number text: digits alone give the number without its
 // leading zeros, as the number conversions would; anything else goes
 // through them.
-Text serialText(std::string_view serial)
+void assignSerial(Text& serial, std::string_view part)
 {
-    if (!std::all_of(serial.begin(), serial.end(), [](char c) { return isDigit(c); })) {
-        return writtenNumberText(textToNumber(Text(serial)));
+    std::size_t firstNonZero = 0;
+    while (firstNonZero < part.size() && part[firstNonZero] == '0') {
+        ++firstNonZero;
     }
-    const auto firstNonZero = serial.find_first_not_of('0');
-    return firstNonZero == std::string_view::npos ? Text("0") : Text(serial.substr(firstNonZero));
+    for (std::size_t k = firstNonZero; k < part.size(); ++k) {
+        if (!isDigit(static_cast<unsigned char>(part[k]))) {
+            serial = writtenNumberText(textToNumber(Text(part)));
+            return;
+        }
+    }
+    if (firstNonZero == part.size()) {
+        assignBytes(serial, "0", 1);
+    } else {
+        assignBytes(serial, part.data() + firstNonZero, part.size() - firstNonZero);
+    }
 }
 
-ReportSerial splitWindow(std::string_view window)
+void splitWindow(std::string_view window, Text& report, Text& serial)
 {
-    const Text compact = withoutBlanks(window);
+    char kept[shortPart];
+    Text longCompact;
+    std::string_view compact;
+    if (window.size() > shortPart) {
+        longCompact = removeBlanks(Text(window));
+        compact = longCompact;
+    } else {
+        compact = withoutBlanks(window, kept);
+    }
     const std::size_t length = compact.size();
     std::size_t reportLength = 2;
     std::size_t serialLength = length == 6 ? 4 : 3;
@@ -127,96 +200,125 @@ ReportSerial splitWindow(std::string_view window)
         reportLength = 3;
         serialLength = 3;
     }
-    ReportSerial result;
-    result.report.assign(compact, 0, reportLength);
-    const std::size_t serialStart = length - std::min(length, serialLength);
-    result.serial = serialText(std::string_view(compact).substr(serialStart));
-    return result;
+    assignBytes(report, compact.data(), std::min(length, reportLength));
+    assignSerial(serial, compact.substr(length - std::min(length, serialLength)));
+}
+
+// The fields in record order: a line that fails at one of them leaves it and
+// those after it empty.
+constexpr Text QsoFields::*fieldOrder[] = {
+    &QsoFields::qsoDate,        &QsoFields::qsoTime,        &QsoFields::contactCall,
+    &QsoFields::reportSent,     &QsoFields::serialSent,     &QsoFields::reportReceived,
+    &QsoFields::serialReceived, &QsoFields::contactLocator, &QsoFields::distanceText,
+    &QsoFields::bearingText,
+};
+
+enum FieldIndex : std::size_t {
+    dateField = 0,
+    timeField = 1,
+    callField = 2,
+    givenFields = 3,
+    receivedFields = 5,
+    locatorField = 7,
+    distanceFields = 8,
+};
+
+void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreached)
+{
+    result.message = message;
+    for (std::size_t k = firstUnreached; k < std::size(fieldOrder); ++k) {
+        (result.fields.*fieldOrder[k]).clear();
+    }
 }
 
 }  // namespace
 
 ReportSerial splitReportSerial(const Text& window)
 {
-    return splitWindow(window);
+    ReportSerial result;
+    splitWindow(window, result.report, result.serial);
+    return result;
 }
 
 QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
                            DistanceState& distanceState)
 {
     QsoLineResult result;
-    if (textLength(lineText) < shortestContactLine || !isDigit(codeAtPosition(lineText, 1))) {
-        return result;
-    }
-    result.recognised = true;
+    parseQsoLine(std::string_view(lineText), ownLocator, distanceState, result);
+    return result;
+}
+
+void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& distanceState,
+                  QsoLineResult& result)
+{
     QsoFields& fields = result.fields;
-    fields.qsoDate = joined(partOf(lineText, 7, 4), partOf(lineText, 4, 2), partOf(lineText, 1, 2));
+    result.complete = false;
+    result.message.clear();
+    result.recognised =
+        line.size() >= shortestContactLine && isDigit(static_cast<unsigned char>(line[0]));
+    if (!result.recognised) {
+        stopAt(result, "", dateField);
+        return;
+    }
+    // Stack buffers of shortCopy bytes: what a short copy may read.
+    const char date[shortCopy] = {line[6], line[7], line[8], line[9],
+                                  line[3], line[4], line[0], line[1]};
+    assignBytes(fields.qsoDate, date, 8);
 
     // Every separator cuts the time anew, so the last one of the line decides.
-    int next = 0;
-    const int lineLength = textLength(lineText);
-    const char* const line = lineText.data();
-    for (int position = lineLength; position >= timeScanStart; --position) {
-        if (isTimeSeparator(line[position - 1])) {
-            fields.qsoTime =
-                joined(partOf(lineText, position - 2, 2), partOf(lineText, position + 1, 2));
-            next = position + 3;
-            break;
-        }
+    std::size_t at = lastTimeSeparator(line);
+    if (at == notFound) {
+        stopAt(result, "Fehler: UTC nicht gefunden", timeField);
+        return;
     }
-    if (next == 0) {
-        result.message = "Fehler: UTC nicht gefunden";
-        return result;
-    }
+    char time[shortCopy] = {line[at - 2], line[at - 1]};
+    const std::string_view minutes = partOf(line, at + 1, 2);
+    std::copy(minutes.begin(), minutes.end(), time + 2);
+    assignBytes(fields.qsoTime, time, 2 + minutes.size());
+    std::size_t next = at + 3;
 
-    int position = findFirst(lineText, next, isCallCharacter);
-    if (position == 0) {
-        result.message = "Fehler: kein call gefunden";
-        return result;
+    at = findFirst(line, next, isCallCharacter);
+    if (at == notFound) {
+        stopAt(result, "Fehler: kein call gefunden", callField);
+        return;
     }
-    fields.contactCall = withoutBlanks(partOf(lineText, position, callWindow));
+    assignWithoutBlanks(fields.contactCall, partOf(line, at, callWindow));
     // The character right after the call window is never looked at.
-    next = position + callWindow + 1;
+    next = at + callWindow + 1;
 
-    position = findFirst(lineText, next, isDigit);
-    if (position == 0) {
-        result.message = "Fehler: kein rst+Nr. gegeben gefunden";
-        return result;
+    at = findFirst(line, next, isDigit);
+    if (at == notFound) {
+        stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden", givenFields);
+        return;
     }
-    ReportSerial given = splitWindow(partOf(lineText, position, reportSerialWindow));
-    fields.reportSent = std::move(given.report);
-    fields.serialSent = std::move(given.serial);
-    next = position + reportSerialWindow;
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
+    next = at + reportSerialWindow;
 
-    position = findFirst(lineText, next, isDigit);
-    if (position == 0) {
-        result.message = "Fehler: kein rst+Nr. erhalten gefunden";
-        return result;
+    at = findFirst(line, next, isDigit);
+    if (at == notFound) {
+        stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden", receivedFields);
+        return;
     }
-    ReportSerial received = splitWindow(partOf(lineText, position, reportSerialWindow));
-    fields.reportReceived = std::move(received.report);
-    fields.serialReceived = std::move(received.serial);
-    next = position + reportSerialWindow;
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
+    next = at + reportSerialWindow;
 
-    position = findFirst(lineText, next, isLocatorStart);
-    if (position == 0) {
-        result.message = "Fehler: keinen Locator gefunden";
-        return result;
+    at = findFirst(line, next, isLocatorStart);
+    if (at == notFound) {
+        stopAt(result, "Fehler: keinen Locator gefunden", locatorField);
+        return;
     }
-    fields.contactLocator = partOf(lineText, position, locatorWidth);
-    next = position + locatorWidth;
+    const std::string_view locator = partOf(line, at, locatorWidth);
+    assignBytes(fields.contactLocator, locator.data(), locator.size());
+    next = at + locatorWidth;
 
     // The distance column only has to be there; its digits are not read.
-    if (findFirst(lineText, next, isDigit) == 0) {
-        result.message = "Fehler: kein QRB gefunden";
-        return result;
+    if (findFirst(line, next, isDigit) == notFound) {
+        stopAt(result, "Fehler: kein QRB gefunden", distanceFields);
+        return;
     }
-    DistanceBearing distance =
-        computeDistanceBearing(ownLocator, fields.contactLocator, distanceState);
-    fields.distanceText = std::move(distance.distanceText);
-    fields.bearingText = std::move(distance.bearingText);
+    (void)computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
+                                 fields.distanceText, fields.bearingText);
     result.complete = true;
-    return result;
 }
 
 }  // namespace meridox

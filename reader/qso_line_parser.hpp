@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/text.hpp"
 #include "geo/distance_bearing.hpp"
 #include "writer/qso_record.hpp"
@@ -25,5 +27,10 @@ struct QsoLineResult {
 
 [[nodiscard]] QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
                                          DistanceState& distanceState);
+
+// The same into result, whose texts keep their buffers from one line to the
+// next; fields that the line does not reach are emptied.
+void parseQsoLine(std::string_view lineText, const Text& ownLocator, DistanceState& distanceState,
+                  QsoLineResult& result);
 
 }  // namespace meridox

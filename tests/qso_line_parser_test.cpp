@@ -233,6 +233,36 @@ TEST(QsoLineParser, HandsTheDistanceStateOnToTheComputation)
     EXPECT_EQ(second.fields.bearingText, "1");
 }
 
+// The read loop keeps one result for all lines: whatever came before, a
+// line must come out as it does in a result of its own.
+TEST(QsoLineParser, AResultUsedAgainEqualsAFreshOne)
+{
+    const std::vector<Text> lines = {
+        sampleLine1,
+        "02.09.1995   14:00   QQ1ABCDEFGHIJKL 5990012   5           JO40XP      325",
+        "02.09.1995",
+        "02.09.1995   14:00   QQ1ABC         52001     55001     JO40",
+        "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1",
+        "02.09.1995   14:00   Q Q 1 A B C    5 2 0 0 1 5 5 0 0 1 jo40xp 3",
+        "02.09.1995   14:00   QQ1ABC         521E3     55&H7F    JO40  7",
+        "02.09.1995   14:00   QQ1ABC",
+        sampleLine2,
+        "02.09.1995   1",
+    };
+    DistanceState reusedState;
+    DistanceState freshState;
+    QsoLineResult reused;
+    for (const Text& line : lines) {
+        SCOPED_TRACE(line);
+        parseQsoLine(line, ownLocator, reusedState, reused);
+        const QsoLineResult fresh = parseQsoLine(line, ownLocator, freshState);
+        EXPECT_EQ(reused.recognised, fresh.recognised);
+        EXPECT_EQ(reused.complete, fresh.complete);
+        EXPECT_EQ(reused.message, fresh.message);
+        EXPECT_EQ(fieldTexts(reused.fields), fieldTexts(fresh.fields));
+    }
+}
+
 struct SplitCase {
     Text window;
     Text report;

@@ -59,6 +59,21 @@ TEST(QsoRecord, JoinsTheFieldsWithFourteenSemicolons)
     EXPECT_EQ(qsoRecordText(QsoFields{}), ";;;;;;;;;;;;;;");
 }
 
+TEST(QsoRecord, AKeptBufferHoldsJustTheNewRecord)
+{
+    QsoFields longer;
+    longer.contactCall = "QQ1ABCDEFGHIJKLMNOPQRSTUVWXYZ/P";
+    longer.serialSent = "1.234567E+19";
+    QsoFields shorter;
+    shorter.qsoDate = "19950902";
+    shorter.bearingText = "7";
+    Text record;
+    for (const QsoFields* fields : {&longer, &shorter, &longer, &shorter, &shorter}) {
+        qsoRecordText(*fields, record);
+        EXPECT_EQ(record, qsoRecordText(*fields));
+    }
+}
+
 struct ParsedRecordCase {
     const char* name;
     Text lineText;

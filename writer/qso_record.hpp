@@ -23,9 +23,13 @@ struct QsoFields {
 
 // The 15-field record line, without its line end.
 [[nodiscard]] Text qsoRecordText(const QsoFields& fields);
+// The same into record, which keeps its buffer from one contact to the next.
+void qsoRecordText(const QsoFields& fields, Text& record);
 
 // Shows the record and writes it as one line; a contact with a field that
 // would break the record gets a "Fehler: " line instead and is not written.
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
+// The same, with the record built in record.
+void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields, Text& record);
 
 }  // namespace meridox
