@@ -23,8 +23,9 @@ using testing::writeFile;
 // the pane open so that the screen can be read.
 std::string wrapped(const std::string& arguments)
 {
+    // The status shows only once the settings after the run are on file.
     return std::string("stty -g > before.stty; ") + MERIDOX_BINARY + " " + arguments +
-           "; echo \"[status $?]\"; stty -g > after.stty; sleep 600";
+           "; status=$?; stty -g > after.stty; echo \"[status $status]\"; sleep 600";
 }
 
 class TerminalSession : public ::testing::Test {
@@ -86,7 +87,11 @@ TEST_F(TerminalSession, DirectoryPromptListingAndLineEditing)
     session.type("0107");
     session.sendKeys("BSpace BSpace");
     session.type("xyz");
+    ASSERT_TRUE(session.waitFor("? 01xyz"));
+    // A lone Esc counts once no more bytes follow it for a moment; typing on
+    // at once would make it the start of an escape sequence.
     session.sendKeys("Escape");
+    ASSERT_TRUE(session.waitFor("'01079001') ?\n"));
     session.type("0107900");
     session.sendKeys("Left");
     session.type("01");
