@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "common/failure.hpp"
 #include "support/failure_code.hpp"
 
