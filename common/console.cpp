@@ -52,10 +52,8 @@ bool isOwnGlyph(char byte)
 // Not zero when a byte of word is below blank or above tilde.
 std::uint64_t outsideOwnGlyphs(std::uint64_t word)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    const std::uint64_t below = (word - ones * ' ') & ~word & highBits;
-    const std::uint64_t above = ((word + ones * (0x7F - '~')) | word) & highBits;
+    const std::uint64_t below = (word - everyByte * ' ') & ~word & highBitOfEveryByte;
+    const std::uint64_t above = ((word + everyByte * (0x7F - '~')) | word) & highBitOfEveryByte;
     return below | above;
 }
 

@@ -50,24 +50,11 @@ inline constexpr std::uint64_t highBitOfEveryByte = 0x8080808080808080ULL;
     return ~(((difference & lowBits) + lowBits) | difference | lowBits);
 }
 
-// Not zero when a byte of word is below code (at most 128); which bits are set
-// above the lowest such byte is not exact.
-[[nodiscard]] constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned char code)
-{
-    return (word - everyByte * code) & ~word & highBitOfEveryByte;
-}
-
 // The high bit of every byte of word below code (at most 128), and no other bit.
 [[nodiscard]] constexpr std::uint64_t bytesBelow(std::uint64_t word, unsigned char code)
 {
     constexpr std::uint64_t lowBits = ~highBitOfEveryByte;
     return ~(((word & lowBits) + everyByte * (0x80U - code)) | word) & highBitOfEveryByte;
-}
-
-// Not zero when a byte of word equals code; only the lowest such byte is exact.
-[[nodiscard]] constexpr std::uint64_t anyByteEqual(std::uint64_t word, unsigned char code)
-{
-    return anyByteBelow(word ^ (everyByte * code), 1);
 }
 
 // The most bytes that copyShortBytes moves.
