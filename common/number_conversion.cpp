@@ -458,17 +458,8 @@ float roundHalfEven(float value)
     if (!(std::fabs(value) < allWholeFrom)) {
         return value;
     }
-    // Below 2^23 the integer conversions are exact: floor and the parity of
-    // the whole part come out as floorl and fmodl would give them.
-    const auto truncated = static_cast<std::int32_t>(value);
-    const std::int32_t whole = static_cast<float>(truncated) > value ? truncated - 1 : truncated;
-    const auto lower = static_cast<long double>(whole);
-    const long double rest = static_cast<long double>(value) - lower;
-    long double nearest = lower;
-    if (rest > 0.5L || (rest == 0.5L && whole % 2 != 0)) {
-        nearest = lower + 1.0L;
-    }
-    return std::copysign(static_cast<float>(nearest), value);
+    // In the default rounding mode rint rounds half to even and keeps the sign of zero.
+    return std::rint(value);
 }
 
 }  // namespace meridox

@@ -5,6 +5,7 @@
 
 #include "common/number_conversion.hpp"
 #include "common/text_operations.hpp"
+#include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
 
 namespace meridox {
@@ -46,22 +47,33 @@ std::size_t placeOf(char field, char square, char subSquare)
 
 }  // namespace
 
-SineCosineMemo::Pair SineCosineMemo::lookup(std::size_t place, long double angle)
+namespace {
+
+const LongitudeTerms& longitudeTerms(std::string_view locator, DistanceState& state)
 {
-    if (place >= places) {
-        return {std::sin(angle), std::cos(angle)};
+    LongitudeTerms& terms = state.longitudes.at(placeOf(locator[0], locator[2], locator[4]));
+    if (!terms.filled) {
+        const float radians = toRadians(locatorToDegrees(locator).longitudeDeg);
+        const Wide gap = std::fabs(Wide{state.own.longitudeRad} - radians);
+        const Wide sinGap = std::sin(gap);
+        terms = {true, radians, sinGap, state.own.cosLatitude * std::cos(gap),
+                 static_cast<double>(sinGap)};
     }
-    if (slots_.empty()) {
-        slots_.resize(places);
-    }
-    Slot& slot = slots_[place];
-    if (!slot.filled) {
-        slot = {true, {std::sin(angle), std::cos(angle)}};
-    }
-    return slot.pair;
+    return terms;
 }
 
-namespace {
+const LatitudeTerms& latitudeTerms(std::string_view locator, DistanceState& state)
+{
+    LatitudeTerms& terms = state.latitudes.at(placeOf(locator[1], locator[3], locator[5]));
+    if (!terms.filled) {
+        const float radians = toRadians(locatorToDegrees(locator).latitudeDeg);
+        const Wide sine = std::sin(Wide{radians});
+        const Wide cosine = std::cos(Wide{radians});
+        terms = {
+            true, radians, sine, cosine, sine * state.own.sinLatitude, static_cast<double>(cosine)};
+    }
+    return terms;
+}
 
 struct Intermediates {
     float cosAngle = 0;
@@ -87,60 +99,32 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
         own.latitudeRad = toRadians(position.latitudeDeg);
         own.sinLatitude = std::sin(Wide{own.latitudeRad});
         own.cosLatitude = std::cos(Wide{own.latitudeRad});
-        state.longitudeGaps.clear();
+        state.longitudes.clear();
+        state.latitudes.clear();
     }
     if (!own.valid) {
         // A rejected locator delivers the distance of the previous contact.
         return false;
     }
-    const float ownLonRad = own.longitudeRad;
-    const float ownLatRad = own.latitudeRad;
-
-    const LocatorPosition contact = locatorToDegrees(contactLocator);
-    if (contact.locatorError != 0) {
+    if (locatorError(contactLocator) != 0) {
         return false;
     }
-    const float contactLonRad = toRadians(contact.longitudeDeg);
-    const float contactLatRad = toRadians(contact.latitudeDeg);
+    const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
+    const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
+    const float ownLonRad = own.longitudeRad;
+    const float ownLatRad = own.latitudeRad;
+    const float contactLonRad = longitude.radians;
+    const float contactLatRad = latitude.radians;
 
-    const Wide lonDifference = std::fabs(Wide{ownLonRad} - contactLonRad);
-    // With the own locator fixed, the longitude difference follows from the
-    // contact's longitude.
-    const SineCosineMemo::Pair lonSineCosine = state.longitudeGaps.lookup(
-        placeOf(contactLocator[0], contactLocator[2], contactLocator[4]), lonDifference);
-    const SineCosineMemo::Pair latSineCosine = state.latitudes.lookup(
-        placeOf(contactLocator[1], contactLocator[3], contactLocator[5]), Wide{contactLatRad});
-    const Wide cosLonDifference = lonSineCosine.cosine;
-    const Wide sinLonDifference = lonSineCosine.sine;
-    const Wide cosContactLat = latSineCosine.cosine;
-    const Wide sinContactLat = latSineCosine.sine;
-    const float cosAngle = static_cast<float>(own.cosLatitude * cosLonDifference * cosContactLat +
-                                              sinContactLat * own.sinLatitude);
-
-    // The arc cosine is taken through the arc tangent; at cosAngle = +-1 the root
-    // or the division fails, and the angle then stays 0.
-    float centralAngle = 0;
-    const Wide cosComplement = 1 - Wide{cosAngle} * cosAngle;
-    if (cosComplement > 0) {
-        centralAngle = static_cast<float>(
-            -1 * std::atan(Wide{cosAngle} / std::sqrt(cosComplement)) + Wide{piValue} / 2);
-    }
-
-    const auto rawDistance = static_cast<float>(earthRadiusKm * centralAngle);
-
-    float sinBearing = 0;
-    const Wide sinCentral = std::sin(Wide{centralAngle});
-    if (sinCentral != 0) {
-        sinBearing = static_cast<float>(sinLonDifference * cosContactLat / sinCentral);
-    }
-
-    // Rounding can push sinBearing to 1 or beyond; the bearing then stays 0.
-    float bearingValue = 0;
-    const Wide sinComplement = 1 - Wide{sinBearing} * sinBearing;
-    if (sinComplement > 0) {
-        bearingValue = static_cast<float>(
-            180 * std::atan(Wide{sinBearing} / std::sqrt(sinComplement)) / piValue);
-    }
+    // own cos(lat) * cos(gap) * cos(lat) + sin(lat) * own sin(lat), with both
+    // products that involve only one place taken from its memo.
+    const auto cosAngle = static_cast<float>(longitude.ownCosLatitudeTimesCosGap * latitude.cosine +
+                                             latitude.sineTimesOwnSine);
+    const float angle = centralAngle(cosAngle);
+    const auto rawDistance = static_cast<float>(earthRadiusKm * angle);
+    const float sine = sinBearing(
+        {longitude.sinGap, latitude.cosine, longitude.sinGapNarrow, latitude.cosineNarrow}, angle);
+    float bearingValue = bearingAngle(sine);
 
     // The quadrant comes from comparing the stored radians, not from the course.
     if (ownLonRad < contactLonRad && ownLatRad > contactLatRad) {
@@ -161,7 +145,7 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
     state.distanceValue = roundHalfEven(state.distanceValue);
     state.bearingValue = roundHalfEven(bearingValue);
 
-    steps = {cosAngle, centralAngle, rawDistance, sinBearing};
+    steps = {cosAngle, angle, rawDistance, sine};
     return true;
 }
 

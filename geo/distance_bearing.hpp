@@ -8,27 +8,45 @@
 
 namespace meridox {
 
-// Sines and cosines already taken in a run, one place for every column (or
-// row) of sub-squares that a valid locator names: a log names the same
-// latitudes and longitudes again and again.
-class SineCosineMemo {
+// What a run keeps of the contact locators' columns and rows of sub-squares,
+// one entry for each that a valid locator can name: a log names the same ones
+// again and again. The entries hold products with the own locator's terms, so
+// they are cleared when that changes.
+template <class Terms>
+class PlaceMemo {
 public:
     // Fields A to R, squares 0 to 9, sub-squares A to X.
     static constexpr std::size_t places = std::size_t{18} * 10 * 24;
-    struct Pair {
-        long double sine = 0;
-        long double cosine = 0;
-    };
-    // angle must follow from place alone for as long as the memo is not cleared.
-    [[nodiscard]] Pair lookup(std::size_t place, long double angle);
-    void clear() noexcept { slots_.clear(); }
+    // place must be below places.
+    [[nodiscard]] Terms& at(std::size_t place)
+    {
+        if (entries_.empty()) {
+            entries_.resize(places);
+        }
+        return entries_[place];
+    }
+    void clear() noexcept { entries_.clear(); }
 
 private:
-    struct Slot {
-        bool filled = false;
-        Pair pair;
-    };
-    std::vector<Slot> slots_;
+    std::vector<Terms> entries_;
+};
+
+struct LongitudeTerms {
+    bool filled = false;
+    float radians = 0;
+    // Of the gap between the own and the contact's longitude.
+    long double sinGap = 0;
+    long double ownCosLatitudeTimesCosGap = 0;
+    double sinGapNarrow = 0;
+};
+
+struct LatitudeTerms {
+    bool filled = false;
+    float radians = 0;
+    long double sine = 0;
+    long double cosine = 0;
+    long double sineTimesOwnSine = 0;
+    double cosineNarrow = 0;
 };
 
 // The own locator's end of the computation, the same for every contact of a
@@ -49,8 +67,8 @@ struct DistanceState {
     float distanceValue = 0;
     float bearingValue = 0;
     OwnLocatorEnd own;
-    SineCosineMemo latitudes;      // by the contact's latitude
-    SineCosineMemo longitudeGaps;  // by the contact's longitude, for the own locator
+    PlaceMemo<LongitudeTerms> longitudes;
+    PlaceMemo<LatitudeTerms> latitudes;
 };
 
 struct DistanceBearing {

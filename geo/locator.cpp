@@ -1,5 +1,6 @@
 #include "geo/locator.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,27 +66,39 @@ CharacterTerms workOutTerms()
     return terms;
 }
 
+const CharacterTerms& characterTerms()
+{
+    static const CharacterTerms terms = workOutTerms();
+    return terms;
+}
+
 }  // namespace
+
+int locatorError(std::string_view locatorText)
+{
+    const CharacterTerms& terms = characterTerms();
+    // A position the text does not reach counts as a character outside its class.
+    const std::size_t reached = std::min(locatorText.size(), locatorLength);
+    unsigned outsideAt = reached < locatorLength ? 1U << reached : 0U;
+    for (std::size_t k = 0; k < reached; ++k) {
+        outsideAt |= terms.outsideAt[static_cast<unsigned char>(locatorText[k])] & (1U << k);
+    }
+    if (outsideAt != 0) {
+        return 2;
+    }
+    return locatorText.size() != locatorLength ? 1 : 0;
+}
 
 LocatorPosition locatorToDegrees(std::string_view locatorText)
 {
-    static const CharacterTerms terms = workOutTerms();
+    const CharacterTerms& terms = characterTerms();
     LocatorPosition position;
-    if (locatorText.size() != locatorLength) {
-        position.locatorError = 1;
-    }
+    position.locatorError = locatorError(locatorText);
 
-    // A position the text does not reach keeps code 0 and is then rejected.
+    // A position the text does not reach keeps code 0.
     std::array<std::size_t, locatorLength> codes{};
     for (std::size_t k = 0; k < locatorLength && k < locatorText.size(); ++k) {
         codes[k] = static_cast<unsigned char>(locatorText[k]);
-    }
-    unsigned outsideAt = 0;
-    for (std::size_t k = 0; k < locatorLength; ++k) {
-        outsideAt |= terms.outsideAt[codes[k]] & (1U << k);
-    }
-    if (outsideAt != 0) {
-        position.locatorError = 2;
     }
 
     using Wide = long double;

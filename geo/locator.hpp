@@ -18,6 +18,9 @@ struct LocatorPosition {
     int locatorError = 0;
 };
 
+// The locatorError that locatorToDegrees gives, without the position.
+[[nodiscard]] int locatorError(std::string_view locatorText);
+
 [[nodiscard]] LocatorPosition locatorToDegrees(std::string_view locatorText);
 
 }  // namespace meridox
