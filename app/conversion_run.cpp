@@ -1,5 +1,8 @@
 #include "app/conversion_run.hpp"
 
+#include <cstddef>
+#include <vector>
+
 #include "app/error_trap.hpp"
 #include "common/console.hpp"
 #include "common/source_file.hpp"
@@ -33,13 +36,72 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
     }
 }
 
+// Records wait in the target's queue for a few contacts and then go out one
+// after another, each in a write of its own. Until they are written the
+// console keeps everything shown after the first waiting record, so that a
+// failed write takes back what the program shows only after that record.
+class RecordQueue {
+public:
+    RecordQueue(Console& console, TargetFile& target, RunState& state)
+        : console_(console), target_(target), state_(state)
+    {
+        marks_.reserve(mostWaiting);
+    }
+
+    // record has just been shown.
+    void add(const Text& record)
+    {
+        target_.queueLine(record);
+        const Console::Mark shown = console_.mark();
+        if (marks_.empty()) {
+            console_.keepFrom(shown);
+        }
+        marks_.push_back(shown);
+    }
+
+    // When enough wait, or the console would flush.
+    void writeIfDue()
+    {
+        if (marks_.size() >= mostWaiting || (!marks_.empty() && console_.full())) {
+            write();
+        }
+    }
+
+    // On a failure the console goes back to just after the failed record,
+    // where the failure is then handled.
+    void write()
+    {
+        if (marks_.empty()) {
+            return;
+        }
+        try {
+            target_.writeQueued();
+        } catch (const Failure& failure) {
+            console_.takeBack(marks_[target_.failedLine()]);
+            marks_.clear();
+            console_.release();
+            handleFailure(failure, FailureSite::writing, state_, console_);
+            return;
+        }
+        marks_.clear();
+        console_.release();
+    }
+
+private:
+    static constexpr std::size_t mostWaiting = 16;
+    Console& console_;
+    TargetFile& target_;
+    RunState& state_;
+    std::vector<Console::Mark> marks_;
+};
+
 // What one contact leaves behind for the next: the buffers of its texts.
 struct ContactBuffers {
     QsoLineResult qso;
     Text record;
 };
 
-void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
+void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, ContactBuffers& buffers)
 {
     QsoLineResult& qso = buffers.qso;
     parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
@@ -51,10 +113,8 @@ void handOnQsoItem(Console& console, TargetFile& target, RunState& state, Contac
         showLine(console, qso.message);
         return;
     }
-    try {
-        writeQsoRecord(console, target, qso.fields, buffers.record);
-    } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::writing, state, console);
+    if (showQsoRecord(console, qso.fields, buffers.record)) {
+        records.add(buffers.record);
     }
 }
 
@@ -73,11 +133,13 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
     state.sourceIncomplete = true;
 }
 
-void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
+void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQueue& records,
+              RunState& state)
 {
     state.headerPhase = true;
     ContactBuffers buffers;
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
+        records.writeIfDue();
         try {
             source.readItem(state.lineText);
         } catch (const Failure& failure) {
@@ -92,9 +154,10 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
             handOnHeaderItem(console, target, state);
         }
         if (!state.headerPhase) {
-            handOnQsoItem(console, target, state, buffers);
+            handOnQsoItem(console, records, state, buffers);
         }
     }
+    records.write();
     reportCutSource(console, source, state);
 }
 
@@ -116,8 +179,12 @@ bool convertFiles(Console& console, RunState& state)
     }
 
     SourceFile source;
-    source.setBeforeWait([&console] { console.flush(); });
     TargetFile target;
+    RecordQueue records(console, target, state);
+    source.setBeforeWait([&console, &records] {
+        records.write();
+        console.flush();
+    });
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(state.sourceName);
@@ -125,7 +192,14 @@ bool convertFiles(Console& console, RunState& state)
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }
-    readLoop(console, source, target, state);
+    try {
+        readLoop(console, source, target, records, state);
+    } catch (...) {
+        // A stop or an end of the program still writes what was converted.
+        records.write();
+        throw;
+    }
+    records.write();
     source.close();
     target.close();
     return true;

@@ -129,6 +129,8 @@ struct Console::State {
     // Offset (over everything ever buffered) from which output is held back.
     static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
     std::size_t heldFrom = noHold;
+    // Offset from which output is kept so that it can be taken back.
+    std::size_t keptFrom = noHold;
     TerminalMode terminal;
     KeyDecoder decoder;
     bool inputClosed = false;
@@ -193,9 +195,10 @@ struct Console::State {
     }
 
     void flushNow() noexcept;
+    // Kept output waits for release, which flushes all of it at once.
     void flushIfLarge()
     {
-        if (buffer.size() >= flushThreshold) {
+        if (keptFrom == noHold && buffer.size() >= flushThreshold) {
             flushNow();
         }
     }
@@ -209,9 +212,11 @@ struct Console::State {
 void Console::State::flushNow() noexcept
 {
     // A held-back echo stays in the buffer; everything before it goes out.
-    const std::size_t limit = heldFrom == noHold || heldFrom < flushedBytes
-                                  ? buffer.size()
-                                  : std::min(buffer.size(), heldFrom - flushedBytes);
+    const auto below = [this](std::size_t from) {
+        return from == noHold || from < flushedBytes ? buffer.size()
+                                                     : std::min(buffer.size(), from - flushedBytes);
+    };
+    const std::size_t limit = std::min(below(heldFrom), below(keptFrom));
     std::size_t done = 0;
     while (done < limit) {
         const ssize_t written = ::write(outputFd, buffer.data() + done, limit - done);
@@ -472,6 +477,36 @@ Text Console::askLine(const Text& prompt)
 void Console::flush()
 {
     state_->flushNow();
+}
+
+Console::Mark Console::mark() const
+{
+    return {state_->flushedBytes + state_->buffer.size(), state_->column};
+}
+
+void Console::keepFrom(const Mark& mark)
+{
+    state_->keptFrom = mark.offset;
+}
+
+void Console::release()
+{
+    state_->keptFrom = State::noHold;
+    state_->flushIfLarge();
+}
+
+void Console::takeBack(const Mark& mark)
+{
+    State& s = *state_;
+    if (mark.offset >= s.flushedBytes && mark.offset - s.flushedBytes <= s.buffer.size()) {
+        s.buffer.erase(mark.offset - s.flushedBytes);
+        s.column = mark.column;
+    }
+}
+
+bool Console::full() const
+{
+    return state_->buffer.size() >= flushThreshold;
 }
 
 int Console::column() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "common/text.hpp"
@@ -36,6 +37,21 @@ public:
     [[nodiscard]] Text askLine(const Text& prompt);
 
     void flush();
+
+    // A place in the output. While output is kept from a mark, nothing from
+    // there on leaves the buffer, so that it can still be taken back.
+    struct Mark {
+        std::size_t offset = 0;  // counted over everything ever buffered
+        int column = 1;
+    };
+    [[nodiscard]] Mark mark() const;
+    void keepFrom(const Mark& mark);
+    // Output flows again, and is flushed if the buffer is full.
+    void release();
+    // Drops what came after mark, which must lie in the kept output.
+    void takeBack(const Mark& mark);
+    // The buffer holds as much as a flush writes at once.
+    [[nodiscard]] bool full() const;
     [[nodiscard]] int column() const;  // 1 = first column
     [[nodiscard]] int width() const;
 

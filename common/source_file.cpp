@@ -1,6 +1,7 @@
 #include "common/source_file.hpp"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,8 @@ void SourceFile::open(const Text& name)
         throw Failure(failure::fileAlreadyOpen);
     }
     fd_ = openByName(name, OpenMode::reading);
+    struct stat status {};
+    regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     buffer_.resize(bufferSize);
     position_ = 0;
     filled_ = 0;
@@ -119,7 +122,8 @@ bool SourceFile::fill()
         }
         pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
         const nfds_t watched = stopWakeFd() >= 0 ? 2 : 1;
-        int outcome = ::poll(ready, watched, 0);
+        // A regular file never keeps a read waiting.
+        int outcome = regularFile_ ? 1 : ::poll(ready, watched, 0);
         if (outcome == 0) {
             if (beforeWait_) {
                 beforeWait_();

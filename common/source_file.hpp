@@ -45,6 +45,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool atEnd_ = false;
+    bool regularFile_ = false;
     std::function<void()> beforeWait_;
 };
 

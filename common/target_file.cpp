@@ -39,12 +39,21 @@ void TargetFile::writeLine(const Text& text)
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
     }
+    // Queued lines come first, so the file keeps the order of the lines.
+    writeQueued();
     static const char lineEnd[] = {'\r', '\n'};
     // writev only reads through these pointers.
     std::array<iovec, 2> pieces{{{const_cast<char*>(text.data()), text.size()},
                                  {const_cast<char*>(lineEnd), sizeof lineEnd}}};
-    iovec* pending = pieces.data();
-    int pendingCount = static_cast<int>(pieces.size());
+    writeWhole(pieces.data(), static_cast<int>(pieces.size()));
+}
+
+void TargetFile::writeWhole(iovec* pending, int pendingCount)
+{
+    std::size_t lineSize = 0;
+    for (int k = 0; k < pendingCount; ++k) {
+        lineSize += pending[k].iov_len;
+    }
     bool anyWritten = false;
     while (pendingCount > 0) {
         const ssize_t written = ::writev(fd_, pending, pendingCount);
@@ -74,11 +83,46 @@ void TargetFile::writeLine(const Text& text)
             pending->iov_len -= rest;
         }
     }
-    wholeLinesEnd_ += static_cast<off_t>(text.size() + sizeof lineEnd);
+    wholeLinesEnd_ += static_cast<off_t>(lineSize);
+}
+
+void TargetFile::queueLine(const Text& text)
+{
+    queue_.append(text);
+    queue_.append("\r\n", 2);
+    queueEnds_.push_back(queue_.size());
+}
+
+void TargetFile::writeQueued()
+{
+    if (queueEnds_.empty()) {
+        return;
+    }
+    if (!isOpen()) {
+        throw Failure(failure::badFileNumber);
+    }
+    std::size_t from = 0;
+    std::size_t line = 0;
+    try {
+        for (; line < queueEnds_.size(); ++line) {
+            iovec piece{queue_.data() + from, queueEnds_[line] - from};
+            writeWhole(&piece, 1);
+            from = queueEnds_[line];
+        }
+    } catch (const Failure&) {
+        failedLine_ = line;
+        queue_.clear();
+        queueEnds_.clear();
+        throw;
+    }
+    queue_.clear();
+    queueEnds_.clear();
 }
 
 void TargetFile::close() noexcept
 {
+    queue_.clear();
+    queueEnds_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -243,9 +243,16 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
     };
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_TRUE(
-        contains(run.output, "Fehler: b.dat nicht vollständig geschrieben (Schreibfehler)\n"));
-    expectCutTarget(readFile(dir.file("b.dat")), targetOfPages(pagesPastTheSpace));
+    const std::string target = readFile(dir.file("b.dat"));
+    const std::string complete = targetOfPages(pagesPastTheSpace);
+    expectCutTarget(target, complete);
+    // The record that failed is the last line shown before the message: what
+    // the run showed after it, while it waited to be written, was taken back.
+    const std::string failed =
+        complete.substr(target.size(), complete.find("\r\n", target.size()) - target.size());
+    EXPECT_TRUE(run.output.ends_with(
+        "\n" + failed + "\nFehler: b.dat nicht vollständig geschrieben (Schreibfehler)\n"))
+        << run.output.substr(run.output.size() - std::min<std::size_t>(300, run.output.size()));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
 }
 

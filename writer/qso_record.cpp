@@ -108,13 +108,20 @@ void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& field
 
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields, Text& record)
 {
+    if (showQsoRecord(console, fields, record)) {
+        target.writeLine(record);
+    }
+}
+
+bool showQsoRecord(Console& console, const QsoFields& fields, Text& record)
+{
     qsoRecordText(fields, record);
     if (recordBroken(record)) {
         showLine(console, brokenRecordMessage);
-        return;
+        return false;
     }
     showLine(console, record);
-    target.writeLine(record);
+    return true;
 }
 
 }  // namespace meridox

@@ -31,5 +31,8 @@ void qsoRecordText(const QsoFields& fields, Text& record);
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
 // The same, with the record built in record.
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields, Text& record);
+// Builds the record and shows it, or the "Fehler: " line; true when the
+// record is to be written.
+[[nodiscard]] bool showQsoRecord(Console& console, const QsoFields& fields, Text& record);
 
 }  // namespace meridox
