@@ -357,8 +357,17 @@ void writtenNumberText(float value, Text& text)
     if (value == 0.0F) {
         assignBytes(text, "0", 1);
     } else if (isShortWhole(std::fabs(value))) {
+        // Digit by digit from the last: distances and bearings have only a few.
         DigitBuffer digits;
-        const std::size_t first = shortWholeDigits(value, false, digits);
+        std::size_t first = sizeof digits;
+        auto rest = static_cast<std::uint32_t>(std::fabs(value));
+        do {
+            digits[--first] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (std::signbit(value)) {
+            digits[--first] = '-';
+        }
         assignBytes(text, digits + first, sizeof digits - first);
     } else {
         text = writtenNumberText(value);
