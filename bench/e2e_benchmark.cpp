@@ -152,6 +152,16 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::string& 
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
+// Every timed run starts alike: no target file yet, as when a script
+// converts a log, and no write-back of an earlier run still under way, which
+// would make the next one wait in the kernel.
+void startAfresh(const std::string& target)
+{
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    ::sync();
+}
+
 struct TargetShape {
     long lines = 0;
     long textBytes = 0;  // without the line ends
@@ -273,6 +283,7 @@ int run()
         // Alternating the order spreads any drift of the machine over both.
         const bool converterFirst = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
+            startAfresh(target);
             if ((turn == 0) == converterFirst) {
                 const ChildRun child = runChild({converter, fullLog, target}, keys, "/dev/null");
                 converterTimes.push_back(child.seconds);
