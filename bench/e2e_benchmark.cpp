@@ -25,7 +25,7 @@ namespace {
 // One run reads at most this many items (lines), headers included.
 constexpr long fullLogLines = 200000;
 constexpr long smallLogContacts = 1000;
-constexpr int rounds = 7;
+constexpr int rounds = 11;
 constexpr double timeTarget = 1.3;
 constexpr long memoryTargetKiB = 1024;
 
