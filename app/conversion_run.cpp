@@ -19,7 +19,7 @@ namespace {
 
 void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
 {
-    const HeaderRecognition header = recogniseHeaderLine(state.lineText);
+    const HeaderRecognition header = recogniseHeaderLine(Text(state.lineText));
     if (!header.message.empty()) {
         showLine(console, header.message);
     }
@@ -141,7 +141,7 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQu
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
         records.writeIfDue();
         try {
-            source.readItem(state.lineText);
+            state.lineText = source.readItemView();
         } catch (const Failure& failure) {
             handleFailure(failure, FailureSite::reading, state, console);
             if (state.endOfInput) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/text.hpp"
 #include "geo/distance_bearing.hpp"
 
@@ -27,7 +29,8 @@ struct RunState {
     Text scoringGroupLetter;
     bool headerPhase = false;
     long passCounter = 0;
-    Text lineText;
+    // The item of the pass, valid until the next read.
+    std::string_view lineText;
     bool endOfInput = false;
     bool sourceIncomplete = false;
     Text ownCall;

@@ -172,7 +172,7 @@ struct Console::State {
 
     // putChar for every byte; printable ASCII is its own glyph and is copied
     // in runs that end at the line end.
-    void putText(const Text& text)
+    void putText(std::string_view text)
     {
         const std::size_t size = text.size();
         std::size_t next = 0;
@@ -349,7 +349,7 @@ void Console::restoreTerminal()
     state_->terminal.restore();
 }
 
-void Console::showText(const Text& text)
+void Console::showText(std::string_view text)
 {
     State::checkStop();
     State& s = *state_;
@@ -519,7 +519,7 @@ int Console::width() const
     return state_->width;
 }
 
-void showLine(Console& console, const Text& text)
+void showLine(Console& console, std::string_view text)
 {
     console.showText(text);
     console.newLine();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "common/text.hpp"
 
@@ -25,7 +26,7 @@ public:
     void restoreTerminal();
 
     // The console operations below throw StopRequested once a stop was requested.
-    void showText(const Text& text);
+    void showText(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or
@@ -61,6 +62,6 @@ private:
 };
 
 // showText and newLine: the text as one line of the screen.
-void showLine(Console& console, const Text& text);
+void showLine(Console& console, std::string_view text);
 
 }  // namespace meridox

@@ -219,6 +219,34 @@ Text SourceFile::readItem()
     return item;
 }
 
+std::string_view SourceFile::readItemView()
+{
+    if (isOpen()) {
+        while (position_ < filled_ && buffer_[position_] == blank) {
+            ++position_;
+        }
+        // A plain item whose end, and the LF after its CR, lie in the buffer:
+        // the run up to its end is the item as readPlain would build it.
+        if (position_ < filled_ && buffer_[position_] != quote) {
+            const char* const start = buffer_.data() + position_;
+            const std::size_t run = plainRunLength(start, filled_ - position_);
+            const std::size_t end = position_ + run;
+            if (run <= maxTextLength && end + 1 < filled_) {
+                if (buffer_[end] == comma) {
+                    position_ = end + 1;
+                    return {start, run};
+                }
+                if (buffer_[end] == carriageReturn) {
+                    position_ = end + (buffer_[end + 1] == lineFeed ? 2 : 1);
+                    return {start, run};
+                }
+            }
+        }
+    }
+    readItem(viewed_);
+    return viewed_;
+}
+
 void SourceFile::readItem(Text& item)
 {
     if (!isOpen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     [[nodiscard]] Text readItem();
     // The same into item, which keeps its old text on a failure.
     void readItem(Text& item);
+    // The same as a view, valid until the next read: most items lie whole in
+    // the read buffer and are not copied at all.
+    [[nodiscard]] std::string_view readItemView();
     void close() noexcept;
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
@@ -42,6 +46,7 @@ private:
     int fd_ = -1;
     std::vector<char> buffer_;
     Text spare_;
+    Text viewed_;  // an item that readItemView had to copy
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool atEnd_ = false;

@@ -37,12 +37,12 @@ protected:
 
     // Every item up to the first failure and its code; a second read after
     // the failure must give the same code (the position stays put).
-    static Reading readAll(SourceFile& source)
+    static Reading readAll(SourceFile& source, bool viewing = false)
     {
         Reading reading;
         try {
             for (;;) {
-                reading.items.push_back(source.readItem());
+                reading.items.push_back(viewing ? Text(source.readItemView()) : source.readItem());
             }
         } catch (const Failure& failure) {
             reading.failureCode = failure.code();
@@ -57,11 +57,18 @@ protected:
         return reading;
     }
 
+    // Read both ways: the views must be the items, also where the buffer ends.
     Reading readAll(const std::string& content) const
     {
         SourceFile source;
         source.open(fileWith(content));
-        return readAll(source);
+        const Reading reading = readAll(source);
+        SourceFile again;
+        again.open(fileWith(content));
+        const Reading viewed = readAll(again, true);
+        EXPECT_EQ(viewed.items, reading.items);
+        EXPECT_EQ(viewed.failureCode, reading.failureCode);
+        return reading;
     }
 
     testing::TempDirectory temp_;
@@ -80,6 +87,12 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         {"last line without line end", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d", "e"}},
         {"comma splits", "02.09.1995,14:00\r\n", {"02.09.1995", "14:00"}},
         {"TAB dropped", "QQ1ABC\tJO40XP\r\n", {"QQ1ABCJO40XP"}},
+        {"other control bytes kept",
+         "a\x01"
+         "b\x7f\r\nc",
+         {"a\x01"
+          "b\x7f",
+          "c"}},
         {"quote without a second one",
          "\"abc, def\r\nx\ty\x1a"
          "z",
@@ -162,7 +175,8 @@ TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
         std::string line;
         Text item;
     };
-    const std::vector<Case> cases = {{"   ab\r\n", "ab"}, {"\"ab\"   \r\n", "ab"}};
+    const std::vector<Case> cases = {
+        {"   ab\r\n", "ab"}, {"\"ab\"   \r\n", "ab"}, {"a\tb\r\n", "ab"}, {"abcdef\r", "abcdef"}};
     constexpr std::size_t lineCount = 80000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
