@@ -81,6 +81,15 @@ bool allOwnGlyphs(const char* bytes, std::size_t count)
     if (count < wordSize) {
         return ownGlyphRun(bytes, count) == count;
     }
+    if (count >= blockSize) {
+        // Sixteen at a time; the last block may overlap the one before it.
+        const auto outside = [](ByteBlock block) { return (block < ' ') | (block > '~'); };
+        auto marks = outside(loadBlock(bytes + count - blockSize));
+        for (std::size_t at = 0; at + blockSize < count; at += blockSize) {
+            marks |= outside(loadBlock(bytes + at));
+        }
+        return !anyMarked(marks);
+    }
     std::uint64_t marks = 0;
     for (std::size_t at = 0; at + wordSize < count; at += wordSize) {
         marks |= outsideOwnGlyphs(loadWord(bytes + at));

@@ -61,17 +61,15 @@ constexpr std::array<bool, 256> decisionBytes = [] {
 
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
-    // Eight bytes at a time up to the first comma or control byte; on from
+    // Sixteen bytes at a time up to the first comma or control byte; on from
     // there byte by byte, as not every control byte ends the run.
     std::size_t run = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; run + sizeof(std::uint64_t) <= count; run += sizeof(std::uint64_t)) {
-            const std::uint64_t word = loadWord(bytes + run);
-            const std::uint64_t marks = bytesEqual(word, comma) | bytesBelow(word, blank);
-            if (marks != 0) {
-                run += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-                break;
-            }
+    for (; run + blockSize <= count; run += blockSize) {
+        const ByteBlock block = loadBlock(bytes + run);
+        const std::size_t first = firstMarked((block == comma) | (block < blank));
+        if (first < blockSize) {
+            run += first;
+            break;
         }
     }
     while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -55,6 +57,52 @@ inline constexpr std::uint64_t highBitOfEveryByte = 0x8080808080808080ULL;
 {
     constexpr std::uint64_t lowBits = ~highBitOfEveryByte;
     return ~(((word & lowBits) + everyByte * (0x80U - code)) | word) & highBitOfEveryByte;
+}
+
+// Sixteen bytes at a time: the compilers' vector extension, which GCC and
+// Clang lower to the machine's byte compares (or to plain code without them).
+using ByteBlock = unsigned char __attribute__((vector_size(16)));
+inline constexpr std::size_t blockSize = sizeof(ByteBlock);
+
+[[nodiscard]] inline ByteBlock loadBlock(const char* bytes)
+{
+    ByteBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+// Index of the first byte of a compare result that is set (its bytes are 0
+// or all ones), blockSize when none is.
+template <typename Marks>
+[[nodiscard]] inline std::size_t firstMarked(Marks marks)
+{
+    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &marks, sizeof halves);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (halves[0] != 0) {
+            return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+        }
+        return halves[1] != 0 ? sizeof(std::uint64_t) +
+                                    static_cast<std::size_t>(std::countr_zero(halves[1])) / 8
+                              : blockSize;
+    } else {
+        if (halves[0] != 0) {
+            return static_cast<std::size_t>(std::countl_zero(halves[0])) / 8;
+        }
+        return halves[1] != 0 ? sizeof(std::uint64_t) +
+                                    static_cast<std::size_t>(std::countl_zero(halves[1])) / 8
+                              : blockSize;
+    }
+}
+
+template <typename Marks>
+[[nodiscard]] inline bool anyMarked(Marks marks)
+{
+    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &marks, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // The most bytes that copyShortBytes moves.
