@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "common/console.hpp"
 #include "common/target_file.hpp"
@@ -18,7 +19,8 @@ constexpr const char* brokenRecordMessage =
 constexpr int recordSeparators = 14;
 
 // A field breaks the record when it holds ";", CR or LF; the record then
-// holds more than its own separators, or a line end. Eight bytes at a time.
+// holds more than its own separators, or a line end. Sixteen and then eight
+// bytes at a time.
 bool recordBroken(const Text& record)
 {
     const char* const bytes = record.data();
@@ -33,6 +35,17 @@ bool recordBroken(const Text& record)
         lineEnds |= bytesEqual(word, '\r') | bytesEqual(word, '\n');
     };
     std::size_t at = 0;
+    for (; at + blockSize <= size; at += blockSize) {
+        // Sixteen bytes a step; a set byte of a compare result is all ones, so
+        // its lowest bit counts it.
+        const ByteBlock block = loadBlock(bytes + at);
+        const auto semicolons = block == ';';
+        std::uint64_t halves[2];
+        std::memcpy(halves, &semicolons, sizeof halves);
+        const std::uint64_t perByte = (halves[0] & everyByte) + (halves[1] & everyByte);
+        separators += static_cast<int>((perByte * everyByte) >> 56);
+        lineEnds |= anyMarked((block == '\r') | (block == '\n')) ? 1U : 0U;
+    }
     for (; at + wordSize <= size; at += wordSize) {
         look(loadWord(bytes + at), ~std::uint64_t{0});
     }
