@@ -528,10 +528,25 @@ int Console::width() const
     return state_->width;
 }
 
+void Console::showLine(std::string_view text)
+{
+    State& s = *state_;
+    // A short printable line from the first column, the common case, in one go.
+    if (s.column == 1 && text.size() < static_cast<std::size_t>(s.width) &&
+        allOwnGlyphs(text.data(), text.size())) {
+        State::checkStop();
+        s.buffer.append(text);
+        s.lineEnd();
+        s.flushIfLarge();
+        return;
+    }
+    showText(text);
+    newLine();
+}
+
 void showLine(Console& console, std::string_view text)
 {
-    console.showText(text);
-    console.newLine();
+    console.showLine(text);
 }
 
 }  // namespace meridox

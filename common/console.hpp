@@ -27,6 +27,8 @@ public:
 
     // The console operations below throw StopRequested once a stop was requested.
     void showText(std::string_view text);
+    // showText and newLine.
+    void showLine(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or
