@@ -96,6 +96,33 @@ template <typename Marks>
     }
 }
 
+// Index of the last set byte of a compare result, blockSize when none is.
+template <typename Marks>
+[[nodiscard]] inline std::size_t lastMarked(Marks marks)
+{
+    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &marks, sizeof halves);
+    constexpr std::size_t lastBit = 63;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (halves[1] != 0) {
+            return sizeof(std::uint64_t) +
+                   (lastBit - static_cast<std::size_t>(std::countl_zero(halves[1]))) / 8;
+        }
+        return halves[0] != 0
+                   ? (lastBit - static_cast<std::size_t>(std::countl_zero(halves[0]))) / 8
+                   : blockSize;
+    } else {
+        if (halves[1] != 0) {
+            return sizeof(std::uint64_t) +
+                   (lastBit - static_cast<std::size_t>(std::countr_zero(halves[1]))) / 8;
+        }
+        return halves[0] != 0
+                   ? (lastBit - static_cast<std::size_t>(std::countr_zero(halves[0]))) / 8
+                   : blockSize;
+    }
+}
+
 template <typename Marks>
 [[nodiscard]] inline bool anyMarked(Marks marks)
 {

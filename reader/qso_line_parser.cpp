@@ -45,6 +45,14 @@ bool isTimeSeparator(char code)
 std::size_t lastTimeSeparator(std::string_view line)
 {
     std::size_t end = line.size();
+    // Sixteen bytes at a time from the end: the last marked byte is the last separator.
+    for (; end >= timeScanStart + blockSize; end -= blockSize) {
+        const ByteBlock block = loadBlock(line.data() + end - blockSize);
+        const std::size_t last = lastMarked((block == ':') | (block == '.'));
+        if (last < blockSize) {
+            return end - blockSize + last;
+        }
+    }
     if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes at a time from the end: the highest marked byte is the last.
         constexpr std::size_t wordSize = sizeof(std::uint64_t);
@@ -80,8 +88,18 @@ template <typename Fits>
 std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
 {
     std::size_t at = first;
-    if constexpr (std::endian::native == std::endian::little) {
-        // The blanks between the columns are passed over a word at a time.
+    // The blanks between the columns are passed over sixteen bytes at a time,
+    // then a word at a time.
+    bool past = false;
+    for (; at + blockSize <= line.size(); at += blockSize) {
+        const std::size_t other = firstMarked(loadBlock(line.data() + at) != ' ');
+        if (other < blockSize) {
+            at += other;
+            past = true;
+            break;
+        }
+    }
+    if (!past && std::endian::native == std::endian::little) {
         constexpr std::size_t wordSize = sizeof(std::uint64_t);
         for (; at + wordSize <= line.size(); at += wordSize) {
             const std::uint64_t others =
