@@ -137,23 +137,38 @@ std::string_view withoutBlanks(std::string_view part, char (&kept)[shortPart])
             }
             return masks;
         }();
-        char padded[shortPart] = {};
-        copyShortBytes(padded, part.data(), size);
-        const std::size_t size0 = std::min(size, wordSize);
-        const std::size_t size1 = size - size0;
-        const std::uint64_t blanks0 = bytesEqual(loadWord(padded), ' ') & firstBytes[size0];
-        const std::uint64_t blanks1 =
-            bytesEqual(loadWord(padded + wordSize), ' ') & firstBytes[size1];
-        // countr_zero of no mark at all is 64, eight bytes.
-        const auto blank0 = static_cast<std::size_t>(std::countr_zero(blanks0)) / 8;
-        const auto blank1 = static_cast<std::size_t>(std::countr_zero(blanks1)) / 8;
-        const std::size_t leading = std::min(blank0 < wordSize ? blank0 : wordSize + blank1, size);
-        const std::size_t from0 = std::min(leading, wordSize);
-        const std::size_t from1 = leading - from0;
-        const std::uint64_t trailing0 = highBitOfEveryByte & firstBytes[size0] & ~firstBytes[from0];
-        const std::uint64_t trailing1 = highBitOfEveryByte & firstBytes[size1] & ~firstBytes[from1];
-        if (blanks0 == trailing0 && blanks1 == trailing1) {
-            return part.substr(0, leading);
+        if (size <= wordSize) {
+            // A report-and-serial window: one word.
+            char padded[shortPart] = {};
+            copyShortBytes(padded, part.data(), size);
+            const std::uint64_t blanks = bytesEqual(loadWord(padded), ' ') & firstBytes[size];
+            const std::size_t leading =
+                std::min(static_cast<std::size_t>(std::countr_zero(blanks)) / 8, size);
+            if (blanks == (highBitOfEveryByte & firstBytes[size] & ~firstBytes[leading])) {
+                return part.substr(0, leading);
+            }
+        } else {
+            char padded[shortPart] = {};
+            copyShortBytes(padded, part.data(), size);
+            const std::size_t size0 = std::min(size, wordSize);
+            const std::size_t size1 = size - size0;
+            const std::uint64_t blanks0 = bytesEqual(loadWord(padded), ' ') & firstBytes[size0];
+            const std::uint64_t blanks1 =
+                bytesEqual(loadWord(padded + wordSize), ' ') & firstBytes[size1];
+            // countr_zero of no mark at all is 64, eight bytes.
+            const auto blank0 = static_cast<std::size_t>(std::countr_zero(blanks0)) / 8;
+            const auto blank1 = static_cast<std::size_t>(std::countr_zero(blanks1)) / 8;
+            const std::size_t leading =
+                std::min(blank0 < wordSize ? blank0 : wordSize + blank1, size);
+            const std::size_t from0 = std::min(leading, wordSize);
+            const std::size_t from1 = leading - from0;
+            const std::uint64_t trailing0 =
+                highBitOfEveryByte & firstBytes[size0] & ~firstBytes[from0];
+            const std::uint64_t trailing1 =
+                highBitOfEveryByte & firstBytes[size1] & ~firstBytes[from1];
+            if (blanks0 == trailing0 && blanks1 == trailing1) {
+                return part.substr(0, leading);
+            }
         }
     }
     std::size_t length = 0;
