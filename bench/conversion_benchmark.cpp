@@ -151,14 +151,13 @@ void readItems(benchmark::State& state)
     }
     ::close(fd);
     std::int64_t items = 0;
-    meridox::Text item;
     for (auto _ : state) {
         meridox::SourceFile source;
         source.open(path);
         try {
+            // As the read loop takes them: views where the item lies in the buffer.
             for (;;) {
-                source.readItem(item);
-                benchmark::DoNotOptimize(item);
+                benchmark::DoNotOptimize(source.readItemView());
                 ++items;
             }
         } catch (const meridox::Failure&) {

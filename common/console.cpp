@@ -83,10 +83,16 @@ bool allOwnGlyphs(const char* bytes, std::size_t count)
     }
     if (count >= blockSize) {
         // Sixteen at a time; the last block may overlap the one before it.
-        const auto outside = [](ByteBlock block) { return (block < ' ') | (block > '~'); };
-        auto marks = outside(loadBlock(bytes + count - blockSize));
+        // Taken as signed, every byte from 0x80 on is below blank too.
+        using SignedBlock = signed char __attribute__((vector_size(blockSize)));
+        const auto outside = [](const char* at) {
+            SignedBlock block;
+            std::memcpy(&block, at, sizeof block);
+            return (block < ' ') | (block == 0x7F);
+        };
+        auto marks = outside(bytes + count - blockSize);
         for (std::size_t at = 0; at + blockSize < count; at += blockSize) {
-            marks |= outside(loadBlock(bytes + at));
+            marks |= outside(bytes + at);
         }
         return !anyMarked(marks);
     }

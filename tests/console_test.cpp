@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/cp437.hpp"
 #include "common/key_decoder.hpp"
 #include "common/stop_request.hpp"
 
@@ -180,6 +181,25 @@ TEST_F(ConsoleOnPipes, TranscriptShowsGlyphsAndNoEscapes)
     const std::string shown = transcript();
     EXPECT_EQ(shown, "\u2190[2J\u263A \u00E4\u2302\u2588x");
     EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+}
+
+// Lines long enough for the scan of many bytes at once: a single byte that is
+// not its own glyph, wherever it stands, still shows as its glyph.
+TEST_F(ConsoleOnPipes, OneGlyphByteAnywhereInALongLine)
+{
+    reopen(80);
+    constexpr std::size_t length = 40;
+    for (const int code : {0x01, 0x1f, 0x7f, 0x80, 0x84, 0xff}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(code) + " at " + std::to_string(at));
+            Text line(length, 'a');
+            line[at] = static_cast<char>(code);
+            showLine(console(), line);
+            EXPECT_EQ(transcript(), std::string(at, 'a') +
+                                        cp437Glyph(static_cast<unsigned char>(code)) +
+                                        std::string(length - at - 1, 'a') + "\n");
+        }
+    }
 }
 
 TEST_F(ConsoleOnPipes, WidthIsEightyWhenTheOutputIsNoTerminal)
