@@ -307,9 +307,13 @@ int run()
         "checked after every run\n",
         contacts, fullLogLines, contacts);
     std::printf("medians of %d runs each, alternating\n", rounds);
-    std::printf("  converter  %8.3f s  %10.0f contacts/s\n", converterTime,
-                perSecond(converterTime));
-    std::printf("  floor      %8.3f s  %10.0f contacts/s\n", floorTime, perSecond(floorTime));
+    const auto [converterLow, converterHigh] =
+        std::minmax_element(converterTimes.begin(), converterTimes.end());
+    const auto [floorLow, floorHigh] = std::minmax_element(floorTimes.begin(), floorTimes.end());
+    std::printf("  converter  %8.3f s  %10.0f contacts/s  (runs %.3f to %.3f s)\n", converterTime,
+                perSecond(converterTime), *converterLow, *converterHigh);
+    std::printf("  floor      %8.3f s  %10.0f contacts/s  (runs %.3f to %.3f s)\n", floorTime,
+                perSecond(floorTime), *floorLow, *floorHigh);
     std::printf("  ratio converter/floor  %.2f  (target <= %.1f: %s)\n", ratio, timeTarget,
                 ratio <= timeTarget ? "met" : "missed");
     std::printf("peak resident memory of the converter\n");
