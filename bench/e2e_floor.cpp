@@ -1,7 +1,8 @@
 // The floor of a conversion: the same bytes moved the same way as the
 // converter moves them, with nothing looked at. It reads the source with the
-// source file's buffer size, writes every target line with one writev (text
-// and CR LF), and sends the console bytes out in the console's flush sizes.
+// source file's buffer size, writes every target line with one writev of one
+// piece (text and CR LF), and sends the console bytes out in the console's
+// flush sizes.
 //
 //   meridox_e2e_floor SOURCE TARGET TARGET_LINES TARGET_BYTES CONSOLE_LINES CONSOLE_BYTES
 //
@@ -81,12 +82,14 @@ public:
     }
 
 private:
+    // Text and CR LF in one piece, as the converter writes its queued lines.
     bool targetLine(long length)
     {
-        static char lineEnd[] = {'\r', '\n'};
-        iovec pieces[2] = {{pattern_.data(), static_cast<std::size_t>(length)},
-                           {lineEnd, sizeof lineEnd}};
-        return ::writev(target_, pieces, 2) == length + 2;
+        const auto size = static_cast<std::size_t>(length);
+        line_.assign(pattern_.data(), size);
+        line_ += "\r\n";
+        iovec piece{line_.data(), line_.size()};
+        return ::writev(target_, &piece, 1) == length + 2;
     }
 
     void consoleLine(long length)
@@ -103,6 +106,7 @@ private:
     long targetDone_ = 0;
     long consoleDone_ = 0;
     std::string pattern_;
+    std::string line_;
     std::string console_;
 };
 
