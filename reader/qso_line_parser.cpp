@@ -124,7 +124,8 @@ constexpr std::size_t shortPart = shortCopy;
 // The characters of part other than blanks: part itself when its blanks all
 // come at its end, as they mostly do, or else copied into kept. The common
 // case is told from the blank marks of a copy in two words, without a loop.
-std::string_view withoutBlanks(std::string_view part, char (&kept)[shortPart])
+std::string_view withoutBlanks(std::string_view part, std::string_view line,
+                               char (&kept)[shortPart])
 {
     constexpr std::size_t wordSize = sizeof(std::uint64_t);
     const std::size_t size = part.size();
@@ -137,24 +138,30 @@ std::string_view withoutBlanks(std::string_view part, char (&kept)[shortPart])
             }
             return masks;
         }();
+        // The words are read from the line itself when it reaches that far:
+        // a copy just written would be read back before it has settled.
+        char padded[shortPart] = {};
+        // part lies in line.
+        const auto offset = static_cast<std::size_t>(part.data() - line.data());
+        const bool inLine = offset + shortPart <= line.size();
+        const char* const words = inLine ? part.data() : padded;
+        if (!inLine) {
+            copyShortBytes(padded, part.data(), size);
+        }
         if (size <= wordSize) {
             // A report-and-serial window: one word.
-            char padded[shortPart] = {};
-            copyShortBytes(padded, part.data(), size);
-            const std::uint64_t blanks = bytesEqual(loadWord(padded), ' ') & firstBytes[size];
+            const std::uint64_t blanks = bytesEqual(loadWord(words), ' ') & firstBytes[size];
             const std::size_t leading =
                 std::min(static_cast<std::size_t>(std::countr_zero(blanks)) / 8, size);
             if (blanks == (highBitOfEveryByte & firstBytes[size] & ~firstBytes[leading])) {
                 return part.substr(0, leading);
             }
         } else {
-            char padded[shortPart] = {};
-            copyShortBytes(padded, part.data(), size);
             const std::size_t size0 = std::min(size, wordSize);
             const std::size_t size1 = size - size0;
-            const std::uint64_t blanks0 = bytesEqual(loadWord(padded), ' ') & firstBytes[size0];
+            const std::uint64_t blanks0 = bytesEqual(loadWord(words), ' ') & firstBytes[size0];
             const std::uint64_t blanks1 =
-                bytesEqual(loadWord(padded + wordSize), ' ') & firstBytes[size1];
+                bytesEqual(loadWord(words + wordSize), ' ') & firstBytes[size1];
             // countr_zero of no mark at all is 64, eight bytes.
             const auto blank0 = static_cast<std::size_t>(std::countr_zero(blanks0)) / 8;
             const auto blank1 = static_cast<std::size_t>(std::countr_zero(blanks1)) / 8;
@@ -179,14 +186,14 @@ std::string_view withoutBlanks(std::string_view part, char (&kept)[shortPart])
     return {kept, length};
 }
 
-void assignWithoutBlanks(Text& text, std::string_view part)
+void assignWithoutBlanks(Text& text, std::string_view part, std::string_view line)
 {
     if (part.size() > shortPart) {
         text = removeBlanks(Text(part));
         return;
     }
     char kept[shortPart];
-    const std::string_view compact = withoutBlanks(part, kept);
+    const std::string_view compact = withoutBlanks(part, line, kept);
     assignBytes(text, compact.data(), compact.size());
 }
 
@@ -212,7 +219,7 @@ void assignSerial(Text& serial, std::string_view part)
     }
 }
 
-void splitWindow(std::string_view window, Text& report, Text& serial)
+void splitWindow(std::string_view window, std::string_view line, Text& report, Text& serial)
 {
     char kept[shortPart];
     Text longCompact;
@@ -221,7 +228,7 @@ void splitWindow(std::string_view window, Text& report, Text& serial)
         longCompact = removeBlanks(Text(window));
         compact = longCompact;
     } else {
-        compact = withoutBlanks(window, kept);
+        compact = withoutBlanks(window, line, kept);
     }
     const std::size_t length = compact.size();
     std::size_t reportLength = 2;
@@ -269,7 +276,7 @@ void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreach
 ReportSerial splitReportSerial(const Text& window)
 {
     ReportSerial result;
-    splitWindow(window, result.report, result.serial);
+    splitWindow(window, window, result.report, result.serial);
     return result;
 }
 
@@ -315,7 +322,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein call gefunden", callField);
         return;
     }
-    assignWithoutBlanks(fields.contactCall, partOf(line, at, callWindow));
+    assignWithoutBlanks(fields.contactCall, partOf(line, at, callWindow), line);
     // The character right after the call window is never looked at.
     next = at + callWindow + 1;
 
@@ -324,7 +331,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden", givenFields);
         return;
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
+    splitWindow(partOf(line, at, reportSerialWindow), line, fields.reportSent, fields.serialSent);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
@@ -332,7 +339,8 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden", receivedFields);
         return;
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
+    splitWindow(partOf(line, at, reportSerialWindow), line, fields.reportReceived,
+                fields.serialReceived);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);
