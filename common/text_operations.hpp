@@ -71,64 +71,60 @@ inline constexpr std::size_t blockSize = sizeof(ByteBlock);
     return block;
 }
 
-// Index of the first byte of a compare result that is set (its bytes are 0
-// or all ones), blockSize when none is.
+// The bytes of a compare result (each 0 or all ones) in two words.
+template <typename Marks>
+void markWords(Marks marks, std::uint64_t (&halves)[2])
+{
+    static_assert(sizeof marks == sizeof halves);
+    std::memcpy(halves, &marks, sizeof halves);
+}
+
+// How many bytes of a word come before its first set byte, in memory order
+// (8 when none is), and after its last one.
+[[nodiscard]] inline std::size_t bytesBeforeFirst(std::uint64_t word)
+{
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(word)
+                                                                : std::countl_zero(word);
+    return static_cast<std::size_t>(bits) / 8;
+}
+[[nodiscard]] inline std::size_t bytesAfterLast(std::uint64_t word)
+{
+    const int bits = std::endian::native == std::endian::little ? std::countl_zero(word)
+                                                                : std::countr_zero(word);
+    return static_cast<std::size_t>(bits) / 8;
+}
+
+// Index of the first set byte of a compare result, blockSize when none is.
 template <typename Marks>
 [[nodiscard]] inline std::size_t firstMarked(Marks marks)
 {
-    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
     std::uint64_t halves[2];
-    std::memcpy(halves, &marks, sizeof halves);
-    if constexpr (std::endian::native == std::endian::little) {
-        if (halves[0] != 0) {
-            return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
-        }
-        return halves[1] != 0 ? sizeof(std::uint64_t) +
-                                    static_cast<std::size_t>(std::countr_zero(halves[1])) / 8
-                              : blockSize;
-    } else {
-        if (halves[0] != 0) {
-            return static_cast<std::size_t>(std::countl_zero(halves[0])) / 8;
-        }
-        return halves[1] != 0 ? sizeof(std::uint64_t) +
-                                    static_cast<std::size_t>(std::countl_zero(halves[1])) / 8
-                              : blockSize;
+    markWords(marks, halves);
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    if (halves[0] != 0) {
+        return bytesBeforeFirst(halves[0]);
     }
+    return halves[1] != 0 ? word + bytesBeforeFirst(halves[1]) : blockSize;
 }
 
 // Index of the last set byte of a compare result, blockSize when none is.
 template <typename Marks>
 [[nodiscard]] inline std::size_t lastMarked(Marks marks)
 {
-    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
     std::uint64_t halves[2];
-    std::memcpy(halves, &marks, sizeof halves);
-    constexpr std::size_t lastBit = 63;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (halves[1] != 0) {
-            return sizeof(std::uint64_t) +
-                   (lastBit - static_cast<std::size_t>(std::countl_zero(halves[1]))) / 8;
-        }
-        return halves[0] != 0
-                   ? (lastBit - static_cast<std::size_t>(std::countl_zero(halves[0]))) / 8
-                   : blockSize;
-    } else {
-        if (halves[1] != 0) {
-            return sizeof(std::uint64_t) +
-                   (lastBit - static_cast<std::size_t>(std::countr_zero(halves[1]))) / 8;
-        }
-        return halves[0] != 0
-                   ? (lastBit - static_cast<std::size_t>(std::countr_zero(halves[0]))) / 8
-                   : blockSize;
+    markWords(marks, halves);
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    if (halves[1] != 0) {
+        return 2 * word - 1 - bytesAfterLast(halves[1]);
     }
+    return halves[0] != 0 ? word - 1 - bytesAfterLast(halves[0]) : blockSize;
 }
 
 template <typename Marks>
 [[nodiscard]] inline bool anyMarked(Marks marks)
 {
-    static_assert(sizeof marks == 2 * sizeof(std::uint64_t));
     std::uint64_t halves[2];
-    std::memcpy(halves, &marks, sizeof halves);
+    markWords(marks, halves);
     return (halves[0] | halves[1]) != 0;
 }
 
