@@ -1,9 +1,7 @@
 #include "app/conversion_run.hpp"
 
-#include <cstddef>
-#include <vector>
-
 #include "app/error_trap.hpp"
+#include "app/record_queue.hpp"
 #include "common/console.hpp"
 #include "common/source_file.hpp"
 #include "common/target_file.hpp"
@@ -35,65 +33,6 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
         handleFailure(failure, FailureSite::writing, state, console);
     }
 }
-
-// Records wait in the target's queue for a few contacts and then go out one
-// after another, each in a write of its own. Until they are written the
-// console keeps everything shown after the first waiting record, so that a
-// failed write takes back what the program shows only after that record.
-class RecordQueue {
-public:
-    RecordQueue(Console& console, TargetFile& target, RunState& state)
-        : console_(console), target_(target), state_(state)
-    {
-        marks_.reserve(mostWaiting);
-    }
-
-    // record has just been shown.
-    void add(const Text& record)
-    {
-        target_.queueLine(record);
-        const Console::Mark shown = console_.mark();
-        if (marks_.empty()) {
-            console_.keepFrom(shown);
-        }
-        marks_.push_back(shown);
-    }
-
-    // When enough wait, or the console would flush.
-    void writeIfDue()
-    {
-        if (marks_.size() >= mostWaiting || (!marks_.empty() && console_.full())) {
-            write();
-        }
-    }
-
-    // On a failure the console goes back to just after the failed record,
-    // where the failure is then handled.
-    void write()
-    {
-        if (marks_.empty()) {
-            return;
-        }
-        try {
-            target_.writeQueued();
-        } catch (const Failure& failure) {
-            console_.takeBack(marks_[target_.failedLine()]);
-            marks_.clear();
-            console_.release();
-            handleFailure(failure, FailureSite::writing, state_, console_);
-            return;
-        }
-        marks_.clear();
-        console_.release();
-    }
-
-private:
-    static constexpr std::size_t mostWaiting = 16;
-    Console& console_;
-    TargetFile& target_;
-    RunState& state_;
-    std::vector<Console::Mark> marks_;
-};
 
 // What one contact leaves behind for the next: the buffers of its texts.
 struct ContactBuffers {
