@@ -116,11 +116,6 @@ void qsoRecordText(const QsoFields& fields, Text& record)
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
 {
     Text record;
-    writeQsoRecord(console, target, fields, record);
-}
-
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields, Text& record)
-{
     if (showQsoRecord(console, fields, record)) {
         target.writeLine(record);
     }

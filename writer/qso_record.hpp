@@ -29,8 +29,6 @@ void qsoRecordText(const QsoFields& fields, Text& record);
 // Shows the record and writes it as one line; a contact with a field that
 // would break the record gets a "Fehler: " line instead and is not written.
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
-// The same, with the record built in record.
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields, Text& record);
 // Builds the record and shows it, or the "Fehler: " line; true when the
 // record is to be written.
 [[nodiscard]] bool showQsoRecord(Console& console, const QsoFields& fields, Text& record);
