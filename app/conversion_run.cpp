@@ -37,7 +37,7 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
 // What one contact leaves behind for the next: the buffers of its texts.
 struct ContactBuffers {
     QsoLineResult qso;
-    Text record;
+    RecordLine record;
 };
 
 void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, ContactBuffers& buffers)
@@ -53,7 +53,7 @@ void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, Cont
         return;
     }
     if (showQsoRecord(console, qso.fields, buffers.record)) {
-        records.add(buffers.record);
+        records.add(buffers.record.view());
     }
 }
 

@@ -11,7 +11,7 @@ RecordQueue::RecordQueue(Console& console, TargetFile& target, RunState& state)
     marks_.reserve(mostWaiting);
 }
 
-void RecordQueue::add(const Text& record)
+void RecordQueue::add(std::string_view record)
 {
     target_.queueLine(record);
     const Console::Mark shown = console_.mark();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "app/run_state.hpp"
@@ -19,7 +20,7 @@ public:
     RecordQueue(Console& console, TargetFile& target, RunState& state);
 
     // record has just been shown.
-    void add(const Text& record);
+    void add(std::string_view record);
     // Writes when enough wait, or when the console would flush.
     void writeIfDue();
     // On a failure the console goes back to just after the failed record,

@@ -76,8 +76,8 @@ void distanceAndBearing(benchmark::State& state)
 {
     const auto fields = sampleFields();
     meridox::DistanceState distance;
-    meridox::Text distanceText;
-    meridox::Text bearingText;
+    meridox::FieldText distanceText;
+    meridox::FieldText bearingText;
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(meridox::computeDistanceBearing(
@@ -91,7 +91,7 @@ BENCHMARK(distanceAndBearing);
 void recordText(benchmark::State& state)
 {
     const auto fields = sampleFields();
-    meridox::Text record;
+    meridox::RecordLine record;
     std::size_t k = 0;
     for (auto _ : state) {
         meridox::qsoRecordText(fields[k], record);

@@ -351,11 +351,10 @@ Text writtenNumberText(float value)
     return text;
 }
 
-void writtenNumberText(float value, Text& text)
+void writtenNumberText(float value, FieldText& text)
 {
-    // Zero of either sign is written "0".
     if (value == 0.0F) {
-        assignBytes(text, "0", 1);
+        text.assign("0", 1);
     } else if (isShortWhole(std::fabs(value))) {
         // Digit by digit from the last: distances and bearings have only a few.
         DigitBuffer digits;
@@ -368,9 +367,9 @@ void writtenNumberText(float value, Text& text)
         if (std::signbit(value)) {
             digits[--first] = '-';
         }
-        assignBytes(text, digits + first, sizeof digits - first);
+        text.assign(digits + first, sizeof digits - first);
     } else {
-        text = writtenNumberText(value);
+        text.assign(writtenNumberText(value));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/field_text.hpp"
 #include "common/text.hpp"
 
 namespace meridox {
@@ -10,8 +11,8 @@ namespace meridox {
 
 // numberToText without a blank sign, as numbers are written to the target.
 [[nodiscard]] Text writtenNumberText(float value);
-// The same into text, which keeps its buffer.
-void writtenNumberText(float value, Text& text);
+// The same into a field.
+void writtenNumberText(float value, FieldText& text);
 
 // The number written at the start of a text, 0 when there is none; never fails.
 [[nodiscard]] float textToNumber(const Text& text);

@@ -34,7 +34,7 @@ void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
     }
 }
 
-void TargetFile::writeLine(const Text& text)
+void TargetFile::writeLine(std::string_view text)
 {
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
@@ -86,7 +86,7 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
     wholeLinesEnd_ += static_cast<off_t>(lineSize);
 }
 
-void TargetFile::queueLine(const Text& text)
+void TargetFile::queueLine(std::string_view text)
 {
     queue_.append(text);
     queue_.append("\r\n", 2);

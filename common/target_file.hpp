@@ -4,6 +4,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "common/text.hpp"
@@ -27,12 +28,12 @@ public:
     // 75 also when the name leads to the open source, which must not be emptied.
     void open(const Text& name, const SourceFile* source = nullptr);
     // Failures: 61 disk full, 57 other write error, 52 not open.
-    void writeLine(const Text& text);
+    void writeLine(std::string_view text);
 
     // A line can also wait in a queue and go out later, still in a system
     // write of its own: writes that follow one another run faster than
     // writes between other work.
-    void queueLine(const Text& text);
+    void queueLine(std::string_view text);
     [[nodiscard]] std::size_t queuedLines() const noexcept { return queueEnds_.size(); }
     // Writes the queued lines in order and empties the queue. After a failure
     // (as for writeLine), failedLine() tells which one failed; the lines after

@@ -157,8 +157,8 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
     DistanceBearing result;
     Intermediates steps;
     result.completed = computeValues(ownLocator, contactLocator, state, steps);
-    writtenNumberText(state.distanceValue, result.distanceText);
-    writtenNumberText(state.bearingValue, result.bearingText);
+    result.distanceText = writtenNumberText(state.distanceValue);
+    result.bearingText = writtenNumberText(state.bearingValue);
     result.cosAngle = steps.cosAngle;
     result.centralAngle = steps.centralAngle;
     result.rawDistance = steps.rawDistance;
@@ -167,7 +167,7 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& conta
 }
 
 bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
-                            DistanceState& state, Text& distanceText, Text& bearingText)
+                            DistanceState& state, FieldText& distanceText, FieldText& bearingText)
 {
     Intermediates steps;
     const bool completed = computeValues(ownLocator, contactLocator, state, steps);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/field_text.hpp"
 #include "common/text.hpp"
 
 namespace meridox {
@@ -88,9 +89,8 @@ struct DistanceBearing {
                                                      const Text& contactLocator,
                                                      DistanceState& state);
 
-// The same with the texts into distanceText and bearingText, which keep their
-// buffers; true when the computation completed.
+// The same with the texts into fields; true when the computation completed.
 bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
-                            DistanceState& state, Text& distanceText, Text& bearingText);
+                            DistanceState& state, FieldText& distanceText, FieldText& bearingText);
 
 }  // namespace meridox

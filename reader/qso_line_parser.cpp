@@ -186,21 +186,20 @@ std::string_view withoutBlanks(std::string_view part, std::string_view line,
     return {kept, length};
 }
 
-void assignWithoutBlanks(Text& text, std::string_view part, std::string_view line)
+void assignWithoutBlanks(FieldText& field, std::string_view part, std::string_view line)
 {
     if (part.size() > shortPart) {
-        text = removeBlanks(Text(part));
+        field.assign(removeBlanks(Text(part)));
         return;
     }
     char kept[shortPart];
-    const std::string_view compact = withoutBlanks(part, line, kept);
-    assignBytes(text, compact.data(), compact.size());
+    field.assign(withoutBlanks(part, line, kept));
 }
 
 // The serial as a number text: digits alone give the number without its
 // leading zeros, as the number conversions would; anything else goes
 // through them.
-void assignSerial(Text& serial, std::string_view part)
+void assignSerial(FieldText& serial, std::string_view part)
 {
     std::size_t firstNonZero = 0;
     while (firstNonZero < part.size() && part[firstNonZero] == '0') {
@@ -208,18 +207,19 @@ void assignSerial(Text& serial, std::string_view part)
     }
     for (std::size_t k = firstNonZero; k < part.size(); ++k) {
         if (!isDigit(static_cast<unsigned char>(part[k]))) {
-            serial = writtenNumberText(textToNumber(Text(part)));
+            serial.assign(writtenNumberText(textToNumber(Text(part))));
             return;
         }
     }
     if (firstNonZero == part.size()) {
-        assignBytes(serial, "0", 1);
+        serial.assign("0", 1);
     } else {
-        assignBytes(serial, part.data() + firstNonZero, part.size() - firstNonZero);
+        serial.assign(part.data() + firstNonZero, part.size() - firstNonZero);
     }
 }
 
-void splitWindow(std::string_view window, std::string_view line, Text& report, Text& serial)
+void splitWindow(std::string_view window, std::string_view line, FieldText& report,
+                 FieldText& serial)
 {
     char kept[shortPart];
     Text longCompact;
@@ -240,13 +240,13 @@ void splitWindow(std::string_view window, std::string_view line, Text& report, T
         reportLength = 3;
         serialLength = 3;
     }
-    assignBytes(report, compact.data(), std::min(length, reportLength));
+    report.assign(compact.data(), std::min(length, reportLength));
     assignSerial(serial, compact.substr(length - std::min(length, serialLength)));
 }
 
 // The fields in record order: a line that fails at one of them leaves it and
 // those after it empty.
-constexpr Text QsoFields::*fieldOrder[] = {
+constexpr FieldText QsoFields::*fieldOrder[] = {
     &QsoFields::qsoDate,        &QsoFields::qsoTime,        &QsoFields::contactCall,
     &QsoFields::reportSent,     &QsoFields::serialSent,     &QsoFields::reportReceived,
     &QsoFields::serialReceived, &QsoFields::contactLocator, &QsoFields::distanceText,
@@ -275,9 +275,10 @@ void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreach
 
 ReportSerial splitReportSerial(const Text& window)
 {
-    ReportSerial result;
-    splitWindow(window, window, result.report, result.serial);
-    return result;
+    FieldText report;
+    FieldText serial;
+    splitWindow(window, window, report, serial);
+    return {report.text(), serial.text()};
 }
 
 QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
@@ -303,7 +304,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     // Stack buffers of shortCopy bytes: what a short copy may read.
     const char date[shortCopy] = {line[6], line[7], line[8], line[9],
                                   line[3], line[4], line[0], line[1]};
-    assignBytes(fields.qsoDate, date, 8);
+    fields.qsoDate.assignFromBlock(date, 8);
 
     // Every separator cuts the time anew, so the last one of the line decides.
     std::size_t at = lastTimeSeparator(line);
@@ -314,7 +315,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     char time[shortCopy] = {line[at - 2], line[at - 1]};
     const std::string_view minutes = partOf(line, at + 1, 2);
     std::copy(minutes.begin(), minutes.end(), time + 2);
-    assignBytes(fields.qsoTime, time, 2 + minutes.size());
+    fields.qsoTime.assignFromBlock(time, 2 + minutes.size());
     std::size_t next = at + 3;
 
     at = findFirst(line, next, isCallCharacter);
@@ -349,7 +350,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         return;
     }
     const std::string_view locator = partOf(line, at, locatorWidth);
-    assignBytes(fields.contactLocator, locator.data(), locator.size());
+    fields.contactLocator.assign(locator);
     next = at + locatorWidth;
 
     // The distance column only has to be there; its digits are not read.

@@ -53,13 +53,14 @@ TEST(NumberToText, WrittenValuesLoseTheBlankSign)
     EXPECT_EQ(removeBlanks(numberToText(-5.0F)), "-5");
 }
 
-TEST(NumberToText, WrittenIntoAKeptTextAsReturned)
+TEST(NumberToText, WrittenIntoAFieldAsReturned)
 {
-    Text text = "a text longer than any number text";
-    for (const float value : {303.0F, 0.0F, -0.0F, 7.0F, -42.0F, 1234567.0F, 9999999.0F,
-                              10000000.0F, 0.5F, 1e-9F, 3.4e38F, -1.5F, 12.0F}) {
+    FieldText text = "longer than 13";
+    for (const float value :
+         {303.0F, 0.0F, -0.0F, 7.0F, -42.0F, 1234567.0F, 9999999.0F, 10000000.0F, 0.5F, 1e-9F,
+          3.4e38F, -1.5F, 12.0F, -1.175494e-38F, -3.4028235e38F, 1e-7F}) {
         writtenNumberText(value, text);
-        EXPECT_EQ(text, writtenNumberText(value)) << value;
+        EXPECT_EQ(text.view(), writtenNumberText(value)) << value;
     }
 }
 

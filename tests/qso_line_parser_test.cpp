@@ -24,8 +24,13 @@ using FieldTexts = std::vector<Text>;
 
 FieldTexts fieldTexts(const QsoFields& f)
 {
-    return {f.qsoDate,        f.qsoTime,        f.contactCall,    f.reportSent,   f.serialSent,
-            f.reportReceived, f.serialReceived, f.contactLocator, f.distanceText, f.bearingText};
+    FieldTexts texts;
+    for (const FieldText* field :
+         {&f.qsoDate, &f.qsoTime, &f.contactCall, &f.reportSent, &f.serialSent, &f.reportReceived,
+          &f.serialReceived, &f.contactLocator, &f.distanceText, &f.bearingText}) {
+        texts.push_back(field->text());
+    }
+    return texts;
 }
 
 // Fields not listed were never reached and stay empty.

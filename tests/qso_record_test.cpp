@@ -59,19 +59,46 @@ TEST(QsoRecord, JoinsTheFieldsWithFourteenSemicolons)
     EXPECT_EQ(qsoRecordText(QsoFields{}), ";;;;;;;;;;;;;;");
 }
 
-TEST(QsoRecord, AKeptBufferHoldsJustTheNewRecord)
+// Every field at its full 16 bytes: the longest record there can be.
+QsoFields fullFields()
 {
-    QsoFields longer;
-    longer.contactCall = "QQ1ABCDEFGHIJKLMNOPQRSTUVWXYZ/P";
-    longer.serialSent = "1.234567E+19";
-    QsoFields shorter;
-    shorter.qsoDate = "19950902";
-    shorter.bearingText = "7";
-    Text record;
-    for (const QsoFields* fields : {&longer, &shorter, &longer, &shorter, &shorter}) {
-        qsoRecordText(*fields, record);
-        EXPECT_EQ(record, qsoRecordText(*fields));
+    QsoFields fields;
+    const char* const full = "QQ1ABCDEFGHIJ/PM";
+    for (FieldText* field :
+         {&fields.qsoDate, &fields.qsoTime, &fields.contactCall, &fields.reportSent,
+          &fields.serialSent, &fields.reportReceived, &fields.serialReceived,
+          &fields.contactLocator, &fields.distanceText, &fields.bearingText}) {
+        *field = full;
     }
+    return fields;
+}
+
+TEST(QsoRecord, AReusedBufferHoldsJustTheNewRecord)
+{
+    const QsoFields longest = fullFields();
+    QsoFields shortFields;
+    shortFields.qsoDate = "19950902";
+    shortFields.bearingText = "7";
+    const QsoFields& shorter = shortFields;
+    RecordLine record;
+    for (const QsoFields* fields : {&longest, &shorter, &longest, &shorter, &shorter}) {
+        qsoRecordText(*fields, record);
+        EXPECT_EQ(record.view(), qsoRecordText(*fields));
+    }
+    Text expected;
+    for (int k = 0; k < 10; ++k) {
+        expected += "QQ1ABCDEFGHIJ/PM";
+        expected += k == 6 ? ";;" : k == 9 ? ";;;;" : ";";
+    }
+    qsoRecordText(longest, record);
+    EXPECT_EQ(record.view(), expected);
+    EXPECT_EQ(record.size, RecordLine::longest);
+}
+
+TEST(QsoRecord, AFieldHoldsAtMostSixteenBytes)
+{
+    EXPECT_NO_THROW(FieldText("0123456789ABCDEF"));
+    EXPECT_THROW(FieldText("0123456789ABCDEFG"), std::length_error);
 }
 
 struct ParsedRecordCase {
@@ -178,12 +205,38 @@ TEST_F(QsoRecordWriting, ShowsTheRecordAndWritesItAsOneLine)
     EXPECT_EQ(fileContents(), sampleRecord1 + "\r\n");
 }
 
+// What a longer record left in the buffer past the new one counts for nothing,
+// and a breaking byte in the last bytes of a record still counts.
+TEST_F(QsoRecordWriting, ChecksJustTheRecordInAReusedBuffer)
+{
+    Console console(inputFd_, consolePipe_[1], 80);
+    RecordLine record;
+    QsoFields breaking;
+    for (FieldText* field :
+         {&breaking.qsoDate, &breaking.qsoTime, &breaking.contactCall, &breaking.reportSent,
+          &breaking.serialSent, &breaking.reportReceived, &breaking.serialReceived,
+          &breaking.contactLocator, &breaking.distanceText, &breaking.bearingText}) {
+        *field = ";\r\n;;;;;;;;;;;;;";
+    }
+    EXPECT_FALSE(showQsoRecord(console, breaking, record));
+    EXPECT_TRUE(showQsoRecord(console, sampleFields1(), record));
+    EXPECT_EQ(record.view(), sampleRecord1);
+    QsoFields endsBroken = sampleFields1();
+    endsBroken.bearingText = "33\n";
+    EXPECT_FALSE(showQsoRecord(console, endsBroken, record));
+    endsBroken.bearingText = "33;";
+    EXPECT_FALSE(showQsoRecord(console, endsBroken, record));
+    console.flush();
+    EXPECT_EQ(drainConsole(),
+              refusalShown() + sampleRecord1 + "\n" + refusalShown() + refusalShown());
+}
+
 TEST_F(QsoRecordWriting, RefusesAContactWithAFieldThatWouldBreakTheRecord)
 {
     struct Spoiler {
         const char* field;
-        Text QsoFields::*member;
-        Text value;
+        FieldText QsoFields::*member;
+        const char* value;
     };
     const std::vector<Spoiler> spoilers = {
         {"date", &QsoFields::qsoDate, "1995;902"},

@@ -1,7 +1,6 @@
 #include "writer/qso_record.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,116 +18,79 @@ constexpr const char* brokenRecordMessage =
 constexpr int recordSeparators = 14;
 
 // A field breaks the record when it holds ";", CR or LF; the record then
-// holds more than its own separators, or a line end. Sixteen and then eight
-// bytes at a time.
-bool recordBroken(const Text& record)
+// holds more than its own separators, or a line end. Sixteen bytes a step;
+// the buffer has room for the last block, whose bytes past the record are
+// masked out.
+bool recordBroken(const RecordLine& record)
 {
-    const char* const bytes = record.data();
-    const std::size_t size = record.size();
-    constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    static constexpr ByteBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::size_t size = record.size;
     int separators = 0;
-    std::uint64_t lineEnds = 0;
-    const auto look = [&](std::uint64_t word, std::uint64_t counted) {
-        // One bit per byte at most: the multiplication sums them in the top byte.
-        const std::uint64_t marks = bytesEqual(word, ';') & counted;
-        separators += static_cast<int>(((marks >> 7) * everyByte) >> 56);
-        lineEnds |= bytesEqual(word, '\r') | bytesEqual(word, '\n');
-    };
-    std::size_t at = 0;
-    for (; at + blockSize <= size; at += blockSize) {
-        // Sixteen bytes a step; a set byte of a compare result is all ones, so
-        // its lowest bit counts it.
-        const ByteBlock block = loadBlock(bytes + at);
-        const auto semicolons = block == ';';
+    bool lineEnds = false;
+    for (std::size_t at = 0; at < size; at += blockSize) {
+        const ByteBlock block = loadBlock(record.bytes + at);
+        const auto left = static_cast<unsigned char>(std::min(size - at, blockSize));
+        const auto inRecord = positions < left;
+        // A set byte of a compare result is all ones, so its lowest bit counts it.
         std::uint64_t halves[2];
-        std::memcpy(halves, &semicolons, sizeof halves);
+        markWords((block == ';') & inRecord, halves);
         const std::uint64_t perByte = (halves[0] & everyByte) + (halves[1] & everyByte);
         separators += static_cast<int>((perByte * everyByte) >> 56);
-        lineEnds |= anyMarked((block == '\r') | (block == '\n')) ? 1U : 0U;
+        lineEnds |= anyMarked(((block == '\r') | (block == '\n')) & inRecord);
     }
-    for (; at + wordSize <= size; at += wordSize) {
-        look(loadWord(bytes + at), ~std::uint64_t{0});
-    }
-    if (at < size && size >= wordSize && std::endian::native == std::endian::little) {
-        // The last word ends with the record; its bytes already seen are not counted again.
-        const std::size_t seen = wordSize - (size - at);
-        look(loadWord(bytes + size - wordSize), ~std::uint64_t{0} << (8 * seen));
-        at = size;
-    }
-    for (; at < size; ++at) {
-        separators += bytes[at] == ';' ? 1 : 0;
-        lineEnds |= bytes[at] == '\r' || bytes[at] == '\n' ? 1U : 0U;
-    }
-    return separators != recordSeparators || lineEnds != 0;
+    return separators != recordSeparators || lineEnds;
 }
 
 }  // namespace
 
 Text qsoRecordText(const QsoFields& fields)
 {
-    Text record;
+    RecordLine record;
     qsoRecordText(fields, record);
-    return record;
+    return Text(record.view());
 }
 
-void qsoRecordText(const QsoFields& fields, Text& record)
+void qsoRecordText(const QsoFields& fields, RecordLine& record)
 {
-    const std::size_t fieldBytes = fields.qsoDate.size() + fields.qsoTime.size() +
-                                   fields.contactCall.size() + fields.reportSent.size() +
-                                   fields.serialSent.size() + fields.reportReceived.size() +
-                                   fields.serialReceived.size() + fields.contactLocator.size() +
-                                   fields.distanceText.size() + fields.bearingText.size();
-    const std::size_t size = fieldBytes + recordSeparators;
-    // Every field with the separators that follow it; the empty fields
-    // between are in the separators.
-    const auto fill = [&fields](char* out) {
-        const auto put = [&out](const Text& field, std::size_t separators) {
-            if (field.size() <= shortCopy) {
-                copyShortBytes(out, field.data(), field.size());
-            } else {
-                std::copy(field.begin(), field.end(), out);
-            }
-            out += field.size();
-            for (std::size_t k = 0; k < separators; ++k) {
-                *out++ = ';';
-            }
-        };
-        put(fields.qsoDate, 1);
-        put(fields.qsoTime, 1);
-        put(fields.contactCall, 1);
-        put(fields.reportSent, 1);
-        put(fields.serialSent, 1);
-        put(fields.reportReceived, 1);
-        put(fields.serialReceived, 2);
-        put(fields.contactLocator, 1);
-        put(fields.distanceText, 1);
-        put(fields.bearingText, 4);
+    // Every field with the separators that follow it, the empty fields
+    // between in the separators. A field and four separators go in whole;
+    // what follows overwrites what lies past them.
+    char* out = record.bytes;
+    const auto put = [&out](const FieldText& field, std::size_t separators) {
+        std::memcpy(out, field.data(), FieldText::capacity);
+        out += field.size();
+        std::memcpy(out, ";;;;", 4);
+        out += separators;
     };
-    // Filled in place: the kept buffer only grows when a record is longer
-    // than the one before.
-    if (record.size() < size) {
-        record.append(size - record.size(), ';');
-    }
-    fill(record.data());
-    record.erase(size);
+    put(fields.qsoDate, 1);
+    put(fields.qsoTime, 1);
+    put(fields.contactCall, 1);
+    put(fields.reportSent, 1);
+    put(fields.serialSent, 1);
+    put(fields.reportReceived, 1);
+    put(fields.serialReceived, 2);
+    put(fields.contactLocator, 1);
+    put(fields.distanceText, 1);
+    put(fields.bearingText, 4);
+    record.size = static_cast<std::size_t>(out - record.bytes);
 }
 
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
 {
-    Text record;
+    RecordLine record;
     if (showQsoRecord(console, fields, record)) {
-        target.writeLine(record);
+        target.writeLine(record.view());
     }
 }
 
-bool showQsoRecord(Console& console, const QsoFields& fields, Text& record)
+bool showQsoRecord(Console& console, const QsoFields& fields, RecordLine& record)
 {
     qsoRecordText(fields, record);
     if (recordBroken(record)) {
         showLine(console, brokenRecordMessage);
         return false;
     }
-    showLine(console, record);
+    showLine(console, record.view());
     return true;
 }
 
