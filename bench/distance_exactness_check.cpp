@@ -3,6 +3,8 @@
 //
 //   meridox_distance_check steps        every single from -1 to 1 through the
 //                                       central angle and the bearing step
+//   meridox_distance_check bearings     every single from -1 to 1 through the
+//                                       bearing table, in all four quadrants
 //   meridox_distance_check OWN ...      every valid contact locator against each
 //                                       own locator, through the whole
 //                                       computation, against an extended model
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "common/number_conversion.hpp"
+#include "geo/bearing_table.hpp"
 #include "geo/distance_bearing.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
@@ -84,6 +87,76 @@ float toRadians(float degrees)
     return static_cast<float>(Wide{degrees} / 180 * meridox::piValue);
 }
 
+// The whole bearing from its sine in extended precision, with the quadrant
+// taken from how the own place lies to the contact's.
+float modelBearing(float sinBearing, bool west, bool east, bool south, bool north)
+{
+    float bearing = meridox::bearingWide(sinBearing);
+    if (west && north) {
+        bearing = static_cast<float>(180 - Wide{bearing});
+    }
+    if (!west && !south) {
+        bearing = static_cast<float>(Wide{bearing} + 180);
+    }
+    if (east && south) {
+        bearing = static_cast<float>(360 - Wide{bearing});
+    }
+    if (bearing >= 360) {
+        bearing = static_cast<float>(Wide{bearing} - 360);
+    }
+    return meridox::roundHalfEven(bearing);
+}
+
+// Every single of magnitude up to just above 1, both signs, in each quadrant.
+int checkBearings()
+{
+    struct Case {
+        meridox::Quadrant quadrant;
+        bool west, east, south, north;
+    };
+    // One placement of the own place for each quadrant rule.
+    constexpr Case cases[] = {
+        {meridox::Quadrant::asIs, true, false, true, false},
+        {meridox::Quadrant::fromSouth, true, false, false, true},
+        {meridox::Quadrant::opposite, false, true, false, true},
+        {meridox::Quadrant::fromNorthWest, false, true, true, false},
+    };
+    const meridox::BearingTable& table = meridox::BearingTable::shared();
+    const std::uint32_t last = std::bit_cast<std::uint32_t>(1.0F) + 16;
+    std::atomic<std::uint64_t> compared{0};
+    std::atomic<std::uint64_t> differing{0};
+    std::vector<std::thread> workers;
+    const unsigned count = workerCount();
+    for (unsigned w = 0; w < count; ++w) {
+        workers.emplace_back([&, w] {
+            std::uint64_t local = 0;
+            std::uint64_t bad = 0;
+            for (std::uint32_t bits = w; bits <= last; bits += count) {
+                for (const std::uint32_t sign : {0U, 0x80000000U}) {
+                    const auto value = std::bit_cast<float>(bits | sign);
+                    for (const Case& c : cases) {
+                        const float want = modelBearing(value, c.west, c.east, c.south, c.north);
+                        if (!sameBits(table.wholeBearing(value, c.quadrant), want) && bad++ < 5) {
+                            std::printf("differs at %a in quadrant %d\n",
+                                        static_cast<double>(value), static_cast<int>(c.quadrant));
+                        }
+                        ++local;
+                    }
+                }
+            }
+            compared += local;
+            differing += bad;
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    std::printf("bearings: %llu comparisons, %llu differing\n",
+                static_cast<unsigned long long>(compared.load()),
+                static_cast<unsigned long long>(differing.load()));
+    return differing.load() == 0 ? 0 : 1;
+}
+
 // The whole computation in extended precision, every sine and cosine taken anew.
 struct Model {
     float distance = 0;
@@ -107,21 +180,8 @@ Model model(const meridox::LocatorPosition& own, const meridox::LocatorPosition&
     const auto raw = static_cast<float>(6368 * Wide{m.centralAngle});
     const meridox::GapAndLatitude terms{std::sin(gap), std::cos(Wide{lat}), 0, 0};
     m.sinBearing = meridox::sinBearingWide(terms, m.centralAngle);
-    float bearing = meridox::bearingWide(m.sinBearing);
-    if (ownLon < lon && ownLat > lat) {
-        bearing = static_cast<float>(180 - Wide{bearing});
-    }
-    if (ownLon >= lon && ownLat >= lat) {
-        bearing = static_cast<float>(Wide{bearing} + 180);
-    }
-    if (ownLon > lon && ownLat < lat) {
-        bearing = static_cast<float>(360 - Wide{bearing});
-    }
-    if (bearing >= 360) {
-        bearing = static_cast<float>(Wide{bearing} - 360);
-    }
     m.distance = meridox::roundHalfEven(static_cast<float>(0.5L + raw));
-    m.bearing = meridox::roundHalfEven(bearing);
+    m.bearing = modelBearing(m.sinBearing, ownLon<lon, ownLon> lon, ownLat<lat, ownLat> lat);
     return m;
 }
 
@@ -193,9 +253,13 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "steps") == 0) {
         return checkSteps();
     }
+    if (argc == 2 && std::strcmp(argv[1], "bearings") == 0) {
+        return checkBearings();
+    }
     if (argc >= 2) {
         return checkLocators(std::vector<std::string>(argv + 1, argv + argc));
     }
-    (void)std::fprintf(stderr, "usage: meridox_distance_check steps | OWN_LOCATOR ...\n");
+    (void)std::fprintf(stderr,
+                       "usage: meridox_distance_check steps | bearings | OWN_LOCATOR ...\n");
     return 2;
 }

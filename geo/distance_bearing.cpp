@@ -5,6 +5,7 @@
 
 #include "common/number_conversion.hpp"
 #include "common/text_operations.hpp"
+#include "geo/bearing_table.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 // passes through float exactly once per assignment.
 using Wide = long double;
 
-constexpr Wide earthRadiusKm = 6368;
+constexpr double earthRadiusKm = 6368;
 
 float toRadians(float degrees)
 {
@@ -111,39 +112,22 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
     }
     const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
     const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
-    const float ownLonRad = own.longitudeRad;
-    const float ownLatRad = own.latitudeRad;
-    const float contactLonRad = longitude.radians;
-    const float contactLatRad = latitude.radians;
 
     // own cos(lat) * cos(gap) * cos(lat) + sin(lat) * own sin(lat), with both
     // products that involve only one place taken from its memo.
     const auto cosAngle = static_cast<float>(longitude.ownCosLatitudeTimesCosGap * latitude.cosine +
                                              latitude.sineTimesOwnSine);
     const float angle = centralAngle(cosAngle);
-    const auto rawDistance = static_cast<float>(earthRadiusKm * angle);
+    // The product and the sum below are exact in double, as in extended
+    // precision, so both round to the same single.
+    const auto rawDistance = static_cast<float>(earthRadiusKm * double{angle});
     const float sine = sinBearing(
         {longitude.sinGap, latitude.cosine, longitude.sinGapNarrow, latitude.cosineNarrow}, angle);
-    float bearingValue = bearingAngle(sine);
-
-    // The quadrant comes from comparing the stored radians, not from the course.
-    if (ownLonRad < contactLonRad && ownLatRad > contactLatRad) {
-        bearingValue = static_cast<float>(180 - Wide{bearingValue});
-    }
-    if (ownLonRad >= contactLonRad && ownLatRad >= contactLatRad) {
-        bearingValue = static_cast<float>(Wide{bearingValue} + 180);
-    }
-    if (ownLonRad > contactLonRad && ownLatRad < contactLatRad) {
-        bearingValue = static_cast<float>(360 - Wide{bearingValue});
-    }
-    if (bearingValue >= 360) {
-        bearingValue = static_cast<float>(Wide{bearingValue} - 360);
-    }
 
     // Adding a half before rounding sends any fraction up to the next kilometre.
-    state.distanceValue = static_cast<float>(0.5L + rawDistance);
-    state.distanceValue = roundHalfEven(state.distanceValue);
-    state.bearingValue = roundHalfEven(bearingValue);
+    state.distanceValue = roundHalfEven(static_cast<float>(0.5 + double{rawDistance}));
+    state.bearingValue = BearingTable::shared().wholeBearing(
+        sine, quadrantOf(own.longitudeRad, own.latitudeRad, longitude.radians, latitude.radians));
 
     steps = {cosAngle, angle, rawDistance, sine};
     return true;
