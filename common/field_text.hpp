@@ -33,14 +33,14 @@ public:
         size_ = static_cast<std::uint8_t>(count);
     }
     void assign(std::string_view text) { assign(text.data(), text.size()); }
-    // The same when a whole block can be read from bytes on.
-    void assignFromBlock(const char* bytes, std::size_t count)
+    // Makes the field count bytes long and gives them to be written in place.
+    char* overwrite(std::size_t count)
     {
         if (count > capacity) {
             throw std::length_error("field longer than 16 bytes");
         }
-        std::memcpy(bytes_, bytes, capacity);
         size_ = static_cast<std::uint8_t>(count);
+        return bytes_;
     }
     void clear() noexcept { size_ = 0; }
 

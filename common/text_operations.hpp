@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "common/text.hpp"
 
@@ -152,6 +153,33 @@ inline void copyShortBytes(char* out, const char* source, std::size_t count)
         out[count / 2] = source[count / 2];
         out[count - 1] = source[count - 1];
     }
+}
+
+// Equal texts, compared without a call when they are short.
+[[nodiscard]] inline bool sameBytes(std::string_view first, std::string_view second)
+{
+    const std::size_t count = first.size();
+    if (count != second.size()) {
+        return false;
+    }
+    if (count > shortCopy) {
+        return first == second;
+    }
+    // Two overlapping looks cover any count, as in copyShortBytes.
+    const char* const x = first.data();
+    const char* const y = second.data();
+    if (count >= sizeof(std::uint64_t)) {
+        constexpr std::size_t word = sizeof(std::uint64_t);
+        return loadWord(x) == loadWord(y) &&
+               loadWord(x + count - word) == loadWord(y + count - word);
+    }
+    if (count >= sizeof(std::uint32_t)) {
+        constexpr std::size_t half = sizeof(std::uint32_t);
+        return std::memcmp(x, y, half) == 0 &&
+               std::memcmp(x + count - half, y + count - half, half) == 0;
+    }
+    return count == 0 ||
+           (x[0] == y[0] && x[count / 2] == y[count / 2] && x[count - 1] == y[count - 1]);
 }
 
 // assign for a text that is used again and again: a short one no longer than

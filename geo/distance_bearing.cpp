@@ -91,7 +91,7 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
     state.bearingValue = 0;
 
     OwnLocatorEnd& own = state.own;
-    if (!own.known || own.locator != ownLocator) {
+    if (!own.known || !sameBytes(own.locator, ownLocator)) {
         const LocatorPosition position = locatorToDegrees(ownLocator);
         own.locator = ownLocator;
         own.known = true;

@@ -301,10 +301,12 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "", dateField);
         return;
     }
-    // Stack buffers of shortCopy bytes: what a short copy may read.
-    const char date[shortCopy] = {line[6], line[7], line[8], line[9],
-                                  line[3], line[4], line[0], line[1]};
-    fields.qsoDate.assignFromBlock(date, 8);
+    // Byte by byte into the field: a copy through a buffer just written would
+    // be read back before the writes have settled.
+    char* date = fields.qsoDate.overwrite(8);
+    for (const std::size_t from : {6, 7, 8, 9, 3, 4, 0, 1}) {
+        *date++ = line[from];
+    }
 
     // Every separator cuts the time anew, so the last one of the line decides.
     std::size_t at = lastTimeSeparator(line);
@@ -312,10 +314,11 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: UTC nicht gefunden", timeField);
         return;
     }
-    char time[shortCopy] = {line[at - 2], line[at - 1]};
     const std::string_view minutes = partOf(line, at + 1, 2);
+    char* const time = fields.qsoTime.overwrite(2 + minutes.size());
+    time[0] = line[at - 2];
+    time[1] = line[at - 1];
     std::copy(minutes.begin(), minutes.end(), time + 2);
-    fields.qsoTime.assignFromBlock(time, 2 + minutes.size());
     std::size_t next = at + 3;
 
     at = findFirst(line, next, isCallCharacter);

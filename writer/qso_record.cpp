@@ -15,30 +15,22 @@ namespace {
 constexpr const char* brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
-constexpr int recordSeparators = 14;
-
-// A field breaks the record when it holds ";", CR or LF; the record then
-// holds more than its own separators, or a line end. Sixteen bytes a step;
-// the buffer has room for the last block, whose bytes past the record are
-// masked out.
-bool recordBroken(const RecordLine& record)
+// A field breaks the record when it holds ";", CR or LF: the record would
+// hold more than its own separators, or a line end. Each field is looked at
+// as one block, its bytes past its size masked out.
+bool recordBroken(const QsoFields& fields)
 {
     static constexpr ByteBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const std::size_t size = record.size;
-    int separators = 0;
-    bool lineEnds = false;
-    for (std::size_t at = 0; at < size; at += blockSize) {
-        const ByteBlock block = loadBlock(record.bytes + at);
-        const auto left = static_cast<unsigned char>(std::min(size - at, blockSize));
-        const auto inRecord = positions < left;
-        // A set byte of a compare result is all ones, so its lowest bit counts it.
-        std::uint64_t halves[2];
-        markWords((block == ';') & inRecord, halves);
-        const std::uint64_t perByte = (halves[0] & everyByte) + (halves[1] & everyByte);
-        separators += static_cast<int>((perByte * everyByte) >> 56);
-        lineEnds |= anyMarked(((block == '\r') | (block == '\n')) & inRecord);
+    auto marks = positions > 0xFF;  // none yet
+    for (const FieldText* field :
+         {&fields.qsoDate, &fields.qsoTime, &fields.contactCall, &fields.reportSent,
+          &fields.serialSent, &fields.reportReceived, &fields.serialReceived,
+          &fields.contactLocator, &fields.distanceText, &fields.bearingText}) {
+        const ByteBlock block = loadBlock(field->data());
+        const auto size = static_cast<unsigned char>(field->size());
+        marks |= ((block == ';') | (block == '\r') | (block == '\n')) & (positions < size);
     }
-    return separators != recordSeparators || lineEnds;
+    return anyMarked(marks);
 }
 
 }  // namespace
@@ -85,11 +77,11 @@ void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& field
 
 bool showQsoRecord(Console& console, const QsoFields& fields, RecordLine& record)
 {
-    qsoRecordText(fields, record);
-    if (recordBroken(record)) {
+    if (recordBroken(fields)) {
         showLine(console, brokenRecordMessage);
         return false;
     }
+    qsoRecordText(fields, record);
     showLine(console, record.view());
     return true;
 }
