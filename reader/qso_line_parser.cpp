@@ -21,20 +21,15 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-bool isDigit(unsigned char code)
-{
-    return code >= '0' && code <= '9';
-}
+// Function objects rather than functions, so that each search below is built
+// with its own test inlined.
+constexpr auto isDigit = [](unsigned char code) { return code >= '0' && code <= '9'; };
 
-bool isCallCharacter(unsigned char code)
-{
+constexpr auto isCallCharacter = [](unsigned char code) {
     return isDigit(code) || (code >= 'A' && code <= 'Z');
-}
+};
 
-bool isLocatorStart(unsigned char code)
-{
-    return code >= 'A' && code <= 'X';
-}
+constexpr auto isLocatorStart = [](unsigned char code) { return code >= 'A' && code <= 'X'; };
 
 bool isTimeSeparator(char code)
 {
