@@ -2,7 +2,8 @@
 // the extended-precision computation, bit for bit:
 //
 //   meridox_distance_check steps        every single from -1 to 1 through the
-//                                       central angle and the bearing step
+//                                       central angle (and the sine of it that
+//                                       the bearing takes) and the bearing step
 //   meridox_distance_check bearings     every single from -1 to 1 through the
 //                                       bearing table, in all four quadrants
 //   meridox_distance_check OWN ...      every valid contact locator against each
@@ -41,6 +42,16 @@ bool sameBits(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The sine of the angle as the bearing step takes it, against the extended sine.
+bool sineClose(const meridox::CentralAngle& central)
+{
+    if (central.angle == 0) {
+        return true;
+    }
+    const Wide exact = std::sin(Wide{central.angle});
+    return std::fabs((meridox::sineOfAngle(central) - exact) / exact) <= 1e-14L;
+}
+
 // Every single of magnitude up to just above 1, both signs.
 int checkSteps()
 {
@@ -56,8 +67,10 @@ int checkSteps()
             for (std::uint32_t bits = w; bits <= last; bits += count) {
                 for (const std::uint32_t sign : {0U, 0x80000000U}) {
                     const auto value = std::bit_cast<float>(bits | sign);
+                    const meridox::CentralAngle central = meridox::centralAngleSteps(value);
                     const bool angleSame =
-                        sameBits(meridox::centralAngle(value), meridox::centralAngleWide(value));
+                        sameBits(central.angle, meridox::centralAngleWide(value)) &&
+                        sineClose(central);
                     const bool bearingSame =
                         sameBits(meridox::bearingAngle(value), meridox::bearingWide(value));
                     if (!angleSame || !bearingSame) {

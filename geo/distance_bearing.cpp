@@ -117,12 +117,14 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
     // products that involve only one place taken from its memo.
     const auto cosAngle = static_cast<float>(longitude.ownCosLatitudeTimesCosGap * latitude.cosine +
                                              latitude.sineTimesOwnSine);
-    const float angle = centralAngle(cosAngle);
+    const CentralAngle central = centralAngleSteps(cosAngle);
+    const float angle = central.angle;
     // The product and the sum below are exact in double, as in extended
     // precision, so both round to the same single.
     const auto rawDistance = static_cast<float>(earthRadiusKm * double{angle});
     const float sine = sinBearing(
-        {longitude.sinGap, latitude.cosine, longitude.sinGapNarrow, latitude.cosineNarrow}, angle);
+        {longitude.sinGap, latitude.cosine, longitude.sinGapNarrow, latitude.cosineNarrow},
+        central);
 
     // Adding a half before rounding sends any fraction up to the next kilometre.
     state.distanceValue = roundHalfEven(static_cast<float>(0.5 + double{rawDistance}));

@@ -13,16 +13,30 @@ namespace {
 using Wide = long double;
 
 // The double forms below stay within about 1e-15 (absolute for the angle,
-// relative for the others) of the extended results; the margins are a
-// hundred times that. When both ends of the margin round to the same single,
+// relative for the others) of the extended results, and within 1e-14 where
+// the sine of the angle comes from its arc; the margins are ten to a hundred
+// times that. When both ends of the margin round to the same single,
 // the extended result, lying between them, rounds to it too.
 constexpr double angleMargin = 1e-13;
 constexpr double relativeMargin = 1e-13;
+
+// The single pi less the true one.
+constexpr double piError = double{piValue} - 3.14159265358979323846;
 
 bool sameSingle(float a, float b)
 {
     // Bits, not values: -0 and +0 must not pass for one another.
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The double quotient, and the extended form when it lies near a rounding edge.
+float sinBearingFrom(const GapAndLatitude& terms, float centralAngle, double sine)
+{
+    const double value = terms.sinGapNarrow * terms.cosLatitudeNarrow / sine;
+    const double margin = std::fabs(value) * relativeMargin;
+    const auto low = static_cast<float>(value - margin);
+    const auto high = static_cast<float>(value + margin);
+    return sameSingle(low, high) ? low : sinBearingWide(terms, centralAngle);
 }
 
 }  // namespace
@@ -39,17 +53,39 @@ float centralAngleWide(float cosAngle)
 
 float centralAngle(float cosAngle)
 {
+    return centralAngleSteps(cosAngle).angle;
+}
+
+CentralAngle centralAngleSteps(float cosAngle)
+{
     // c*c is exact in double, so 1 - c*c has the sign of the exact value, as
     // in the extended form.
     const double c = cosAngle;
     const double cosComplement = 1 - c * c;
     if (!(cosComplement > 0)) {
-        return 0;
+        return {0, cosAngle, 0, 0};
     }
-    const double angle = double{piValue} / 2 - std::atan(c / std::sqrt(cosComplement));
+    // pi/2 - atan(c / sqrt(1 - c*c)) is acos(c); the single pi adds half its error.
+    const double arc = std::acos(c);
+    const double angle = arc + piError / 2;
     const auto low = static_cast<float>(angle - angleMargin);
     const auto high = static_cast<float>(angle + angleMargin);
-    return sameSingle(low, high) ? low : centralAngleWide(cosAngle);
+    const float single = sameSingle(low, high) ? low : centralAngleWide(cosAngle);
+    return {single, cosAngle, arc, std::sqrt(cosComplement)};
+}
+
+double sineOfAngle(const CentralAngle& central)
+{
+    // sin(arc + e) = root * cos(e) + c * sin(e), for the small gap e between
+    // the single angle and the arc; up to e*e, whose next terms lie below
+    // 1e-20. Past an arc of 2.5 the error of the arc is carried too far by
+    // the cosine, and the sine is taken itself.
+    constexpr double farthestArc = 2.5;
+    if (central.arc > farthestArc || central.root == 0) {
+        return std::sin(double{central.angle});
+    }
+    const double gap = double{central.angle} - central.arc;
+    return central.root - central.root * gap * gap / 2 + double{central.cosAngle} * gap;
 }
 
 float sinBearingWide(const GapAndLatitude& terms, float centralAngle)
@@ -67,12 +103,15 @@ float sinBearing(const GapAndLatitude& terms, float centralAngle)
     if (centralAngle == 0) {
         return 0;
     }
-    const double value =
-        terms.sinGapNarrow * terms.cosLatitudeNarrow / std::sin(double{centralAngle});
-    const double margin = std::fabs(value) * relativeMargin;
-    const auto low = static_cast<float>(value - margin);
-    const auto high = static_cast<float>(value + margin);
-    return sameSingle(low, high) ? low : sinBearingWide(terms, centralAngle);
+    return sinBearingFrom(terms, centralAngle, std::sin(double{centralAngle}));
+}
+
+float sinBearing(const GapAndLatitude& terms, const CentralAngle& central)
+{
+    if (central.angle == 0) {
+        return 0;
+    }
+    return sinBearingFrom(terms, central.angle, sineOfAngle(central));
 }
 
 float bearingWide(float sinBearing)

@@ -54,7 +54,12 @@ TEST(DistanceSteps, SampledInputsGiveTheExtendedSingles)
     for (std::uint32_t bits = 0; bits <= last; bits += stride) {
         for (const std::uint32_t sign : {0U, 0x80000000U}) {
             const auto value = std::bit_cast<float>(bits | sign);
-            ASSERT_EQ(bitsOf(centralAngle(value)), bitsOf(centralAngleWide(value))) << value;
+            const CentralAngle central = centralAngleSteps(value);
+            ASSERT_EQ(bitsOf(central.angle), bitsOf(centralAngleWide(value))) << value;
+            if (central.angle != 0) {
+                const long double exact = std::sin(static_cast<long double>(central.angle));
+                ASSERT_LE(std::fabs((sineOfAngle(central) - exact) / exact), 1e-14L) << value;
+            }
             ASSERT_EQ(bitsOf(bearingAngle(value)), bitsOf(bearingWide(value))) << value;
         }
     }
