@@ -550,6 +550,19 @@ void Console::showLine(std::string_view text)
     newLine();
 }
 
+void Console::showPrintableLine(std::string_view text)
+{
+    State& s = *state_;
+    if (s.column == 1 && text.size() < static_cast<std::size_t>(s.width)) {
+        State::checkStop();
+        s.buffer.append(text);
+        s.lineEnd();
+        s.flushIfLarge();
+        return;
+    }
+    showLine(text);
+}
+
 void showLine(Console& console, std::string_view text)
 {
     console.showLine(text);

@@ -29,6 +29,9 @@ public:
     void showText(std::string_view text);
     // showText and newLine.
     void showLine(std::string_view text);
+    // showLine for a text that is known to hold printable ASCII only (blank
+    // to tilde), which is its own glyph: it is not looked at again.
+    void showPrintableLine(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or

@@ -15,22 +15,47 @@ namespace {
 constexpr const char* brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
-// A field breaks the record when it holds ";", CR or LF: the record would
-// hold more than its own separators, or a line end. Each field is looked at
-// as one block, its bytes past its size masked out.
-bool recordBroken(const QsoFields& fields)
+constexpr int recordSeparators = 14;
+
+// A field breaks the record when it holds ";", CR or LF; the record then
+// holds more than its own separators, or a line end.
+bool recordBroken(std::string_view record)
 {
-    static constexpr ByteBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    auto marks = positions > 0xFF;  // none yet
-    for (const FieldText* field :
-         {&fields.qsoDate, &fields.qsoTime, &fields.contactCall, &fields.reportSent,
-          &fields.serialSent, &fields.reportReceived, &fields.serialReceived,
-          &fields.contactLocator, &fields.distanceText, &fields.bearingText}) {
-        const ByteBlock block = loadBlock(field->data());
-        const auto size = static_cast<unsigned char>(field->size());
-        marks |= ((block == ';') | (block == '\r') | (block == '\n')) & (positions < size);
+    return std::count(record.begin(), record.end(), ';') != recordSeparators ||
+           record.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// How the record may go on: a record of printable ASCII (blank to tilde), as
+// nearly all are, is shown as it is and has no line end, so only its
+// separators decide. One look at sixteen bytes a step for both.
+enum class RecordCheck { printableWhole, printableBroken, other };
+
+RecordCheck checkRecord(const RecordLine& record)
+{
+    using SignedBlock = signed char __attribute__((vector_size(blockSize)));
+    static constexpr SignedBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::size_t size = record.size;
+    int separators = 0;
+    bool otherBytes = false;
+    // The buffer has room for the last block; its bytes past the record are masked out.
+    for (std::size_t at = 0; at < size; at += blockSize) {
+        SignedBlock block;
+        std::memcpy(&block, record.bytes + at, sizeof block);
+        const auto left = static_cast<signed char>(std::min(size - at, blockSize));
+        const auto inRecord = positions < left;
+        // Taken as signed, every byte from 0x80 on is below blank too.
+        otherBytes |= anyMarked(((block < ' ') | (block == 0x7F)) & inRecord);
+        // A set byte of a compare result is all ones, so its lowest bit counts it.
+        std::uint64_t halves[2];
+        markWords((block == ';') & inRecord, halves);
+        const std::uint64_t perByte = (halves[0] & everyByte) + (halves[1] & everyByte);
+        separators += static_cast<int>((perByte * everyByte) >> 56);
     }
-    return anyMarked(marks);
+    if (otherBytes) {
+        return RecordCheck::other;
+    }
+    return separators == recordSeparators ? RecordCheck::printableWhole
+                                          : RecordCheck::printableBroken;
 }
 
 }  // namespace
@@ -77,12 +102,18 @@ void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& field
 
 bool showQsoRecord(Console& console, const QsoFields& fields, RecordLine& record)
 {
-    if (recordBroken(fields)) {
+    qsoRecordText(fields, record);
+    const RecordCheck check = checkRecord(record);
+    if (check == RecordCheck::printableBroken ||
+        (check == RecordCheck::other && recordBroken(record.view()))) {
         showLine(console, brokenRecordMessage);
         return false;
     }
-    qsoRecordText(fields, record);
-    showLine(console, record.view());
+    if (check == RecordCheck::printableWhole) {
+        console.showPrintableLine(record.view());
+    } else {
+        showLine(console, record.view());
+    }
     return true;
 }
 

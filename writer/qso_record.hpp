@@ -26,11 +26,11 @@ struct QsoFields {
 };
 
 // One record line, built in place. Every field goes in as a block of its full
-// capacity, and the separators after it as a block of four; the last of them
-// end at the longest record.
+// capacity, and the checks read whole blocks, so the buffer has a block of
+// room beyond the longest record.
 struct RecordLine {
     static constexpr std::size_t longest = 10 * FieldText::capacity + 14;
-    char bytes[longest] = {};
+    char bytes[longest + FieldText::capacity] = {};
     std::size_t size = 0;
 
     [[nodiscard]] std::string_view view() const noexcept { return {bytes, size}; }
