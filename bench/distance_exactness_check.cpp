@@ -211,6 +211,7 @@ int checkLocators(const std::vector<std::string>& owns)
             return 2;
         }
         std::vector<std::thread> workers;
+        workers.reserve(fields);
         // One worker for each first letter, each with a state of its own.
         for (int first = 0; first < fields; ++first) {
             workers.emplace_back([&, first] {
@@ -251,7 +252,7 @@ int checkLocators(const std::vector<std::string>& owns)
             worker.join();
         }
         std::printf("%s: done\n", ownText.c_str());
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     }
     std::printf("locators: %llu contacts, %llu differing\n",
                 static_cast<unsigned long long>(compared.load()),

@@ -82,7 +82,7 @@ const BearingTable& BearingTable::shared()
 int BearingTable::bucketOf(float sinBearing)
 {
     // sinBearing lies in (-1, 1).
-    return static_cast<int>((double{sinBearing} + 1) * (buckets / 2));
+    return static_cast<int>((double{sinBearing} + 1) * (buckets / 2.0));
 }
 
 BearingTable::Steps BearingTable::build(Quadrant quadrant)

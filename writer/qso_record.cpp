@@ -76,7 +76,8 @@ void qsoRecordText(const QsoFields& fields, RecordLine& record)
     const auto put = [&out](const FieldText& field, std::size_t separators) {
         std::memcpy(out, field.data(), FieldText::capacity);
         out += field.size();
-        std::memcpy(out, ";;;;", 4);
+        static constexpr char fourSeparators[4] = {';', ';', ';', ';'};
+        std::memcpy(out, fourSeparators, sizeof fourSeparators);
         out += separators;
     };
     put(fields.qsoDate, 1);
