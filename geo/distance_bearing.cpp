@@ -1,6 +1,8 @@
 #include "geo/distance_bearing.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "common/number_conversion.hpp"
@@ -50,30 +52,65 @@ std::size_t placeOf(char field, char square, char subSquare)
 
 namespace {
 
+std::size_t longitudePlace(std::string_view locator)
+{
+    return placeOf(locator[0], locator[2], locator[4]);
+}
+
+std::size_t latitudePlace(std::string_view locator)
+{
+    return placeOf(locator[1], locator[3], locator[5]);
+}
+
 const LongitudeTerms& longitudeTerms(std::string_view locator, DistanceState& state)
 {
-    LongitudeTerms& terms = state.longitudes.at(placeOf(locator[0], locator[2], locator[4]));
-    if (!terms.filled) {
+    const std::size_t place = longitudePlace(locator);
+    LongitudeTerms& terms = state.longitudes.at(place);
+    if (std::isnan(terms.radians)) {
         const float radians = toRadians(locatorToDegrees(locator).longitudeDeg);
         const Wide gap = std::fabs(Wide{state.own.longitudeRad} - radians);
-        const Wide sinGap = std::sin(gap);
-        terms = {true, radians, sinGap, state.own.cosLatitude * std::cos(gap),
-                 static_cast<double>(sinGap)};
+        const LongitudeWideTerms wide{std::sin(gap), state.own.cosLatitude * std::cos(gap)};
+        state.longitudesWide.at(place) = wide;
+        terms = {radians, static_cast<double>(wide.sinGap),
+                 static_cast<double>(wide.ownCosLatitudeTimesCosGap)};
     }
     return terms;
 }
 
 const LatitudeTerms& latitudeTerms(std::string_view locator, DistanceState& state)
 {
-    LatitudeTerms& terms = state.latitudes.at(placeOf(locator[1], locator[3], locator[5]));
-    if (!terms.filled) {
+    const std::size_t place = latitudePlace(locator);
+    LatitudeTerms& terms = state.latitudes.at(place);
+    if (std::isnan(terms.radians)) {
         const float radians = toRadians(locatorToDegrees(locator).latitudeDeg);
-        const Wide sine = std::sin(Wide{radians});
-        const Wide cosine = std::cos(Wide{radians});
-        terms = {
-            true, radians, sine, cosine, sine * state.own.sinLatitude, static_cast<double>(cosine)};
+        const LatitudeWideTerms wide{std::cos(Wide{radians}),
+                                     std::sin(Wide{radians}) * state.own.sinLatitude};
+        state.latitudesWide.at(place) = wide;
+        terms = {radians, static_cast<double>(wide.cosine),
+                 static_cast<double>(wide.sineTimesOwnSine)};
     }
     return terms;
+}
+
+// own cos(lat) * cos(gap) * cos(lat) + sin(lat) * own sin(lat), with both
+// products that involve only one place taken from its memo, in extended
+// precision. The doubles of the terms give it within 1e-15; when the single
+// is plain from that, the extended terms are not read at all.
+float cosAngleOf(std::string_view locator, const LongitudeTerms& longitude,
+                 const LatitudeTerms& latitude, DistanceState& state)
+{
+    constexpr double margin = 1e-14;
+    const double narrow =
+        longitude.ownCosLatitudeTimesCosGap * latitude.cosine + latitude.sineTimesOwnSine;
+    const auto low = static_cast<float>(narrow - margin);
+    const auto high = static_cast<float>(narrow + margin);
+    if (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high)) {
+        return low;
+    }
+    const LongitudeWideTerms& wideLongitude = state.longitudesWide.at(longitudePlace(locator));
+    const LatitudeWideTerms& wideLatitude = state.latitudesWide.at(latitudePlace(locator));
+    return static_cast<float>(wideLongitude.ownCosLatitudeTimesCosGap * wideLatitude.cosine +
+                              wideLatitude.sineTimesOwnSine);
 }
 
 struct Intermediates {
@@ -102,6 +139,8 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
         own.cosLatitude = std::cos(Wide{own.latitudeRad});
         state.longitudes.clear();
         state.latitudes.clear();
+        state.longitudesWide.clear();
+        state.latitudesWide.clear();
     }
     if (!own.valid) {
         // A rejected locator delivers the distance of the previous contact.
@@ -113,18 +152,21 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
     const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
     const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
 
-    // own cos(lat) * cos(gap) * cos(lat) + sin(lat) * own sin(lat), with both
-    // products that involve only one place taken from its memo.
-    const auto cosAngle = static_cast<float>(longitude.ownCosLatitudeTimesCosGap * latitude.cosine +
-                                             latitude.sineTimesOwnSine);
+    const float cosAngle = cosAngleOf(contactLocator, longitude, latitude, state);
     const CentralAngle central = centralAngleSteps(cosAngle);
     const float angle = central.angle;
     // The product and the sum below are exact in double, as in extended
     // precision, so both round to the same single.
     const auto rawDistance = static_cast<float>(earthRadiusKm * double{angle});
-    const float sine = sinBearing(
-        {longitude.sinGap, latitude.cosine, longitude.sinGapNarrow, latitude.cosineNarrow},
-        central);
+    float sine = sinBearingNarrow(longitude.sinGap, latitude.cosine, central);
+    if (std::isnan(sine)) {
+        const LongitudeWideTerms& wideLongitude =
+            state.longitudesWide.at(longitudePlace(contactLocator));
+        const LatitudeWideTerms& wideLatitude =
+            state.latitudesWide.at(latitudePlace(contactLocator));
+        sine = sinBearingWide(
+            {wideLongitude.sinGap, wideLatitude.cosine, longitude.sinGap, latitude.cosine}, angle);
+    }
 
     // Adding a half before rounding sends any fraction up to the next kilometre.
     state.distanceValue = roundHalfEven(static_cast<float>(0.5 + double{rawDistance}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -32,22 +33,33 @@ private:
     std::vector<Terms> entries_;
 };
 
+// What the computation of every contact reads, in double: the products are
+// those of the extended values, rounded once. A place not yet worked out has
+// no radians (NaN).
 struct LongitudeTerms {
-    bool filled = false;
-    float radians = 0;
+    float radians = std::numeric_limits<float>::quiet_NaN();
     // Of the gap between the own and the contact's longitude.
-    long double sinGap = 0;
-    long double ownCosLatitudeTimesCosGap = 0;
-    double sinGapNarrow = 0;
+    double sinGap = 0;
+    double ownCosLatitudeTimesCosGap = 0;
 };
 
 struct LatitudeTerms {
-    bool filled = false;
-    float radians = 0;
-    long double sine = 0;
+    float radians = std::numeric_limits<float>::quiet_NaN();
+    double cosine = 0;
+    double sineTimesOwnSine = 0;
+};
+
+// The extended values themselves, read only where a double result lies too
+// near a rounding edge; kept apart, so that the terms read for every contact
+// stay few and close together in memory.
+struct LongitudeWideTerms {
+    long double sinGap = 0;
+    long double ownCosLatitudeTimesCosGap = 0;
+};
+
+struct LatitudeWideTerms {
     long double cosine = 0;
     long double sineTimesOwnSine = 0;
-    double cosineNarrow = 0;
 };
 
 // The own locator's end of the computation, the same for every contact of a
@@ -70,6 +82,8 @@ struct DistanceState {
     OwnLocatorEnd own;
     PlaceMemo<LongitudeTerms> longitudes;
     PlaceMemo<LatitudeTerms> latitudes;
+    PlaceMemo<LongitudeWideTerms> longitudesWide;
+    PlaceMemo<LatitudeWideTerms> latitudesWide;
 };
 
 struct DistanceBearing {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "geo/locator.hpp"
 
@@ -29,14 +30,21 @@ bool sameSingle(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// The double quotient, and the extended form when it lies near a rounding edge.
-float sinBearingFrom(const GapAndLatitude& terms, float centralAngle, double sine)
+// The double quotient, or NaN when it lies near a rounding edge.
+float narrowQuotient(double sinGap, double cosLatitude, double sine)
 {
-    const double value = terms.sinGapNarrow * terms.cosLatitudeNarrow / sine;
+    const double value = sinGap * cosLatitude / sine;
     const double margin = std::fabs(value) * relativeMargin;
     const auto low = static_cast<float>(value - margin);
     const auto high = static_cast<float>(value + margin);
-    return sameSingle(low, high) ? low : sinBearingWide(terms, centralAngle);
+    return sameSingle(low, high) ? low : std::numeric_limits<float>::quiet_NaN();
+}
+
+// The double quotient, and the extended form when it lies near a rounding edge.
+float sinBearingFrom(const GapAndLatitude& terms, float centralAngle, double sine)
+{
+    const float narrow = narrowQuotient(terms.sinGapNarrow, terms.cosLatitudeNarrow, sine);
+    return std::isnan(narrow) ? sinBearingWide(terms, centralAngle) : narrow;
 }
 
 }  // namespace
@@ -112,6 +120,14 @@ float sinBearing(const GapAndLatitude& terms, const CentralAngle& central)
         return 0;
     }
     return sinBearingFrom(terms, central.angle, sineOfAngle(central));
+}
+
+float sinBearingNarrow(double sinGap, double cosLatitude, const CentralAngle& central)
+{
+    if (central.angle == 0) {
+        return 0;
+    }
+    return narrowQuotient(sinGap, cosLatitude, sineOfAngle(central));
 }
 
 float bearingWide(float sinBearing)

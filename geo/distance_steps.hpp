@@ -39,6 +39,9 @@ struct GapAndLatitude {
 [[nodiscard]] float sinBearingWide(const GapAndLatitude& terms, float centralAngle);
 [[nodiscard]] float sinBearing(const GapAndLatitude& terms, float centralAngle);
 [[nodiscard]] float sinBearing(const GapAndLatitude& terms, const CentralAngle& central);
+// The same from the doubles alone; NaN when only the extended form can tell.
+[[nodiscard]] float sinBearingNarrow(double sinGap, double cosLatitude,
+                                     const CentralAngle& central);
 
 // The bearing in degrees before its quadrant, 180 * atan(s / sqrt(1 - s*s)) / pi;
 // 0 when the root or the division fails.
