@@ -52,34 +52,27 @@ bool sineClose(const meridox::CentralAngle& central)
     return std::fabs((meridox::sineOfAngle(central) - exact) / exact) <= 1e-14L;
 }
 
-// Every single of magnitude up to just above 1, both signs.
-int checkSteps()
+// Runs check(value) for every single of magnitude up to just above 1, both
+// signs, on all cores; check gives how many comparisons it made and how many
+// of them differed. Prints the totals under name; 0 when none differed.
+template <typename Check>
+int overEverySingle(const char* name, Check check)
 {
     const std::uint32_t last = std::bit_cast<std::uint32_t>(1.0F) + 16;
     std::atomic<std::uint64_t> compared{0};
     std::atomic<std::uint64_t> differing{0};
     std::vector<std::thread> workers;
     const unsigned count = workerCount();
+    workers.reserve(count);
     for (unsigned w = 0; w < count; ++w) {
         workers.emplace_back([&, w] {
             std::uint64_t local = 0;
             std::uint64_t bad = 0;
             for (std::uint32_t bits = w; bits <= last; bits += count) {
                 for (const std::uint32_t sign : {0U, 0x80000000U}) {
-                    const auto value = std::bit_cast<float>(bits | sign);
-                    const meridox::CentralAngle central = meridox::centralAngleSteps(value);
-                    const bool angleSame =
-                        sameBits(central.angle, meridox::centralAngleWide(value)) &&
-                        sineClose(central);
-                    const bool bearingSame =
-                        sameBits(meridox::bearingAngle(value), meridox::bearingWide(value));
-                    if (!angleSame || !bearingSame) {
-                        if (bad++ < 5) {
-                            std::printf("differs at %a (%s)\n", static_cast<double>(value),
-                                        angleSame ? "bearing" : "central angle");
-                        }
-                    }
-                    local += 2;
+                    const auto [made, failed] = check(std::bit_cast<float>(bits | sign), bad);
+                    local += made;
+                    bad += failed;
                 }
             }
             compared += local;
@@ -89,10 +82,33 @@ int checkSteps()
     for (auto& worker : workers) {
         worker.join();
     }
-    std::printf("steps: %llu comparisons, %llu differing\n",
+    std::printf("%s: %llu comparisons, %llu differing\n", name,
                 static_cast<unsigned long long>(compared.load()),
                 static_cast<unsigned long long>(differing.load()));
     return differing.load() == 0 ? 0 : 1;
+}
+
+struct Counts {
+    std::uint64_t made = 0;
+    std::uint64_t failed = 0;
+};
+
+// Every single of magnitude up to just above 1, both signs.
+int checkSteps()
+{
+    return overEverySingle("steps", [](float value, std::uint64_t badSoFar) {
+        const meridox::CentralAngle central = meridox::centralAngleSteps(value);
+        const bool angleSame =
+            sameBits(central.angle, meridox::centralAngleWide(value)) && sineClose(central);
+        const bool bearingSame =
+            sameBits(meridox::bearingAngle(value), meridox::bearingWide(value));
+        const bool same = angleSame && bearingSame;
+        if (!same && badSoFar < 5) {
+            std::printf("differs at %a (%s)\n", static_cast<double>(value),
+                        angleSame ? "bearing" : "central angle");
+        }
+        return Counts{2, same ? 0U : 1U};
+    });
 }
 
 float toRadians(float degrees)
@@ -135,39 +151,21 @@ int checkBearings()
         {meridox::Quadrant::fromNorthWest, false, true, true, false},
     };
     const meridox::BearingTable& table = meridox::BearingTable::shared();
-    const std::uint32_t last = std::bit_cast<std::uint32_t>(1.0F) + 16;
-    std::atomic<std::uint64_t> compared{0};
-    std::atomic<std::uint64_t> differing{0};
-    std::vector<std::thread> workers;
-    const unsigned count = workerCount();
-    for (unsigned w = 0; w < count; ++w) {
-        workers.emplace_back([&, w] {
-            std::uint64_t local = 0;
-            std::uint64_t bad = 0;
-            for (std::uint32_t bits = w; bits <= last; bits += count) {
-                for (const std::uint32_t sign : {0U, 0x80000000U}) {
-                    const auto value = std::bit_cast<float>(bits | sign);
-                    for (const Case& c : cases) {
-                        const float want = modelBearing(value, c.west, c.east, c.south, c.north);
-                        if (!sameBits(table.wholeBearing(value, c.quadrant), want) && bad++ < 5) {
-                            std::printf("differs at %a in quadrant %d\n",
-                                        static_cast<double>(value), static_cast<int>(c.quadrant));
-                        }
-                        ++local;
-                    }
+    return overEverySingle("bearings", [&table, &cases](float value, std::uint64_t badSoFar) {
+        Counts counts;
+        for (const Case& c : cases) {
+            const float want = modelBearing(value, c.west, c.east, c.south, c.north);
+            if (!sameBits(table.wholeBearing(value, c.quadrant), want)) {
+                if (badSoFar + counts.failed < 5) {
+                    std::printf("differs at %a in quadrant %d\n", static_cast<double>(value),
+                                static_cast<int>(c.quadrant));
                 }
+                ++counts.failed;
             }
-            compared += local;
-            differing += bad;
-        });
-    }
-    for (auto& worker : workers) {
-        worker.join();
-    }
-    std::printf("bearings: %llu comparisons, %llu differing\n",
-                static_cast<unsigned long long>(compared.load()),
-                static_cast<unsigned long long>(differing.load()));
-    return differing.load() == 0 ? 0 : 1;
+            ++counts.made;
+        }
+        return counts;
+    });
 }
 
 // The whole computation in extended precision, every sine and cosine taken anew.

@@ -534,33 +534,34 @@ int Console::width() const
     return state_->width;
 }
 
-void Console::showLine(std::string_view text)
+bool Console::showWholeLine(std::string_view text)
 {
     State& s = *state_;
-    // A short printable line from the first column, the common case, in one go.
-    if (s.column == 1 && text.size() < static_cast<std::size_t>(s.width) &&
-        allOwnGlyphs(text.data(), text.size())) {
-        State::checkStop();
-        s.buffer.append(text);
-        s.lineEnd();
-        s.flushIfLarge();
-        return;
+    // A short line from the first column, the common case, in one go.
+    if (s.column != 1 || text.size() >= static_cast<std::size_t>(s.width)) {
+        return false;
     }
-    showText(text);
-    newLine();
+    State::checkStop();
+    s.buffer.append(text);
+    s.lineEnd();
+    s.flushIfLarge();
+    return true;
+}
+
+void Console::showLine(std::string_view text)
+{
+    if (!allOwnGlyphs(text.data(), text.size()) || !showWholeLine(text)) {
+        showText(text);
+        newLine();
+    }
 }
 
 void Console::showPrintableLine(std::string_view text)
 {
-    State& s = *state_;
-    if (s.column == 1 && text.size() < static_cast<std::size_t>(s.width)) {
-        State::checkStop();
-        s.buffer.append(text);
-        s.lineEnd();
-        s.flushIfLarge();
-        return;
+    if (!showWholeLine(text)) {
+        showText(text);
+        newLine();
     }
-    showLine(text);
 }
 
 void showLine(Console& console, std::string_view text)

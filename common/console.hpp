@@ -62,6 +62,9 @@ public:
     [[nodiscard]] int width() const;
 
 private:
+    // Shows a printable line whole when it fits from the first column; false
+    // when it does not.
+    bool showWholeLine(std::string_view text);
     struct State;
     std::unique_ptr<State> state_;
 };
