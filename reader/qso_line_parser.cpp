@@ -21,15 +21,38 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-// Function objects rather than functions, so that each search below is built
-// with its own test inlined.
-constexpr auto isDigit = [](unsigned char code) { return code >= '0' && code <= '9'; };
-
-constexpr auto isCallCharacter = [](unsigned char code) {
-    return isDigit(code) || (code >= 'A' && code <= 'Z');
+// The character tests of the column searches, for one byte and for sixteen
+// at a time (where the subtraction wraps below the range's start).
+struct Digit {
+    constexpr bool operator()(unsigned char code) const { return code >= '0' && code <= '9'; }
+    [[nodiscard]] auto marks(ByteBlock block) const
+    {
+        return static_cast<ByteBlock>(block - '0') < 10;
+    }
 };
 
-constexpr auto isLocatorStart = [](unsigned char code) { return code >= 'A' && code <= 'X'; };
+struct CallCharacter {
+    constexpr bool operator()(unsigned char code) const
+    {
+        return Digit{}(code) || (code >= 'A' && code <= 'Z');
+    }
+    [[nodiscard]] auto marks(ByteBlock block) const
+    {
+        return Digit{}.marks(block) | (static_cast<ByteBlock>(block - 'A') < 26);
+    }
+};
+
+struct LocatorStart {
+    constexpr bool operator()(unsigned char code) const { return code >= 'A' && code <= 'X'; }
+    [[nodiscard]] auto marks(ByteBlock block) const
+    {
+        return static_cast<ByteBlock>(block - 'A') < 24;
+    }
+};
+
+constexpr Digit isDigit;
+constexpr CallCharacter isCallCharacter;
+constexpr LocatorStart isLocatorStart;
 
 bool isTimeSeparator(char code)
 {
@@ -78,34 +101,30 @@ std::string_view partOf(std::string_view line, std::size_t first, std::size_t co
     return line.substr(first, count);
 }
 
-// Index of the first character from first on that fits, notFound when none does.
+// Index of the first character from first on that fits, notFound when none
+// does. Sixteen bytes a step, the last block ending with the line; no test
+// takes a blank, so the blanks between the columns need no look of their own.
 template <typename Fits>
 std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
 {
+    static constexpr ByteBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::size_t size = line.size();
     std::size_t at = first;
-    // The blanks between the columns are passed over sixteen bytes at a time,
-    // then a word at a time.
-    bool past = false;
-    for (; at + blockSize <= line.size(); at += blockSize) {
-        const std::size_t other = firstMarked(loadBlock(line.data() + at) != ' ');
-        if (other < blockSize) {
-            at += other;
-            past = true;
-            break;
+    for (; at + blockSize <= size; at += blockSize) {
+        const std::size_t found = firstMarked(fits.marks(loadBlock(line.data() + at)));
+        if (found < blockSize) {
+            return at + found;
         }
     }
-    if (!past && std::endian::native == std::endian::little) {
-        constexpr std::size_t wordSize = sizeof(std::uint64_t);
-        for (; at + wordSize <= line.size(); at += wordSize) {
-            const std::uint64_t others =
-                ~bytesEqual(loadWord(line.data() + at), ' ') & highBitOfEveryByte;
-            if (others != 0) {
-                at += static_cast<std::size_t>(std::countr_zero(others)) / 8;
-                break;
-            }
-        }
+    if (at < size && size >= blockSize) {
+        // The bytes before at in the last block were looked at already.
+        const std::size_t start = size - blockSize;
+        const auto seen = static_cast<unsigned char>(at - start);
+        const std::size_t found =
+            firstMarked(fits.marks(loadBlock(line.data() + start)) & (positions >= seen));
+        return found < blockSize ? start + found : notFound;
     }
-    for (; at < line.size(); ++at) {
+    for (; at < size; ++at) {
         if (fits(static_cast<unsigned char>(line[at]))) {
             return at;
         }
@@ -213,9 +232,80 @@ void assignSerial(FieldText& serial, std::string_view part)
     }
 }
 
+// How long the report and the serial of a window are, from its length without
+// blanks and its third character; fewer than five characters overlap.
+struct SplitLengths {
+    std::size_t report;
+    std::size_t serial;
+};
+
+SplitLengths splitLengths(std::size_t length, char third)
+{
+    if (length == 7) {
+        return {3, 4};
+    }
+    if (length >= 3 && third == '9') {
+        return {3, 3};
+    }
+    return {2, length == 6 ? 4U : 3U};
+}
+
+// The usual window in one word: seven bytes that lie in the line with one
+// more after them, blanks only at its end, and a serial of digits. Assigns
+// nothing and gives false for any other window.
+bool splitWindowAsWord(std::string_view window, std::string_view line, FieldText& report,
+                       FieldText& serial)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::size_t wordSize = sizeof(std::uint64_t);
+        const auto offset = static_cast<std::size_t>(window.data() - line.data());
+        if (window.size() != reportSerialWindow || offset + wordSize > line.size()) {
+            return false;
+        }
+        // The high bit of each of the first count bytes.
+        const auto firstMarks = [](std::size_t count) {
+            return count >= wordSize ? highBitOfEveryByte
+                                     : highBitOfEveryByte & ((std::uint64_t{1} << (8 * count)) - 1);
+        };
+        const std::uint64_t word = loadWord(window.data());
+        const std::uint64_t blanks = bytesEqual(word, ' ') & firstMarks(reportSerialWindow);
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(std::countr_zero(blanks)) / 8, reportSerialWindow);
+        if (blanks != (firstMarks(reportSerialWindow) & ~firstMarks(length))) {
+            return false;
+        }
+        const SplitLengths lengths = splitLengths(length, window[2]);
+        const std::size_t reportLength = std::min(length, lengths.report);
+        const std::size_t serialCount = std::min(length, lengths.serial);
+        const std::size_t serialFrom = length - serialCount;
+        const std::uint64_t serialWord = word >> (8 * serialFrom);
+        const std::uint64_t inSerial = firstMarks(serialCount);
+        const std::uint64_t notDigits =
+            (bytesBelow(serialWord, '0') | ~bytesBelow(serialWord, '9' + 1)) & inSerial;
+        if (notDigits != 0) {
+            return false;
+        }
+        // Leading zeros go, as the number conversions would drop them.
+        const std::uint64_t zeros = bytesEqual(serialWord, '0') & inSerial;
+        const std::size_t leadingZeros =
+            static_cast<std::size_t>(std::countr_zero(~zeros & inSerial)) / 8;
+        report.assign(window.data(), reportLength);
+        if (leadingZeros >= serialCount) {
+            serial.assign("0", 1);
+        } else {
+            serial.assign(window.data() + serialFrom + leadingZeros, serialCount - leadingZeros);
+        }
+        return true;
+    }
+    return false;
+}
+
 void splitWindow(std::string_view window, std::string_view line, FieldText& report,
                  FieldText& serial)
 {
+    if (splitWindowAsWord(window, line, report, serial)) {
+        return;
+    }
     char kept[shortPart];
     Text longCompact;
     std::string_view compact;
@@ -226,17 +316,9 @@ void splitWindow(std::string_view window, std::string_view line, FieldText& repo
         compact = withoutBlanks(window, line, kept);
     }
     const std::size_t length = compact.size();
-    std::size_t reportLength = 2;
-    std::size_t serialLength = length == 6 ? 4 : 3;
-    if (length == 7) {
-        reportLength = 3;
-        serialLength = 4;
-    } else if (length >= 3 && compact[2] == '9') {
-        reportLength = 3;
-        serialLength = 3;
-    }
-    report.assign(compact.data(), std::min(length, reportLength));
-    assignSerial(serial, compact.substr(length - std::min(length, serialLength)));
+    const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
+    report.assign(compact.data(), std::min(length, lengths.report));
+    assignSerial(serial, compact.substr(length - std::min(length, lengths.serial)));
 }
 
 // The fields in record order: a line that fails at one of them leaves it and

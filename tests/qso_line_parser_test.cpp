@@ -307,6 +307,13 @@ TEST(SplitReportSerial, CutsReportAndSerialByLengthAndThirdCharacter)
         const ReportSerial result = splitReportSerial(c.window);
         EXPECT_EQ(result.report, c.report);
         EXPECT_EQ(result.serial, c.serial);
+        // The same window inside a contact line, where more of the line follows it.
+        DistanceState state;
+        const QsoLineResult line = parseQsoLine(
+            "02.09.1995   14:00   QQ1ABC         " + c.window + "   55001     JO40XP      325",
+            ownLocator, state);
+        EXPECT_EQ(line.fields.reportSent.text(), c.report);
+        EXPECT_EQ(line.fields.serialSent.text(), c.serial);
     }
 }
 
