@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -351,23 +352,55 @@ Text writtenNumberText(float value)
     return text;
 }
 
+namespace {
+
+// The three digits of every number below 1000, leading zeros included, each
+// in four bytes of one array, so that four bytes can be copied from anywhere
+// in a group: the fourth and any that follow are written over.
+constexpr std::size_t groupWidth = 3;
+constexpr std::size_t groupStride = 4;
+constexpr std::array<char, 1000 * groupStride + groupStride> digitGroups = [] {
+    std::array<char, 1000 * groupStride + groupStride> groups{};
+    for (std::size_t k = 0; k < 1000; ++k) {
+        groups[groupStride * k] = static_cast<char>('0' + k / 100);
+        groups[groupStride * k + 1] = static_cast<char>('0' + k / 10 % 10);
+        groups[groupStride * k + 2] = static_cast<char>('0' + k % 10);
+    }
+    return groups;
+}();
+
+std::size_t groupDigits(std::uint32_t group)
+{
+    return group >= 100 ? 3 : group >= 10 ? 2 : 1;
+}
+
+}  // namespace
+
 void writtenNumberText(float value, FieldText& text)
 {
+    // Whole numbers below a million, all distances and bearings, a group of
+    // three digits at a time from a table.
+    constexpr std::uint32_t groupLimit = 1000;
+    const float magnitude = std::fabs(value);
     if (value == 0.0F) {
         text.assign("0", 1);
-    } else if (isShortWhole(std::fabs(value))) {
-        // Digit by digit from the last: distances and bearings have only a few.
-        DigitBuffer digits;
-        std::size_t first = sizeof digits;
-        auto rest = static_cast<std::uint32_t>(std::fabs(value));
-        do {
-            digits[--first] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (std::signbit(value)) {
-            digits[--first] = '-';
+    } else if (magnitude < static_cast<float>(groupLimit * groupLimit) && isShortWhole(magnitude)) {
+        const auto whole = static_cast<std::uint32_t>(magnitude);
+        const std::uint32_t high = whole / groupLimit;
+        const std::uint32_t low = whole % groupLimit;
+        const std::size_t sign = std::signbit(value) ? 1 : 0;
+        // The leading group without its leading zeros, then the last group whole.
+        const std::uint32_t lead = high != 0 ? high : low;
+        const std::size_t leadDigits = groupDigits(lead);
+        char* const out = text.overwrite(sign + leadDigits + (high != 0 ? groupWidth : 0));
+        out[0] = '-';
+        std::memcpy(out + sign, &digitGroups[groupStride * lead + groupWidth - leadDigits],
+                    groupStride);
+        if (high != 0) {
+            std::memcpy(out + sign + leadDigits, &digitGroups[groupStride * low], groupStride);
         }
-        text.assign(digits + first, sizeof digits - first);
+    } else if (isShortWhole(magnitude)) {
+        text.assign(shortWholeText(value, false));
     } else {
         text.assign(writtenNumberText(value));
     }

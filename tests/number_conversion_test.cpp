@@ -53,6 +53,19 @@ TEST(NumberToText, WrittenValuesLoseTheBlankSign)
     EXPECT_EQ(removeBlanks(numberToText(-5.0F)), "-5");
 }
 
+// Every whole number up to past a million, both signs: the field form has a
+// way of its own for them.
+TEST(NumberToText, WholeNumbersWrittenIntoAFieldAsReturned)
+{
+    FieldText text;
+    for (int whole = 0; whole <= 1001000; ++whole) {
+        for (const float value : {static_cast<float>(whole), -static_cast<float>(whole)}) {
+            writtenNumberText(value, text);
+            ASSERT_EQ(text.view(), writtenNumberText(value)) << value;
+        }
+    }
+}
+
 TEST(NumberToText, WrittenIntoAFieldAsReturned)
 {
     FieldText text = "longer than 13";
