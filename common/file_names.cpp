@@ -169,7 +169,10 @@ int openByName(const Text& name, OpenMode mode, int keepIntact)
         ::close(fd);
         throw Failure(failure::accessDenied);
     }
-    if (mode == OpenMode::writing && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
+    // A file that is empty already is not cut: on some file systems (ext4) a
+    // cut file is written back as soon as it is closed, at a cost for every run.
+    if (mode == OpenMode::writing && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         throw Failure(openFailureCode(error, path));
