@@ -40,13 +40,6 @@ float narrowQuotient(double sinGap, double cosLatitude, double sine)
     return sameSingle(low, high) ? low : std::numeric_limits<float>::quiet_NaN();
 }
 
-// The double quotient, and the extended form when it lies near a rounding edge.
-float sinBearingFrom(const GapAndLatitude& terms, float centralAngle, double sine)
-{
-    const float narrow = narrowQuotient(terms.sinGapNarrow, terms.cosLatitudeNarrow, sine);
-    return std::isnan(narrow) ? sinBearingWide(terms, centralAngle) : narrow;
-}
-
 }  // namespace
 
 float centralAngleWide(float cosAngle)
@@ -111,15 +104,9 @@ float sinBearing(const GapAndLatitude& terms, float centralAngle)
     if (centralAngle == 0) {
         return 0;
     }
-    return sinBearingFrom(terms, centralAngle, std::sin(double{centralAngle}));
-}
-
-float sinBearing(const GapAndLatitude& terms, const CentralAngle& central)
-{
-    if (central.angle == 0) {
-        return 0;
-    }
-    return sinBearingFrom(terms, central.angle, sineOfAngle(central));
+    const float narrow =
+        narrowQuotient(terms.sinGapNarrow, terms.cosLatitudeNarrow, std::sin(double{centralAngle}));
+    return std::isnan(narrow) ? sinBearingWide(terms, centralAngle) : narrow;
 }
 
 float sinBearingNarrow(double sinGap, double cosLatitude, const CentralAngle& central)

@@ -38,7 +38,6 @@ struct GapAndLatitude {
 };
 [[nodiscard]] float sinBearingWide(const GapAndLatitude& terms, float centralAngle);
 [[nodiscard]] float sinBearing(const GapAndLatitude& terms, float centralAngle);
-[[nodiscard]] float sinBearing(const GapAndLatitude& terms, const CentralAngle& central);
 // The same from the doubles alone; NaN when only the extended form can tell.
 [[nodiscard]] float sinBearingNarrow(double sinGap, double cosLatitude,
                                      const CentralAngle& central);
