@@ -129,13 +129,6 @@ Text textBefore(const Text& text, const Text& separator)
     return at == Text::npos ? text : text.substr(0, at);
 }
 
-void assignOtherLength(Text& text, const char* bytes, std::size_t count)
-{
-    // The bytes never lie inside text, so append needs none of assign's care.
-    text.clear();
-    text.append(bytes, count);
-}
-
 int toIndex(float number)
 {
     // Halves go to the even neighbour, as the default rounding mode does.

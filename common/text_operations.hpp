@@ -182,17 +182,4 @@ inline void copyShortBytes(char* out, const char* source, std::size_t count)
            (x[0] == y[0] && x[count / 2] == y[count / 2] && x[count - 1] == y[count - 1]);
 }
 
-// assign for a text that is used again and again: a short one no longer than
-// before is overwritten in place, without a call.
-void assignOtherLength(Text& text, const char* bytes, std::size_t count);
-inline void assignBytes(Text& text, const char* bytes, std::size_t count)
-{
-    if (count > text.size() || count > shortCopy) {
-        assignOtherLength(text, bytes, count);
-        return;
-    }
-    copyShortBytes(text.data(), bytes, count);
-    text.erase(count);
-}
-
 }  // namespace meridox
