@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

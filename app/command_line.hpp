@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/run_state.hpp"
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

@@ -1,10 +1,10 @@
 #include "app/dialogue.hpp"
 
 #include "app/error_trap.hpp"
-#include "common/console.hpp"
-#include "common/directory_listing.hpp"
-#include "common/platform.hpp"
-#include "common/text_operations.hpp"
+#include "console/console.hpp"
+#include "files/directory_listing.hpp"
+#include "files/platform.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

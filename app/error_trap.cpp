@@ -1,6 +1,6 @@
 #include "app/error_trap.hpp"
 
-#include "common/console.hpp"
+#include "console/console.hpp"
 
 namespace meridox {
 

@@ -1,7 +1,7 @@
 #include "app/help_screen.hpp"
 
-#include "common/console.hpp"
-#include "common/text_operations.hpp"
+#include "console/console.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

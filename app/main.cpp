@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/program.hpp"
-#include "common/console.hpp"
-#include "common/cp437.hpp"
-#include "common/platform.hpp"
-#include "common/stop_request.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "files/platform.hpp"
+#include "console/stop_request.hpp"
 
 int main(int argc, char** argv)
 {

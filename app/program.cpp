@@ -5,7 +5,7 @@
 #include "app/dialogue.hpp"
 #include "app/help_screen.hpp"
 #include "app/run_state.hpp"
-#include "common/console.hpp"
+#include "console/console.hpp"
 
 namespace meridox {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/run_state.hpp"
-#include "common/console.hpp"
-#include "common/target_file.hpp"
-#include "common/text.hpp"
+#include "console/console.hpp"
+#include "files/target_file.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

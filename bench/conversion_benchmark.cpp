@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/contest_log.hpp"
-#include "common/console.hpp"
+#include "console/console.hpp"
 #include "common/failure.hpp"
-#include "common/number_conversion.hpp"
-#include "common/source_file.hpp"
+#include "text/number_conversion.hpp"
+#include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "writer/qso_record.hpp"

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/number_conversion.hpp"
+#include "text/number_conversion.hpp"
 #include "geo/bearing_table.hpp"
 #include "geo/distance_bearing.hpp"
 #include "geo/distance_steps.hpp"

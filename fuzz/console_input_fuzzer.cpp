@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/key_decoder.hpp"
-#include "common/stop_request.hpp"
+#include "console/console.hpp"
+#include "console/key_decoder.hpp"
+#include "console/stop_request.hpp"
 
 namespace {
 

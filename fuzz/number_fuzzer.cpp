@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/number_conversion.hpp"
+#include "text/number_conversion.hpp"
 
 namespace {
 

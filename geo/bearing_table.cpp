@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "common/number_conversion.hpp"
+#include "text/number_conversion.hpp"
 #include "geo/distance_steps.hpp"
 
 namespace meridox {

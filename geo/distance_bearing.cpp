@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/number_conversion.hpp"
-#include "common/text_operations.hpp"
+#include "text/number_conversion.hpp"
+#include "text/text_operations.hpp"
 #include "geo/bearing_table.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"

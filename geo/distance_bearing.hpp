@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/field_text.hpp"
-#include "common/text.hpp"
+#include "text/field_text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

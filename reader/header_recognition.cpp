@@ -1,6 +1,6 @@
 #include "reader/header_recognition.hpp"
 
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 #include "writer/record_fields.hpp"
 
 namespace meridox {

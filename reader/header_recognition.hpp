@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

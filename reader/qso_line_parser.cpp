@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/number_conversion.hpp"
-#include "common/text_operations.hpp"
+#include "text/number_conversion.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 #include "geo/distance_bearing.hpp"
 #include "writer/qso_record.hpp"
 

@@ -1,4 +1,4 @@
-#include "common/console.hpp"
+#include "console/console.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/cp437.hpp"
-#include "common/key_decoder.hpp"
-#include "common/stop_request.hpp"
+#include "console/cp437.hpp"
+#include "console/key_decoder.hpp"
+#include "console/stop_request.hpp"
 
 namespace meridox {
 namespace {

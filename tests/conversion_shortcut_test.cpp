@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "common/number_conversion.hpp"
-#include "common/source_file.hpp"
-#include "common/text_operations.hpp"
+#include "text/number_conversion.hpp"
+#include "files/source_file.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/directory_listing.hpp"
+#include "files/directory_listing.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
+#include "console/console.hpp"
 #include "common/failure.hpp"
 
 #include "support/program_runner.hpp"

@@ -1,4 +1,4 @@
-#include "common/file_names.hpp"
+#include "files/file_names.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "common/platform.hpp"
-#include "common/source_file.hpp"
-#include "common/target_file.hpp"
+#include "files/platform.hpp"
+#include "files/source_file.hpp"
+#include "files/target_file.hpp"
 #include "support/failure_code.hpp"
 
 #include "support/program_runner.hpp"

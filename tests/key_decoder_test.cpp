@@ -1,4 +1,4 @@
-#include "common/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/number_conversion.hpp"
+#include "text/number_conversion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 namespace {

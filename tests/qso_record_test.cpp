@@ -11,9 +11,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "common/console.hpp"
-#include "common/cp437.hpp"
-#include "common/target_file.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "files/target_file.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "writer/record_fields.hpp"
 

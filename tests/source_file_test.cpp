@@ -1,4 +1,4 @@
-#include "common/source_file.hpp"
+#include "files/source_file.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "common/stop_request.hpp"
+#include "console/stop_request.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {

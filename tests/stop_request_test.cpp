@@ -1,4 +1,4 @@
-#include "common/stop_request.hpp"
+#include "console/stop_request.hpp"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <thread>
 
-#include "common/console.hpp"
+#include "console/console.hpp"
 
 namespace meridox {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/target_file.hpp"
+#include "files/target_file.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

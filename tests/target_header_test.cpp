@@ -10,7 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "common/target_file.hpp"
+#include "files/target_file.hpp"
 #include "reader/header_recognition.hpp"
 
 namespace meridox {

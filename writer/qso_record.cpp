@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/console.hpp"
-#include "common/target_file.hpp"
-#include "common/text_operations.hpp"
+#include "console/console.hpp"
+#include "files/target_file.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

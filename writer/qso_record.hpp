@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/field_text.hpp"
-#include "common/text.hpp"
+#include "text/field_text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

@@ -1,6 +1,6 @@
 #include "writer/target_header.hpp"
 
-#include "common/target_file.hpp"
+#include "files/target_file.hpp"
 
 namespace meridox {
 

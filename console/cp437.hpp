@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

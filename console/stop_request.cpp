@@ -1,4 +1,4 @@
-#include "common/stop_request.hpp"
+#include "console/stop_request.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/field_text.hpp"
-#include "common/text.hpp"
+#include "text/field_text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

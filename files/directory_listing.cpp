@@ -1,4 +1,4 @@
-#include "common/directory_listing.hpp"
+#include "files/directory_listing.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/cp437.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "common/failure.hpp"
-#include "common/file_names.hpp"
+#include "files/file_names.hpp"
 
 namespace meridox {
 

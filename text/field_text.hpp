@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "common/text.hpp"
-#include "common/text_operations.hpp"
+#include "text/text.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

@@ -1,4 +1,4 @@
-#include "common/target_file.hpp"
+#include "files/target_file.hpp"
 
 #include <sys/uio.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "common/failure.hpp"
-#include "common/file_names.hpp"
-#include "common/source_file.hpp"
+#include "files/file_names.hpp"
+#include "files/source_file.hpp"
 
 namespace meridox {
 

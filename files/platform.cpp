@@ -1,4 +1,4 @@
-#include "common/platform.hpp"
+#include "files/platform.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "common/cp437.hpp"
+#include "console/cp437.hpp"
 #include "common/failure.hpp"
 
 namespace meridox {

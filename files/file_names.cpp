@@ -1,4 +1,4 @@
-#include "common/file_names.hpp"
+#include "files/file_names.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/cp437.hpp"
+#include "console/cp437.hpp"
 #include "common/failure.hpp"
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

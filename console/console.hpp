@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

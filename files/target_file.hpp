@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

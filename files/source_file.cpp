@@ -1,4 +1,4 @@
-#include "common/source_file.hpp"
+#include "files/source_file.hpp"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "common/failure.hpp"
-#include "common/file_names.hpp"
-#include "common/stop_request.hpp"
-#include "common/text_operations.hpp"
+#include "files/file_names.hpp"
+#include "console/stop_request.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

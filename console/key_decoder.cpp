@@ -1,8 +1,8 @@
-#include "common/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <utility>
 
-#include "common/cp437.hpp"
+#include "console/cp437.hpp"
 
 namespace meridox {
 

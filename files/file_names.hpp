@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

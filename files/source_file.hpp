@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/text.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 

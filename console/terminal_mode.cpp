@@ -1,4 +1,4 @@
-#include "common/terminal_mode.hpp"
+#include "console/terminal_mode.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "common/console.hpp"
+#include "console/console.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.hpp"
-#include "common/key_decoder.hpp"
-#include "common/stop_request.hpp"
-#include "common/terminal_mode.hpp"
-#include "common/text_operations.hpp"
+#include "console/cp437.hpp"
+#include "console/key_decoder.hpp"
+#include "console/stop_request.hpp"
+#include "console/terminal_mode.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 

@@ -1,4 +1,4 @@
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "common/number_conversion.hpp"
+#include "text/number_conversion.hpp"
 
 #include <array>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_operations.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
