@@ -7,13 +7,24 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "files/platform.hpp"
 #include "console/stop_request.hpp"
+#include "console/terminal_mode.hpp"
+#include "files/platform.hpp"
+
+namespace {
+
+void reportOnStandardError(const std::string& message)
+{
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     meridox::openClosedStandardDescriptors();
     meridox::installStopHandlers();
+    meridox::installSuspendHandlers();
     std::vector<meridox::Text> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(meridox::nameToCp437(argv[i]));
@@ -21,19 +32,31 @@ int main(int argc, char** argv)
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
     int status = 0;
+    bool keyboardClosed = false;
     try {
         status = meridox::runProgram(console, arguments);
     } catch (const meridox::StopRequested& stop) {
         status = stop.exitStatus();
+        keyboardClosed = status == meridox::exitKeyboardClosed;
+        // The shell's prompt must not start in the middle of an answer.
+        console.endLineOnTerminal();
     } catch (const std::exception& error) {
         // Still hand the terminal back in its old state before reporting.
         console.flush();
         console.restoreTerminal();
-        const std::string message = std::string("meridox: ") + error.what() + "\n";
-        (void)!write(STDERR_FILENO, message.data(), message.size());
+        reportOnStandardError(std::string("meridox: ") + error.what() + "\n");
         return 70;
     }
     console.flush();
     console.restoreTerminal();
+    if (const int signalNumber = meridox::stopSignal(); signalNumber != 0) {
+        // Files are closed and the terminal is back: end as the signal asked.
+        meridox::endBySignal(signalNumber);
+    }
+    if (keyboardClosed) {
+        reportOnStandardError(
+            meridox::cp437ToUtf8("meridox: Tastatureingabe zu Ende, Programm abgebrochen") +
+            "\n");
+    }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ constexpr int continuationWaitMs = 50;
 constexpr unsigned char enterCode = 13;
 constexpr unsigned char backspaceCode = 8;
 constexpr unsigned char escapeCode = 27;
+
+// A pipe, a socket or a terminal: a write there may wait for its reader.
+bool mayStall(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd) != 0);
+}
 
 int terminalWidth(int fd)
 {
@@ -137,10 +146,21 @@ struct Console::State {
     int inputFd;
     int outputFd;
     bool outputIsTerminal;
+    // A pipe, socket or terminal can keep a write waiting: it gets pieces that
+    // it takes whole once it says it is ready, so that a stop is never stuck.
+    bool outputMayStall;
     int width;
     int column = 1;
     std::string buffer;
     std::size_t flushedBytes = 0;
+    // Where the line that the cursor stands in began (counted over everything
+    // ever buffered), and what of it has reached the terminal: drawn again
+    // when the program goes on after a suspend.
+    std::size_t lineStart = 0;
+    std::string shownLine;
+    int continuedSeen = continuedCount();
+    // The output stalled when a stop came; the cleanup does not wait for it.
+    bool outputStalled = false;
     // Offset (over everything ever buffered) from which output is held back.
     static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
     std::size_t heldFrom = noHold;
@@ -154,7 +174,9 @@ struct Console::State {
         : inputFd(input),
           outputFd(output),
           outputIsTerminal(::isatty(output) != 0),
-          width(widthOverride > 0 ? widthOverride : terminalWidth(output))
+          outputMayStall(mayStall(output)),
+          width(widthOverride > 0 ? widthOverride : terminalWidth(output)),
+          decoder(::isatty(input) != 0)
     {
     }
 
@@ -172,6 +194,7 @@ struct Console::State {
         }
         buffer.push_back('\n');
         column = 1;
+        lineStart = flushedBytes + buffer.size();
     }
 
     // The line end is written as soon as the last column is filled, so that
@@ -210,6 +233,9 @@ struct Console::State {
     }
 
     void flushNow() noexcept;
+    bool writeOut(std::size_t count) noexcept;
+    void noteShown(std::size_t count);
+    void redrawAfterContinue() noexcept;
     // Kept output waits for release, which flushes all of it at once.
     void flushIfLarge()
     {
@@ -226,35 +252,93 @@ struct Console::State {
 
 void Console::State::flushNow() noexcept
 {
+    redrawAfterContinue();
     // A held-back echo stays in the buffer; everything before it goes out.
     const auto below = [this](std::size_t from) {
         return from == noHold || from < flushedBytes ? buffer.size()
                                                      : std::min(buffer.size(), from - flushedBytes);
     };
     const std::size_t limit = std::min(below(heldFrom), below(keptFrom));
+    if (limit == 0) {
+        return;
+    }
+    // After a stop, an output that stalled gets nothing more.
+    if (!(outputStalled && stopRequested())) {
+        const std::size_t done = writeOut(limit) ? limit : 0;
+        if (outputIsTerminal) {
+            noteShown(done);
+        }
+    }
+    flushedBytes += limit;
+    buffer.erase(0, limit);
+}
+
+// Writes the first count bytes of the buffer; false when they could not all
+// go out: a reader that went away, a failing device, or a stop while the
+// output was stuck. What is left is dropped.
+bool Console::State::writeOut(std::size_t count) noexcept
+{
     std::size_t done = 0;
-    while (done < limit) {
-        const ssize_t written = ::write(outputFd, buffer.data() + done, limit - done);
+    while (done < count) {
+        std::size_t piece = count - done;
+        if (outputMayStall) {
+            if (!waitUntilWritable(outputFd)) {
+                outputStalled = true;
+                return false;
+            }
+            piece = std::min(piece, atomicWriteSize);
+        }
+        const ssize_t written = ::write(outputFd, buffer.data() + done, piece);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
             continue;
         }
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd output{outputFd, POLLOUT, 0};
-            if (::poll(&output, 1, -1) >= 0 || (errno == EINTR && !stopRequested())) {
-                continue;
+        if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (stopRequested()) {
+                outputStalled = true;
+                return false;
             }
-            break;
-        }
-        if (written < 0 && errno == EINTR && !stopRequested()) {
+            if (errno != EINTR) {
+                pollfd output{outputFd, POLLOUT, 0};
+                (void)::poll(&output, 1, -1);
+            }
             continue;
         }
-        // A reader that went away, a failing device, or a stop while the
-        // output was stuck: what is left is dropped.
-        break;
+        return false;
     }
-    flushedBytes += limit;
-    buffer.erase(0, limit);
+    return true;
+}
+
+// Keeps what the terminal has been given of the cursor's line.
+void Console::State::noteShown(std::size_t count)
+{
+    // An edited answer can pile up erasures; beyond this the line is not drawn again.
+    constexpr std::size_t longestKept = 65536;
+    const std::size_t lineFrom = lineStart > flushedBytes ? lineStart - flushedBytes : 0;
+    if (lineStart > flushedBytes) {
+        shownLine.clear();
+    }
+    if (lineFrom < count && shownLine.size() < longestKept) {
+        shownLine.append(buffer, lineFrom, count - lineFrom);
+    }
+}
+
+// After a suspend the shell has written its own lines: the cursor's line is
+// drawn again in a line of its own, the rest of the screen is left as it is.
+void Console::State::redrawAfterContinue() noexcept
+{
+    const int count = continuedCount();
+    if (count == continuedSeen) {
+        return;
+    }
+    continuedSeen = count;
+    if (!outputIsTerminal || stopRequested()) {
+        return;
+    }
+    const std::string redraw = "\r\x1b[K" + shownLine;
+    buffer.insert(0, redraw);
+    (void)writeOut(redraw.size());
+    buffer.erase(0, redraw.size());
 }
 
 // True when a read of the input will not block (data, end, or an error that
@@ -358,6 +442,13 @@ void Console::enterRawMode()
     (void)state_->terminal.enterRaw(state_->inputFd);
 }
 
+void Console::endLineOnTerminal()
+{
+    if (state_->outputIsTerminal && state_->column != 1) {
+        state_->lineEnd();
+    }
+}
+
 void Console::restoreTerminal()
 {
     state_->flushNow();
@@ -396,6 +487,7 @@ void Console::clearScreen()
         state_->buffer += "\x1b[H\x1b[2J";
     }
     state_->column = 1;
+    state_->lineStart = state_->flushedBytes + state_->buffer.size();
 }
 
 Text Console::pollKey()

@@ -24,6 +24,9 @@ public:
     // restoreTerminal undoes it and is safe to call more than once.
     void enterRawMode();
     void restoreTerminal();
+    // On a terminal, a fresh line for whatever comes after the program, also
+    // after a stop (when nothing else may be shown any more).
+    void endLineOnTerminal();
 
     // The console operations below throw StopRequested once a stop was requested.
     void showText(std::string_view text);

@@ -97,6 +97,26 @@ int firstNumber(const std::string& parameters)
 
 }  // namespace
 
+int altScanCode(unsigned char character)
+{
+    // The rows of the keyboard, each key with the scan code of its row start.
+    static constexpr struct {
+        const char* keys;
+        int first;
+    } rows[] = {
+        {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120}};
+    const unsigned char lower =
+        character >= 'A' && character <= 'Z' ? static_cast<unsigned char>(character + 32) : character;
+    for (const auto& row : rows) {
+        for (int k = 0; row.keys[k] != '\0'; ++k) {
+            if (static_cast<unsigned char>(row.keys[k]) == lower) {
+                return row.first + k;
+            }
+        }
+    }
+    return 0;
+}
+
 Text specialKey(int scanCode)
 {
     Text key(2, '\0');
@@ -144,7 +164,11 @@ KeyDecoder::Step KeyDecoder::next(bool inputPaused)
         case lineFeed: return take(1, Text(1, static_cast<char>(carriageReturn)));
         case backspace:
         case del: return take(1, Text(1, static_cast<char>(backspace)));
-        case escape: return escapeKey(inputPaused);
+        case escape:
+            if (!fromTerminal_) {
+                return take(1, Text(1, static_cast<char>(escape)));
+            }
+            return escapeKey(inputPaused);
         default:
             if (byte >= 0x80) {
                 return utf8Key(inputPaused);
@@ -166,9 +190,19 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
         return take(1, Text(1, static_cast<char>(escape)));
     }
     const unsigned char introducer = byteAt(1);
-    if (introducer != '[' && introducer != 'O') {
+    const bool printable = introducer >= 0x20 && introducer <= 0x7E;
+    // What a terminal sends for Alt and a character: one key without a
+    // character of its own. "ESC [" and "ESC O" alone are Alt+[ and Alt+O.
+    const auto altKey = [this, introducer] { return take(2, specialKey(altScanCode(introducer))); };
+    if (printable && introducer != '[' && introducer != 'O') {
+        return altKey();
+    }
+    if (!printable) {
         // Esc on its own, typed just before the next key.
         return take(1, Text(1, static_cast<char>(escape)));
+    }
+    if (available == 2 && inputPaused) {
+        return altKey();
     }
 
     std::size_t offset = 2;

@@ -12,6 +12,10 @@ namespace meridox {
 // without a character as code 0 followed by its scan code.
 class KeyDecoder {
 public:
+    // Only a terminal sends escape sequences; from a pipe or a file, ESC is
+    // the Esc key and the bytes after it are keys of their own.
+    explicit KeyDecoder(bool fromTerminal = true) : fromTerminal_(fromTerminal) {}
+
     enum class Outcome {
         key,        // one key decoded
         swallowed,  // bytes that make no key were consumed; ask again
@@ -37,6 +41,7 @@ private:
     [[nodiscard]] Step utf8Key(bool inputPaused);
     [[nodiscard]] Step take(std::size_t count, Text key);
 
+    bool fromTerminal_;
     std::string bytes_;
     std::size_t at_ = 0;
     // A line feed right after a carriage return belongs to the same Enter.
@@ -59,6 +64,10 @@ inline constexpr int del = 83;
 inline constexpr int f11 = 133;
 inline constexpr int f12 = 134;
 }  // namespace scanCode
+
+// The scan code that a PC keyboard gives Alt together with a printable
+// character, 0 for a character that has none of its own.
+[[nodiscard]] int altScanCode(unsigned char character);
 
 // The two-character text of a key without a character.
 [[nodiscard]] Text specialKey(int scanCode);

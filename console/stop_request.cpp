@@ -1,6 +1,8 @@
 #include "console/stop_request.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +16,8 @@ namespace {
 // The exit status asked for, 0 while no stop is requested. The first request
 // wins, so the status tells what ended the program.
 volatile std::sig_atomic_t requestedStatus = 0;
+// The signal behind that request, 0 for a request of the program's own.
+volatile std::sig_atomic_t requestedSignal = 0;
 
 static_assert(SIG_ATOMIC_MAX >= 255, "an exit status must fit into sig_atomic_t");
 
@@ -36,9 +40,24 @@ void wake() noexcept
 extern "C" void onStopSignal(int signalNumber)
 {
     if (requestedStatus == 0) {
+        requestedSignal = signalNumber;
         requestedStatus = 128 + signalNumber;
     }
     wake();
+}
+
+bool ignoredAtStart(int signalNumber)
+{
+    struct sigaction current {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void ignore(int signalNumber)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
 }
 
 bool makeNonBlocking(int fd)
@@ -80,14 +99,17 @@ void installStopHandlers()
         sigaddset(&action.sa_mask, signalNumber);
     }
     for (const int signalNumber : stopSignals) {
-        sigaction(signalNumber, &action, nullptr);
+        // Whoever started the program asked it not to be stopped this way.
+        if (!ignoredAtStart(signalNumber)) {
+            sigaction(signalNumber, &action, nullptr);
+        }
     }
     // A console reader that went away must not kill the program before the
     // target file is closed; the failed console writes are simply dropped.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
+    ignore(SIGPIPE);
+    // A file-size limit then fails the write (EFBIG), which the program
+    // reports, instead of killing it in the middle of a line.
+    ignore(SIGXFSZ);
 }
 
 bool stopRequested() noexcept
@@ -108,9 +130,55 @@ void requestStop(int exitStatus) noexcept
     wake();
 }
 
+int stopSignal() noexcept
+{
+    return static_cast<int>(requestedSignal);
+}
+
+void endBySignal(int signalNumber) noexcept
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+    if (signalNumber == SIGQUIT) {
+        // The end was asked for; a core file would only be litter.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signalNumber);
+    _exit(128 + signalNumber);
+}
+
+bool waitUntilWritable(int fd) noexcept
+{
+    const int savedErrno = errno;
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeReadFd, POLLIN, 0}};
+    bool writable = false;
+    for (;;) {
+        const int ready = ::poll(fds, wakeReadFd >= 0 ? 2 : 1, stopRequested() ? 0 : -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;  // a suspend, or the stop itself: then only a look
+        }
+        // An error or a hang-up counts as writable: the write then reports it.
+        writable = ready > 0 && fds[0].revents != 0;
+        if (ready > 0 && !writable && !stopRequested()) {
+            continue;
+        }
+        break;
+    }
+    errno = savedErrno;
+    return writable;
+}
+
 void clearStopRequest() noexcept
 {
     requestedStatus = 0;
+    requestedSignal = 0;
     if (wakeReadFd >= 0) {
         char bytes[64];
         while (::read(wakeReadFd, bytes, sizeof bytes) > 0) {

@@ -1,22 +1,38 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <exception>
 
 namespace meridox {
 
-// Ctrl+C, SIGTERM and SIGHUP set a stop request; the program then ends at the
-// next console operation, as at its normal end, with nothing more shown.
+// Ctrl+C, SIGQUIT, SIGTERM and SIGHUP set a stop request; the program then
+// ends at the next console operation, as at its normal end, with nothing more
+// shown. A signal that is ignored at the start (nohup, a background job) stays
+// ignored. A file-size limit is ignored too, so that it fails the write.
 void installStopHandlers();
 [[nodiscard]] bool stopRequested() noexcept;
 // Exit status that the stop asks for: 128 + signal number, or the one given to requestStop.
 [[nodiscard]] int stopExitStatus() noexcept;
 void requestStop(int exitStatus) noexcept;
+// The signal that asked for the stop, 0 when no signal did.
+[[nodiscard]] int stopSignal() noexcept;
+// Ends the process by that signal after its cleanup, so that the caller (a
+// shell loop) sees that it was interrupted; does not return.
+[[noreturn]] void endBySignal(int signalNumber) noexcept;
 // For tests: forget an earlier request.
 void clearStopRequest() noexcept;
 // Becomes readable when a stop is requested, so that a wait in poll(2) wakes
 // even for a signal that came just before the wait began; -1 before
 // installStopHandlers.
 [[nodiscard]] int stopWakeFd() noexcept;
+
+// Waits until fd (a pipe, socket or terminal) takes a write of up to
+// atomicWriteSize bytes without blocking. False when a stop request came
+// first; once a stop is requested it only looks, so the cleanup never waits
+// on an output that stalls.
+[[nodiscard]] bool waitUntilWritable(int fd) noexcept;
+inline constexpr std::size_t atomicWriteSize = PIPE_BUF;
 
 // Thrown by the console operations once a stop has been requested.
 class StopRequested : public std::exception {

@@ -3,10 +3,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace meridox {
 
 namespace {
+
+// The terminal in raw mode right now, for the suspend handlers: they must
+// not touch a terminal whose settings were given back already.
+volatile std::sig_atomic_t rawInForce = 0;
+int rawFd = -1;
+termios ownSettings{};
+termios rawSettings{};
+
+volatile std::sig_atomic_t continued = 0;
 
 int setAttributes(int fd, const termios& settings)
 {
@@ -15,6 +25,40 @@ int setAttributes(int fd, const termios& settings)
         result = ::tcsetattr(fd, TCSANOW, &settings);
     } while (result != 0 && errno == EINTR);
     return result;
+}
+
+extern "C" void onSuspendSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    if (rawInForce != 0) {
+        (void)setAttributes(rawFd, ownSettings);
+    }
+    // Stop with the default action, so the shell reports a stopped job; the
+    // signal is blocked while this handler runs and stops the process as soon
+    // as it is let through.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction own {};
+    sigaction(signalNumber, &stop, &own);
+    raise(signalNumber);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    // Going on (SIGCONT has done its part by now).
+    sigaction(signalNumber, &own, nullptr);
+    errno = savedErrno;
+}
+
+extern "C" void onContinueSignal(int)
+{
+    const int savedErrno = errno;
+    if (rawInForce != 0) {
+        (void)setAttributes(rawFd, rawSettings);
+    }
+    continued = continued + 1;
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -32,13 +76,17 @@ bool TerminalMode::enterRaw(int fd)
     settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     settings.c_lflag |= ISIG;
     settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-    // Ctrl+Z would leave a suspended program with the terminal still raw.
-    settings.c_cc[VSUSP] = _POSIX_VDISABLE;
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
+    // Set before the raw mode, so that a suspend never finds half of them.
+    rawInForce = 0;
+    rawFd = fd;
+    ownSettings = saved_;
+    rawSettings = settings;
     if (setAttributes(fd, settings) != 0) {
         return false;
     }
+    rawInForce = 1;
     fd_ = fd;
     active_ = true;
     return true;
@@ -50,7 +98,30 @@ void TerminalMode::restore() noexcept
         return;
     }
     active_ = false;
+    rawInForce = 0;
     (void)setAttributes(fd_, saved_);
+}
+
+void installSuspendHandlers()
+{
+    struct sigaction current {};
+    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    // No SA_RESTART: a wait for a key ends, so the screen can be brought back.
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onContinueSignal;
+    sigaction(SIGCONT, &action, nullptr);
+    // SIGCONT must reach its handler while the suspend handler waits.
+    action.sa_handler = onSuspendSignal;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+int continuedCount() noexcept
+{
+    return static_cast<int>(continued);
 }
 
 }  // namespace meridox

@@ -5,7 +5,8 @@
 namespace meridox {
 
 // The keyboard of a terminal in raw mode: keys arrive one by one, unechoed and
-// unedited, while Ctrl+C still raises SIGINT. Does nothing for a non-terminal.
+// unedited, while Ctrl+C still raises SIGINT and the terminal's suspend key
+// (Ctrl+Z) SIGTSTP. Does nothing for a non-terminal.
 class TerminalMode {
 public:
     TerminalMode() = default;
@@ -24,5 +25,12 @@ private:
     bool active_ = false;
     termios saved_{};
 };
+
+// Ctrl+Z and SIGTSTP stop the program as the shell expects, with the
+// terminal's own settings back while it is stopped; when it goes on, the raw
+// mode of the moment comes back. A SIGTSTP ignored at the start stays ignored.
+void installSuspendHandlers();
+// Goes up by one each time the program goes on after being stopped.
+[[nodiscard]] int continuedCount() noexcept;
 
 }  // namespace meridox

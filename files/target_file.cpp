@@ -1,5 +1,6 @@
 #include "files/target_file.hpp"
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -7,10 +8,23 @@
 #include <cerrno>
 
 #include "common/failure.hpp"
+#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 
 namespace meridox {
+
+namespace {
+
+// A FIFO, a socket or a terminal: a write there may wait for its reader.
+bool descriptorMayStall(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd) != 0);
+}
+
+}  // namespace
 
 TargetFile::~TargetFile()
 {
@@ -24,6 +38,7 @@ void TargetFile::open(const Text& name, const SourceFile* source)
     }
     fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
     wholeLinesEnd_ = 0;
+    mayStall_ = descriptorMayStall(fd_);
 }
 
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
@@ -56,10 +71,19 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
     }
     bool anyWritten = false;
     while (pendingCount > 0) {
+        // A FIFO whose reader stalls must not keep a stop waiting; a line up
+        // to atomicWriteSize then goes into it whole or not at all.
+        if (mayStall_ && !waitUntilWritable(fd_)) {
+            throw StopRequested(stopExitStatus());
+        }
         const ssize_t written = ::writev(fd_, pending, pendingCount);
         if (written < 0) {
             const int error = errno;
             if (error == EINTR) {
+                if (stopRequested()) {
+                    takeBackPartialLine(anyWritten);
+                    throw StopRequested(stopExitStatus());
+                }
                 continue;
             }
             takeBackPartialLine(anyWritten);
@@ -109,7 +133,7 @@ void TargetFile::writeQueued()
             writeWhole(&piece, 1);
             from = queueEnds_[line];
         }
-    } catch (const Failure&) {
+    } catch (...) {
         failedLine_ = line;
         queue_.clear();
         queueEnds_.clear();

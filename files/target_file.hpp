@@ -27,7 +27,8 @@ public:
     // 64 empty name or one with * or ?, 67 no free handle, 55 already open;
     // 75 also when the name leads to the open source, which must not be emptied.
     void open(const Text& name, const SourceFile* source = nullptr);
-    // Failures: 61 disk full, 57 other write error, 52 not open.
+    // Failures: 61 disk full, 57 other write error, 52 not open. A stop
+    // request ends a write that waits for a stalled reader (StopRequested).
     void writeLine(std::string_view text);
 
     // A line can also wait in a queue and go out later, still in a system
@@ -53,6 +54,7 @@ private:
     std::vector<std::size_t> queueEnds_;  // where each ends in queue_
     std::size_t failedLine_ = 0;
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
+    bool mayStall_ = false;    // a FIFO or the like, whose reader may stall
 };
 
 }  // namespace meridox
