@@ -267,6 +267,7 @@ void Console::State::flushNow() noexcept
         const std::size_t done = writeOut(limit) ? limit : 0;
         if (outputIsTerminal) {
             noteShown(done);
+            noteCursorLine(outputFd, !shownLine.empty());
         }
     }
     flushedBytes += limit;

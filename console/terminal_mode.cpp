@@ -1,5 +1,6 @@
 #include "console/terminal_mode.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,8 @@ termios ownSettings{};
 termios rawSettings{};
 
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t screenFd = -1;
+volatile std::sig_atomic_t cursorMidLine = 0;
 
 int setAttributes(int fd, const termios& settings)
 {
@@ -31,6 +34,14 @@ extern "C" void onSuspendSignal(int signalNumber)
 {
     const int savedErrno = errno;
     if (rawInForce != 0) {
+        if (cursorMidLine != 0) {
+            // Only when the terminal takes it at once: a stalled one must
+            // not keep the suspend waiting.
+            pollfd screen{screenFd, POLLOUT, 0};
+            if (::poll(&screen, 1, 0) == 1 && (screen.revents & POLLOUT) != 0) {
+                (void)!::write(screenFd, "\r\n", 2);
+            }
+        }
         (void)setAttributes(rawFd, ownSettings);
     }
     // Stop with the default action, so the shell reports a stopped job; the
@@ -117,6 +128,12 @@ void installSuspendHandlers()
     // SIGCONT must reach its handler while the suspend handler waits.
     action.sa_handler = onSuspendSignal;
     sigaction(SIGTSTP, &action, nullptr);
+}
+
+void noteCursorLine(int outputFd, bool midLine) noexcept
+{
+    screenFd = outputFd;
+    cursorMidLine = midLine ? 1 : 0;
 }
 
 int continuedCount() noexcept

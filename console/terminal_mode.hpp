@@ -30,6 +30,10 @@ private:
 // terminal's own settings back while it is stopped; when it goes on, the raw
 // mode of the moment comes back. A SIGTSTP ignored at the start stays ignored.
 void installSuspendHandlers();
+// Where the screen's cursor stands, so that a suspend lets the shell start a
+// line of its own: outputFd is the terminal, midLine whether the cursor
+// stands after the start of a line.
+void noteCursorLine(int outputFd, bool midLine) noexcept;
 // Goes up by one each time the program goes on after being stopped.
 [[nodiscard]] int continuedCount() noexcept;
 

@@ -37,13 +37,21 @@ void check(bool condition, const char* what)
     }
 }
 
+// Alt with a character: the rows of letters and the row of digits, or 0 for
+// a character without a key of its own.
+bool isAltScanCode(int code)
+{
+    return code == 0 || (code >= 16 && code <= 27) || (code >= 30 && code <= 41) ||
+           (code >= 43 && code <= 53) || (code >= 120 && code <= 131);
+}
+
 bool isKnownScanCode(int code)
 {
     namespace sc = meridox::scanCode;
     return (code >= sc::f1 && code <= sc::f1 + 9) || code == sc::home || code == sc::up ||
            code == sc::pageUp || code == sc::left || code == sc::right || code == sc::end ||
            code == sc::down || code == sc::pageDown || code == sc::insert || code == sc::del ||
-           code == sc::f11 || code == sc::f12;
+           code == sc::f11 || code == sc::f12 || isAltScanCode(code);
 }
 
 void checkKey(const Text& key)
@@ -81,9 +89,9 @@ private:
 
 // Bytes fed in chunks; with pauses, a sequence cut short at a chunk end may be
 // settled before its rest arrives, as after the console's wait for it.
-Keys decode(const std::string& bytes, Chooser* chunks, bool withPauses)
+Keys decode(const std::string& bytes, Chooser* chunks, bool withPauses, bool fromTerminal = true)
 {
-    KeyDecoder decoder;
+    KeyDecoder decoder(fromTerminal);
     Keys keys;
     std::size_t fed = 0;
     std::size_t consumingSteps = 0;
@@ -223,7 +231,8 @@ int pipeHolding(std::string& bytes)
 void checkAskLine(std::string bytes)
 {
     const int input = pipeHolding(bytes);
-    const std::vector<Text> expected = answersOf(decode(bytes, nullptr, false));
+    // The console reads a pipe, which sends no escape sequences.
+    const std::vector<Text> expected = answersOf(decode(bytes, nullptr, false, false));
     std::vector<Text> answers;
     bool stopped = false;
     {
@@ -259,6 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Chooser chooser(data, size);
     check(decode(bytes, &chooser, false) == whole, "the same keys however the bytes arrive");
     (void)decode(bytes, &chooser, true);
+    const Keys piped = decode(bytes, nullptr, false, false);
+    check(decode(bytes, &chooser, false, false) == piped, "piped keys however the bytes arrive");
     checkAskLine(bytes);
     return 0;
 }

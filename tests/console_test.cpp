@@ -99,6 +99,27 @@ protected:
     {
         console_ = std::make_unique<Console>(keyboard_[0], screen_[1], width);
     }
+    // The keys come from a terminal in raw mode instead, which sends escape
+    // sequences; the transcript still goes into the pipe.
+    void typeOnATerminal(int width)
+    {
+        console_.reset();
+        for (int& fd : keyboard_) {
+            ::close(fd);
+        }
+        keyboard_[1] = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (keyboard_[1] < 0 || ::grantpt(keyboard_[1]) != 0 || ::unlockpt(keyboard_[1]) != 0) {
+            std::abort();
+        }
+        keyboard_[0] = ::open(::ptsname(keyboard_[1]), O_RDWR | O_NOCTTY);
+        termios raw{};
+        if (keyboard_[0] < 0 || ::tcgetattr(keyboard_[0], &raw) != 0) {
+            std::abort();
+        }
+        ::cfmakeraw(&raw);
+        ::tcsetattr(keyboard_[0], TCSANOW, &raw);
+        reopen(width);
+    }
     Console& console() { return *console_; }
     void type(const std::string& bytes) { writeAll(keyboard_[1], bytes); }
     void closeKeyboard()
@@ -211,9 +232,12 @@ TEST_F(ConsoleOnPipes, WidthIsEightyWhenTheOutputIsNoTerminal)
 TEST_F(ConsoleOnPipes, PollKeyDoesNotWait)
 {
     EXPECT_EQ(console().pollKey(), "");
+    // From a pipe, ESC is Esc and what follows it keys of their own.
     type("x\x1b[A\r\n");
     EXPECT_EQ(console().pollKey(), "x");
-    EXPECT_EQ(console().pollKey(), specialKey(72));
+    EXPECT_EQ(console().pollKey(), "\x1b");
+    EXPECT_EQ(console().pollKey(), "[");
+    EXPECT_EQ(console().pollKey(), "A");
     EXPECT_EQ(console().pollKey(), "\r");
     EXPECT_EQ(console().pollKey(), "");
 }
@@ -274,10 +298,9 @@ TEST_F(ConsoleOnPipes, AskLineEditsAndTakesTheFirstItem)
         {"leading blanks skipped, trailing kept", "  ABC \r", "ABC ", "  ABC "},
         {"DEL", "ABX\x7fZ\r", "ABZ", "ABZ"},
         {"Backspace", "ABX\bC\r", "ABC", "ABC"},
-        {"Left key", "ABX\x1b[DC\r", "ABC", "ABC"},
         {"Esc deletes everything", "XYZ\x1bQR\r", "QR", "QR"},
-        {"deleting on an empty line", "\x1b[D\x7f\x1bQ\r", "Q", "Q"},
-        {"other special keys give code 0", "a\x1b[Ab\x1b[3~\r", Text("a\0b\0", 4), "a b "},
+        {"Esc before what a terminal's Left would be", "ABX\x1b[DC\r", "[DC", "[DC"},
+        {"deleting on an empty line", "\x7f\x1bQ\r", "Q", "Q"},
         {"comma ends the item", "abc,def\r", "abc", "abc,def"},
         {"quoted item", " \"a,b\" c\r", "a,b", " \"a,b\" c"},
         {"quote without an end", "\"abc\r", "abc", "\"abc"},
@@ -293,6 +316,28 @@ TEST_F(ConsoleOnPipes, AskLineEditsAndTakesTheFirstItem)
         type(c.typed);
         EXPECT_EQ(console().askLine("Name "), c.answer);
         EXPECT_EQ(console().column(), 1);
+        EXPECT_EQ(transcript(), "Name ? " + c.echo + "\n");
+    }
+}
+
+TEST_F(ConsoleOnPipes, AskLineTakesTheKeysOfATerminal)
+{
+    const struct {
+        const char* name;
+        std::string typed;
+        Text answer;
+        std::string echo;
+    } cases[] = {
+        {"Left key", "ABX\x1b[DC\r", "ABC", "ABC"},
+        {"deleting on an empty line", "\x1b[D\x7fQ\r", "Q", "Q"},
+        {"other special keys give code 0", "a\x1b[Ab\x1b[3~\r", Text("a\0b\0", 4), "a b "},
+        {"Alt and a letter gives code 0", "a\x1b" "eb\r", Text("a\0b", 3), "a b"},
+    };
+    typeOnATerminal(80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(c.typed);
+        EXPECT_EQ(console().askLine("Name "), c.answer);
         EXPECT_EQ(transcript(), "Name ? " + c.echo + "\n");
     }
 }
@@ -402,7 +447,8 @@ TEST_F(ConsoleOnTerminal, RawModeAndItsRestoring)
         EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0U);
         EXPECT_NE(raw.c_lflag & ISIG, 0U);
         EXPECT_EQ(raw.c_iflag & (ICRNL | INLCR | IXON), 0U);
-        EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
+        // Ctrl+Z stays the terminal's suspend key.
+        EXPECT_EQ(raw.c_cc[VSUSP], before.c_cc[VSUSP]);
         EXPECT_EQ(raw.c_cc[VMIN], 1);
         EXPECT_EQ(raw.c_cc[VTIME], 0);
 

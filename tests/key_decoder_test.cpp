@@ -34,9 +34,9 @@ Keys drain(KeyDecoder& decoder)
     }
 }
 
-Keys decodeAll(const std::string& bytes)
+Keys decodeAll(const std::string& bytes, bool fromTerminal = true)
 {
-    KeyDecoder decoder;
+    KeyDecoder decoder(fromTerminal);
     decoder.feed(bytes);
     return drain(decoder);
 }
@@ -60,7 +60,16 @@ TEST(KeyDecoder, Table)
         {"DEL", "\x7f", {backspace}},
         {"BS", "\b", {backspace}},
         {"lone Esc", "\x1b", {esc}},
-        {"Esc before a letter", "\x1bx", {esc, "x"}},
+        {"Alt+x", "\x1bx", {specialKey(45)}},
+        {"Alt+E", "\x1b" "E", {specialKey(18)}},
+        {"Alt+1", "\x1b" "1", {specialKey(120)}},
+        {"Alt+/", "\x1b/", {specialKey(53)}},
+        {"Alt with a character of no key of its own", "\x1b!", {specialKey(0)}},
+        {"Alt+O alone", "\x1bO", {specialKey(24)}},
+        {"Alt+[ alone", "\x1b[", {specialKey(26)}},
+        {"Alt+x then x", "\x1bxx", {specialKey(45), "x"}},
+        {"Esc before Enter", "\x1b\r", {esc, enter}},
+        {"Esc before a UTF-8 character", "\x1b\xc3\xa4", {esc, ch(132)}},
         {"Esc Esc", "\x1b\x1b", {esc, esc}},
         {"Esc before a sequence", "\x1b\x1b[A", {esc, specialKey(72)}},
         {"Up", "\x1b[A", {specialKey(72)}},
@@ -116,6 +125,36 @@ TEST(KeyDecoder, Table)
     }
 }
 
+TEST(KeyDecoder, FromAPipeEscIsEscAndTheBytesAfterItStay)
+{
+    const Text enter = ch(13);
+    const Text esc = ch(27);
+    const struct {
+        const char* name;
+        std::string bytes;
+        Keys keys;
+    } cases[] = {
+        {"lone Esc", "\x1b", {esc}},
+        {"Esc before a letter", "\x1bx", {esc, "x"}},
+        {"Up is Esc [ A", "\x1b[A", {esc, "[", "A"}},
+        {"SS3 is Esc O x", "\x1bOx", {esc, "O", "x"}},
+        {"Delete is Esc [ 3 ~", "\x1b[3~", {esc, "[", "3", "~"}},
+        {"Esc Esc", "\x1b\x1b", {esc, esc}},
+        {"line ends and UTF-8 as from a terminal", "a\r\n\xc3\xa4\x7f",
+         {"a", enter, ch(132), ch(8)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeAll(c.bytes, false), c.keys);
+    }
+    // Nothing waits for what might follow the ESC.
+    KeyDecoder decoder(false);
+    decoder.feed("\x1b");
+    const KeyDecoder::Step step = decoder.next(false);
+    EXPECT_EQ(step.outcome, KeyDecoder::Outcome::key);
+    EXPECT_EQ(step.key, esc);
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfASequence)
 {
     const struct {
@@ -128,6 +167,7 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence)
         {"Esc [", "\x1b[", "A", specialKey(72)},
         {"Esc [ 1", "\x1b[1", "5~", specialKey(63)},
         {"Esc O", "\x1bO", "P", specialKey(59)},
+        {"Alt", "\x1b", "x", specialKey(45)},
         {"Esc [ [", "\x1b[[", "B", specialKey(60)},
         {"UTF-8 lead", "\xc3", "\xa4", Text(1, '\x84')},
         {"UTF-8 three bytes", "\xe2\x96", "\x88", Text(1, '\xdb')},

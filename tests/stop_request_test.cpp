@@ -13,7 +13,7 @@
 namespace meridox {
 namespace {
 
-constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 // Installs the handlers for one test and gives the test binary its own back.
 class StopHandlers : public ::testing::Test {
@@ -61,13 +61,25 @@ TEST_F(StopHandlers, FirstRequestWins)
     EXPECT_EQ(stopExitStatus(), exitKeyboardClosed);
 }
 
-TEST_F(StopHandlers, HandlersDoNotRestartAndPipesAreIgnored)
+TEST_F(StopHandlers, HandlersDoNotRestartAndPipesAndFileSizeLimitsAreIgnored)
 {
     struct sigaction action {};
     sigaction(SIGINT, nullptr, &action);
     EXPECT_EQ(action.sa_flags & SA_RESTART, 0);
     sigaction(SIGPIPE, nullptr, &action);
     EXPECT_EQ(action.sa_handler, SIG_IGN);
+    sigaction(SIGXFSZ, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+}
+
+TEST_F(StopHandlers, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    signal(SIGHUP, SIG_IGN);
+    installStopHandlers();
+    ASSERT_EQ(raise(SIGHUP), 0);
+    EXPECT_FALSE(stopRequested());
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(stopSignal(), SIGTERM);
 }
 
 TEST_F(StopHandlers, CtrlCEndsAWaitingPrompt)

@@ -23,8 +23,11 @@ using testing::writeFile;
 // the pane open so that the screen can be read.
 std::string wrapped(const std::string& arguments)
 {
-    // The status shows only once the settings after the run are on file.
-    return std::string("stty -g > before.stty; ") + MERIDOX_BINARY + " " + arguments +
+    // The status shows only once the settings after the run are on file. The
+    // shell shares the terminal's Ctrl+C with the program and would end with
+    // it, as a script should; its trap keeps it going (and, unlike an ignored
+    // signal, is not handed on to the program).
+    return std::string("trap : INT; stty -g > before.stty; ") + MERIDOX_BINARY + " " + arguments +
            "; status=$?; stty -g > after.stty; echo \"[status $status]\"; sleep 600";
 }
 
@@ -117,6 +120,8 @@ TEST_F(TerminalSession, CtrlCEndsTheProgramAndRestoresTheTerminal)
     ASSERT_TRUE(session.waitFor("[status 130]")) << session.screen();
     const std::string screen = session.screen();
     EXPECT_EQ(screen.find("Ende des Programms"), std::string::npos) << screen;
+    // What follows the program starts in a line of its own.
+    EXPECT_NE(screen.find("? E\n[status 130]"), std::string::npos) << screen;
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
     EXPECT_FALSE(testing::fileExists(dir_.file("b.dat")));
 }

@@ -68,20 +68,52 @@ bool unprivilegedCanRun(const std::string& binary, const std::string& workingDir
 pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
                    const std::string& workingDirectory)
 {
+    return startProgram(arguments, inputFile, workingDirectory, StartOptions{});
+}
+
+pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                   const std::string& workingDirectory, const StartOptions& options)
+{
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
         const int input = open(inputFile.c_str(), O_RDONLY);
-        const int output = open("/dev/null", O_WRONLY);
+        const int output = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (input < 0 || output < 0 || dup2(input, STDIN_FILENO) < 0 ||
             dup2(output, STDOUT_FILENO) < 0 || chdir(workingDirectory.c_str()) != 0) {
             _exit(126);
         }
+        if (options.inChild) {
+            options.inChild();
+        }
         execProgram(arguments);
     }
     return pid;
+}
+
+ProgramEnd waitForProgramEnd(pid_t pid)
+{
+    ProgramEnd end;
+    int status = 0;
+    // Generous: only a program that never ends reaches it.
+    for (int tries = 0; tries < 60000; ++tries) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            end.exitStatus = shellStatus(status);
+            end.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            return end;
+        }
+        if (done < 0 && errno != EINTR) {
+            return end;
+        }
+        usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    end.hung = true;
+    end.exitStatus = waitForProgram(pid);
+    return end;
 }
 
 int waitForProgram(pid_t pid)
@@ -177,6 +209,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.exitStatus = shellStatus(status);
+    run.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.peakResidentKiB = usage.ru_maxrss;
     return run;
 }

@@ -11,6 +11,7 @@ namespace meridox::testing {
 struct ProgramRun {
     std::string output;  // everything the program wrote to standard output
     int exitStatus = -1;
+    int endingSignal = 0;  // the signal that ended the program, 0 for an exit
     long peakResidentKiB = 0;
 };
 
@@ -32,8 +33,25 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
 pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
                    const std::string& workingDirectory);
 
+struct StartOptions {
+    std::string outputFile = "/dev/null";
+    // As RunOptions::inChild.
+    std::function<void()> inChild;
+};
+pid_t startProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                   const std::string& workingDirectory, const StartOptions& options);
+
 // Exit status as the shell gives it: 128 + n for a program ended by signal n.
 int waitForProgram(pid_t pid);
+
+struct ProgramEnd {
+    int exitStatus = -1;  // as the shell gives it
+    int endingSignal = 0;
+    bool hung = false;  // killed after the safety limit
+};
+// waitForProgram with a generous safety limit, so that a program that hangs
+// fails the test instead of holding it up.
+ProgramEnd waitForProgramEnd(pid_t pid);
 
 // Leaves root for an unprivileged user (nobody), so that access rights hold;
 // does nothing for any other user. For RunOptions::inChild.

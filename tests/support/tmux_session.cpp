@@ -82,14 +82,28 @@ std::string TmuxSession::screen() const
 
 bool TmuxSession::waitFor(const std::string& text) const
 {
-    // Generous: this only guards against a program that never shows the text.
+    return waitUntil([&] { return screen().find(text) != std::string::npos; });
+}
+
+bool TmuxSession::waitUntil(const std::function<bool()>& condition)
+{
+    // Generous: this only guards against a program that never gets there.
     for (int attempt = 0; attempt < 300; ++attempt) {
-        if (screen().find(text) != std::string::npos) {
+        if (condition()) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+std::string TmuxSession::paneTty() const
+{
+    std::string tty = tmux("display-message -p '#{pane_tty}'");
+    while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) {
+        tty.pop_back();
+    }
+    return tty;
 }
 
 }  // namespace meridox::testing
