@@ -235,13 +235,15 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
     const std::string source = repeated(page, pagesPastTheSpace);
     writeFile(dir.file("a.log"), source);
     RunOptions options;
-    // An odd limit, so that it falls inside a line.
+    // An odd limit, so that it falls inside a line. SIGXFSZ as a shell's
+    // ulimit leaves it: its default action would kill the program.
     options.inChild = [] {
         const rlimit limit{65543, 65543};
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         setrlimit(RLIMIT_FSIZE, &limit);
     };
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
+    EXPECT_EQ(run.endingSignal, 0);
     EXPECT_EQ(run.exitStatus, 2);
     const std::string target = readFile(dir.file("b.dat"));
     const std::string complete = targetOfPages(pagesPastTheSpace);

@@ -95,7 +95,7 @@ TEST_F(JobControlSession, CtrlZStopsWithTheTerminalsOwnSettingsAndTheAnswerIsKep
 
     run("fg");
     // The answer's line is drawn again below what the shell wrote.
-    ASSERT_TRUE(TmuxSession::waitUntil([&] { return occurrences(session.screen(), "? E") == 2; }))
+    ASSERT_TRUE(testing::waitUntil([&] { return occurrences(session.screen(), "? E") == 2; }))
         << session.screen();
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("Ende des Programms")) << session.screen();
@@ -119,7 +119,7 @@ TEST_F(JobControlSession, SigtstpFromOutsideThenFgGivesTheKeysBackOneByOne)
     EXPECT_EQ(readFile(dir_.file("stopped.stty")), readFile(dir_.file("before.stty")));
 
     run("fg");
-    ASSERT_TRUE(TmuxSession::waitUntil([&] { return (paneSettings().c_lflag & ICANON) == 0; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return (paneSettings().c_lflag & ICANON) == 0; }));
     // Esc alone ends the help screen: the keys come one by one again.
     session.sendKeys("Escape");
     ASSERT_TRUE(session.waitFor("Ende des Programms")) << session.screen();

@@ -2,9 +2,12 @@
 // transcript on standard output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "support/program_runner.hpp"
@@ -92,12 +95,49 @@ TEST(PipeSession, EscAtTheHelpScreenEnds)
     EXPECT_EQ(run.exitStatus, 0);
 }
 
-TEST(PipeSession, ClosedInputAtTheHelpScreenStopsWithoutMore)
+TEST(PipeSession, PipedEscIsEscAndTheBytesAfterItAreKeysOfTheirOwn)
 {
     const TempDirectory dir;
-    const auto run = runProgram({"a.log", "b.dat"}, "", dir.path());
-    EXPECT_EQ(run.output, helpScreen);
-    EXPECT_EQ(run.exitStatus, 3);
+    // From a terminal ESC O x would be one key sequence.
+    const auto ended = runProgram({}, "\x1bOx\n\n", dir.path());
+    EXPECT_EQ(ended.output, helpScreen + theEnd);
+    EXPECT_EQ(ended.exitStatus, 0);
+
+    writeFile(dir.file("a.log"), sampleHeader + sampleContact);
+    // Esc takes back the answer so far; "[D" stays in it.
+    const auto answered = runProgram({"a.log", "b.dat"}, "\nxy\x1b[DE\n", dir.path());
+    EXPECT_NE(answered.output.find("? [DE\n"), std::string::npos) << answered.output;
+    EXPECT_EQ(answered.exitStatus, 0);
+}
+
+TEST(PipeSession, ClosedInputAtTheHelpScreenStopsWithOneLineOnStandardError)
+{
+    const TempDirectory dir;
+    const std::string errors = dir.file("errors");
+    const auto toErrors = [errors] {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> inChild;
+    } cases[] = {
+        {"closed pipe", toErrors},
+        {"/dev/null", [toErrors] {
+             toErrors();
+             const int fd = open("/dev/null", O_RDONLY);
+             dup2(fd, STDIN_FILENO);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::RunOptions options;
+        options.inChild = c.inChild;
+        const auto run = runProgram({"a.log", "b.dat"}, "", dir.path(), options);
+        EXPECT_EQ(run.output, helpScreen);
+        EXPECT_EQ(run.exitStatus, 3);
+        EXPECT_EQ(readFile(errors), "meridox: Tastatureingabe zu Ende, Programm abgebrochen\n");
+    }
 }
 
 TEST(PipeSession, CommandLineRunConvertsAndNamesTheFiles)

@@ -199,5 +199,21 @@ TEST_F(TerminalSession, ControlBytesInNamesAndLogAreShownNeverObeyed)
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
 }
 
+TEST_F(TerminalSession, AltAndALetterIsOneKeyWithoutACharacter)
+{
+    writeFile(dir_.file("a.log"), headerBlock + contacts);
+    TmuxSession session(wrapped("a.log b.dat"), dir_.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    // Taken as Esc and x, Alt+X would end the program here.
+    session.sendKeys("M-x");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("SO/MO")) << session.screen();
+    // Taken as Esc and E, Alt+Shift+E would give scoring group E.
+    session.sendKeys("M-E");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("[status 0]")) << session.screen();
+    EXPECT_EQ(readFile(dir_.file("b.dat")), records);
+}
+
 }  // namespace
 }  // namespace meridox

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace meridox::testing {
 
@@ -40,6 +42,17 @@ int shellStatus(int status)
 }
 
 }  // namespace
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 
 void dropRootInChild()
 {

@@ -53,6 +53,10 @@ struct ProgramEnd {
 // fails the test instead of holding it up.
 ProgramEnd waitForProgramEnd(pid_t pid);
 
+// Waits until `condition` holds, looking again every 50 ms; false when it
+// never does. The limit is generous: it only keeps a broken build from hanging.
+bool waitUntil(const std::function<bool()>& condition);
+
 // Leaves root for an unprivileged user (nobody), so that access rights hold;
 // does nothing for any other user. For RunOptions::inChild.
 void dropRootInChild();

@@ -1,12 +1,12 @@
 #include "support/tmux_session.hpp"
 
+#include "support/program_runner.hpp"
+
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 namespace meridox::testing {
 
@@ -83,18 +83,6 @@ std::string TmuxSession::screen() const
 bool TmuxSession::waitFor(const std::string& text) const
 {
     return waitUntil([&] { return screen().find(text) != std::string::npos; });
-}
-
-bool TmuxSession::waitUntil(const std::function<bool()>& condition)
-{
-    // Generous: this only guards against a program that never gets there.
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 std::string TmuxSession::paneTty() const

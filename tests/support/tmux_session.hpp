@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace meridox::testing {
@@ -25,8 +24,6 @@ public:
     [[nodiscard]] std::string screen() const;
     // Waits until the screen shows `text`; false when it never does.
     bool waitFor(const std::string& text) const;
-    // Waits until `condition` holds, polling; false when it never does.
-    static bool waitUntil(const std::function<bool()>& condition);
     // The terminal device of the pane, to read its settings from outside.
     [[nodiscard]] std::string paneTty() const;
 
