@@ -55,8 +55,7 @@ int main(int argc, char** argv)
     }
     if (keyboardClosed) {
         reportOnStandardError(
-            meridox::cp437ToUtf8("meridox: Tastatureingabe zu Ende, Programm abgebrochen") +
-            "\n");
+            meridox::cp437ToUtf8("meridox: Tastatureingabe zu Ende, Programm abgebrochen") + "\n");
     }
     return status;
 }

@@ -105,8 +105,9 @@ int altScanCode(unsigned char character)
         int first;
     } rows[] = {
         {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120}};
-    const unsigned char lower =
-        character >= 'A' && character <= 'Z' ? static_cast<unsigned char>(character + 32) : character;
+    const unsigned char lower = character >= 'A' && character <= 'Z'
+                                    ? static_cast<unsigned char>(character + 32)
+                                    : character;
     for (const auto& row : rows) {
         for (int k = 0; row.keys[k] != '\0'; ++k) {
             if (static_cast<unsigned char>(row.keys[k]) == lower) {

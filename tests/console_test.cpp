@@ -331,7 +331,7 @@ TEST_F(ConsoleOnPipes, AskLineTakesTheKeysOfATerminal)
         {"Left key", "ABX\x1b[DC\r", "ABC", "ABC"},
         {"deleting on an empty line", "\x1b[D\x7fQ\r", "Q", "Q"},
         {"other special keys give code 0", "a\x1b[Ab\x1b[3~\r", Text("a\0b\0", 4), "a b "},
-        {"Alt and a letter gives code 0", "a\x1b" "eb\r", Text("a\0b", 3), "a b"},
+        {"Alt and a letter gives code 0", "a\033eb\r", Text("a\0b", 3), "a b"},
     };
     typeOnATerminal(80);
     for (const auto& c : cases) {

@@ -61,8 +61,9 @@ TEST(KeyDecoder, Table)
         {"BS", "\b", {backspace}},
         {"lone Esc", "\x1b", {esc}},
         {"Alt+x", "\x1bx", {specialKey(45)}},
-        {"Alt+E", "\x1b" "E", {specialKey(18)}},
-        {"Alt+1", "\x1b" "1", {specialKey(120)}},
+        // An octal escape ends after three digits: \033 is ESC.
+        {"Alt+E", "\033E", {specialKey(18)}},
+        {"Alt+1", "\0331", {specialKey(120)}},
         {"Alt+/", "\x1b/", {specialKey(53)}},
         {"Alt with a character of no key of its own", "\x1b!", {specialKey(0)}},
         {"Alt+O alone", "\x1bO", {specialKey(24)}},
@@ -140,7 +141,8 @@ TEST(KeyDecoder, FromAPipeEscIsEscAndTheBytesAfterItStay)
         {"SS3 is Esc O x", "\x1bOx", {esc, "O", "x"}},
         {"Delete is Esc [ 3 ~", "\x1b[3~", {esc, "[", "3", "~"}},
         {"Esc Esc", "\x1b\x1b", {esc, esc}},
-        {"line ends and UTF-8 as from a terminal", "a\r\n\xc3\xa4\x7f",
+        {"line ends and UTF-8 as from a terminal",
+         "a\r\n\xc3\xa4\x7f",
          {"a", enter, ch(132), ch(8)}},
     };
     for (const auto& c : cases) {

@@ -123,7 +123,8 @@ TEST(PipeSession, ClosedInputAtTheHelpScreenStopsWithOneLineOnStandardError)
         std::function<void()> inChild;
     } cases[] = {
         {"closed pipe", toErrors},
-        {"/dev/null", [toErrors] {
+        {"/dev/null",
+         [toErrors] {
              toErrors();
              const int fd = open("/dev/null", O_RDONLY);
              dup2(fd, STDIN_FILENO);

@@ -70,8 +70,7 @@ bool halfFull(int fd)
 {
     int queued = 0;
     const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
-    return ::ioctl(fd, FIONREAD, &queued) == 0 && capacity > 0 &&
-           queued >= capacity / 2;
+    return ::ioctl(fd, FIONREAD, &queued) == 0 && capacity > 0 && queued >= capacity / 2;
 }
 
 class SignalSession : public ::testing::Test {
