@@ -150,7 +150,7 @@ void endBySignal(int signalNumber) noexcept
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signalNumber);
+    (void)raise(signalNumber);
     _exit(128 + signalNumber);
 }
 

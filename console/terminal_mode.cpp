@@ -52,13 +52,17 @@ extern "C" void onSuspendSignal(int signalNumber)
     sigemptyset(&stop.sa_mask);
     struct sigaction own {};
     sigaction(signalNumber, &stop, &own);
-    raise(signalNumber);
+    (void)raise(signalNumber);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    // Going on (SIGCONT has done its part by now).
+    // Going on. SIGCONT has brought raw mode back by now, unless the stop
+    // never happened (an orphaned process group does not stop).
     sigaction(signalNumber, &own, nullptr);
+    if (rawInForce != 0) {
+        (void)setAttributes(rawFd, rawSettings);
+    }
     errno = savedErrno;
 }
 
