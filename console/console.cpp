@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,14 +34,6 @@ constexpr int continuationWaitMs = 50;
 constexpr unsigned char enterCode = 13;
 constexpr unsigned char backspaceCode = 8;
 constexpr unsigned char escapeCode = 27;
-
-// A pipe, a socket or a terminal: a write there may wait for its reader.
-bool mayStall(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 &&
-           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd) != 0);
-}
 
 int terminalWidth(int fd)
 {
@@ -174,7 +165,7 @@ struct Console::State {
         : inputFd(input),
           outputFd(output),
           outputIsTerminal(::isatty(output) != 0),
-          outputMayStall(mayStall(output)),
+          outputMayStall(writesMayWait(output)),
           width(widthOverride > 0 ? widthOverride : terminalWidth(output)),
           decoder(::isatty(input) != 0)
     {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -173,6 +174,13 @@ bool waitUntilWritable(int fd) noexcept
     }
     errno = savedErrno;
     return writable;
+}
+
+bool writesMayWait(int fd) noexcept
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd) != 0);
 }
 
 void clearStopRequest() noexcept

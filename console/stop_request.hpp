@@ -32,6 +32,8 @@ void clearStopRequest() noexcept;
 // first; once a stop is requested it only looks, so the cleanup never waits
 // on an output that stalls.
 [[nodiscard]] bool waitUntilWritable(int fd) noexcept;
+// A pipe, a socket or a terminal, whose reader may stall.
+[[nodiscard]] bool writesMayWait(int fd) noexcept;
 inline constexpr std::size_t atomicWriteSize = PIPE_BUF;
 
 // Thrown by the console operations once a stop has been requested.

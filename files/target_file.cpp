@@ -1,6 +1,5 @@
 #include "files/target_file.hpp"
 
-#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -14,18 +13,6 @@
 
 namespace meridox {
 
-namespace {
-
-// A FIFO, a socket or a terminal: a write there may wait for its reader.
-bool descriptorMayStall(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 &&
-           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd) != 0);
-}
-
-}  // namespace
-
 TargetFile::~TargetFile()
 {
     close();
@@ -38,7 +25,7 @@ void TargetFile::open(const Text& name, const SourceFile* source)
     }
     fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
     wholeLinesEnd_ = 0;
-    mayStall_ = descriptorMayStall(fd_);
+    mayStall_ = writesMayWait(fd_);
 }
 
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
