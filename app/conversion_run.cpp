@@ -1,13 +1,12 @@
 #include "app/conversion_run.hpp"
 
 #include "app/error_trap.hpp"
-#include "app/record_queue.hpp"
 #include "console/console.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "text/text_operations.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
+#include "text/text_operations.hpp"
 #include "writer/qso_record.hpp"
 #include "writer/target_header.hpp"
 
@@ -40,7 +39,7 @@ struct ContactBuffers {
     RecordLine record;
 };
 
-void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, ContactBuffers& buffers)
+void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
 {
     QsoLineResult& qso = buffers.qso;
     parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
@@ -52,8 +51,10 @@ void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, Cont
         showLine(console, qso.message);
         return;
     }
-    if (showQsoRecord(console, qso.fields, buffers.record)) {
-        records.add(buffers.record.view());
+    try {
+        writeQsoRecord(console, target, qso.fields, buffers.record);
+    } catch (const Failure& failure) {
+        handleFailure(failure, FailureSite::writing, state, console);
     }
 }
 
@@ -72,13 +73,11 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
     state.sourceIncomplete = true;
 }
 
-void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQueue& records,
-              RunState& state)
+void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
 {
     state.headerPhase = true;
     ContactBuffers buffers;
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
-        records.writeIfDue();
         try {
             state.lineText = source.readItemView();
         } catch (const Failure& failure) {
@@ -93,10 +92,9 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQu
             handOnHeaderItem(console, target, state);
         }
         if (!state.headerPhase) {
-            handOnQsoItem(console, records, state, buffers);
+            handOnQsoItem(console, target, state, buffers);
         }
     }
-    records.write();
     reportCutSource(console, source, state);
 }
 
@@ -119,11 +117,8 @@ bool convertFiles(Console& console, RunState& state)
 
     SourceFile source;
     TargetFile target;
-    RecordQueue records(console, target, state);
-    source.setBeforeWait([&console, &records] {
-        records.write();
-        console.flush();
-    });
+    // What was shown reaches the screen before the program waits for more input.
+    source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(state.sourceName);
@@ -131,14 +126,7 @@ bool convertFiles(Console& console, RunState& state)
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }
-    try {
-        readLoop(console, source, target, records, state);
-    } catch (...) {
-        // A stop or an end of the program still writes what was converted.
-        records.write();
-        throw;
-    }
-    records.write();
+    readLoop(console, source, target, state);
     source.close();
     target.close();
     return true;

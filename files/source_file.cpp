@@ -6,14 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 
 #include "common/failure.hpp"
-#include "files/file_names.hpp"
 #include "console/stop_request.hpp"
-#include "text/text_operations.hpp"
+#include "files/file_names.hpp"
 
 namespace meridox {
 
@@ -61,17 +58,7 @@ constexpr std::array<bool, 256> decisionBytes = [] {
 
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
-    // Sixteen bytes at a time up to the first comma or control byte; on from
-    // there byte by byte, as not every control byte ends the run.
     std::size_t run = 0;
-    for (; run + blockSize <= count; run += blockSize) {
-        const ByteBlock block = loadBlock(bytes + run);
-        const std::size_t first = firstMarked((block == comma) | (block < blank));
-        if (first < blockSize) {
-            run += first;
-            break;
-        }
-    }
     while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
         ++run;
     }

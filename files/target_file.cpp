@@ -39,8 +39,6 @@ void TargetFile::writeLine(std::string_view text)
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
     }
-    // Queued lines come first, so the file keeps the order of the lines.
-    writeQueued();
     static const char lineEnd[] = {'\r', '\n'};
     // writev only reads through these pointers.
     std::array<iovec, 2> pieces{{{const_cast<char*>(text.data()), text.size()},
@@ -86,43 +84,8 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
     wholeLinesEnd_ += static_cast<off_t>(lineSize);
 }
 
-void TargetFile::queueLine(std::string_view text)
-{
-    queue_.append(text);
-    queue_.append("\r\n", 2);
-    queueEnds_.push_back(queue_.size());
-}
-
-void TargetFile::writeQueued()
-{
-    if (queueEnds_.empty()) {
-        return;
-    }
-    if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
-    }
-    std::size_t from = 0;
-    std::size_t line = 0;
-    try {
-        for (; line < queueEnds_.size(); ++line) {
-            iovec piece{queue_.data() + from, queueEnds_[line] - from};
-            writeWhole(&piece, 1);
-            from = queueEnds_[line];
-        }
-    } catch (const Failure&) {
-        failedLine_ = line;
-        queue_.clear();
-        queueEnds_.clear();
-        throw;
-    }
-    queue_.clear();
-    queueEnds_.clear();
-}
-
 void TargetFile::close() noexcept
 {
-    queue_.clear();
-    queueEnds_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "text/text.hpp"
 
@@ -30,18 +29,6 @@ public:
     // Failures: 61 disk full, 57 other write error, 52 not open.
     void writeLine(std::string_view text);
 
-    // A line can also wait in a queue and go out later, still in a system
-    // write of its own: writes that follow one another run faster than
-    // writes between other work.
-    void queueLine(std::string_view text);
-    [[nodiscard]] std::size_t queuedLines() const noexcept { return queueEnds_.size(); }
-    // Writes the queued lines in order and empties the queue. After a failure
-    // (as for writeLine), failedLine() tells which one failed; the lines after
-    // it are dropped unwritten.
-    void writeQueued();
-    [[nodiscard]] std::size_t failedLine() const noexcept { return failedLine_; }
-
-    // Queued lines are dropped.
     void close() noexcept;
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
 
@@ -49,9 +36,6 @@ private:
     void takeBackPartialLine(bool anyWritten) noexcept;
     void writeWhole(iovec* pending, int pendingCount);
     int fd_ = -1;
-    Text queue_;                          // the queued lines with their CR LF
-    std::vector<std::size_t> queueEnds_;  // where each ends in queue_
-    std::size_t failedLine_ = 0;
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
 };
 
