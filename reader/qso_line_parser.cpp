@@ -208,7 +208,9 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
     time[0] = line[at - 2];
     time[1] = line[at - 1];
-    std::copy(minutes.begin(), minutes.end(), time + 2);
+    for (std::size_t k = 0; k < minutes.size(); ++k) {
+        time[2 + k] = minutes[k];
+    }
     std::size_t next = at + 3;
 
     at = findFirst(line, next, isCallCharacter);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -27,7 +26,10 @@ public:
         if (count > capacity) {
             throw std::length_error("field longer than 16 bytes");
         }
-        std::copy_n(bytes, count, bytes_);
+        // A few bytes: a loop, which costs less than a call to copy them.
+        for (std::size_t k = 0; k < count; ++k) {
+            bytes_[k] = bytes[k];
+        }
         size_ = static_cast<std::uint8_t>(count);
     }
     void assign(std::string_view text) { assign(text.data(), text.size()); }

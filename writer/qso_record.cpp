@@ -1,7 +1,5 @@
 #include "writer/qso_record.hpp"
 
-#include <algorithm>
-
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "files/target_file.hpp"
@@ -40,11 +38,16 @@ Text qsoRecordText(const QsoFields& fields)
 void qsoRecordText(const QsoFields& fields, RecordLine& record)
 {
     // Every field with the separators that follow it; field 8 and fields 12
-    // to 15 are empty, so they lie in the separators.
+    // to 15 are empty, so they lie in the separators. Fields are a few bytes:
+    // loops, which cost less than calls to copy them.
     char* out = record.bytes;
-    const auto put = [&out](const FieldText& field, std::size_t separators) {
-        out = std::copy(field.begin(), field.end(), out);
-        out = std::fill_n(out, separators, ';');
+    const auto put = [&out](const FieldText& field, int separators) {
+        for (const char c : field) {
+            *out++ = c;
+        }
+        for (int k = 0; k < separators; ++k) {
+            *out++ = ';';
+        }
     };
     put(fields.qsoDate, 1);
     put(fields.qsoTime, 1);
