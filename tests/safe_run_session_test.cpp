@@ -316,6 +316,23 @@ TEST(SafeRunSession, RejectedLocatorGivesZeroAndALine)
     }
 }
 
+// A record that the data file cannot hold gives only the line that says so.
+TEST(SafeRunSession, RefusedRecordWithARejectedLocatorGivesOneLine)
+{
+    const TempDirectory dir;
+    const std::string line =
+        "02.09.1995   14:00   QQ1;ABC        52001     55001     JO5OSO      325";
+    writeFile(dir.file("a.log"), headerLine + line + "\r\n");
+    const auto run = runProgram({"a.log", "b.dat"}, "\nC\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(endsWith(run.output, "? C\n" + line +
+                                         "\nFehler: Feld mit ; oder Zeilenende, QSO nicht "
+                                         "übernommen\nDatei a.log zu Ende\n" +
+                                         theEnd))
+        << run.output;
+    EXPECT_EQ(readFile(dir.file("b.dat")), targetHeader);
+}
+
 // One remark line that starts with a double quote swallows the rest of the log.
 TEST(SafeRunSession, QuotedItemAcrossLinesIsReported)
 {
