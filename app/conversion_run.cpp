@@ -6,9 +6,9 @@
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
+#include "text/text_operations.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
-#include "text/text_operations.hpp"
 #include "writer/qso_record.hpp"
 #include "writer/target_header.hpp"
 

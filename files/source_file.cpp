@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
+#include "console/stop_request.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

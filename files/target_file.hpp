@@ -14,8 +14,9 @@ namespace meridox {
 class SourceFile;
 
 // The target data file: created, or opened as it is and emptied only by
-// cutToEmpty; every line lands whole, text and CR LF in one system write. A line that cannot be
-// written whole is taken back, so the file never ends in a piece of a line.
+// cutToEmpty; every line lands whole, text and CR LF in one system write. A
+// line that cannot be written whole is taken back, so the file never ends in
+// a piece of a line.
 class TargetFile {
 public:
     TargetFile() = default;

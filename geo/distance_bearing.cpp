@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/number_conversion.hpp"
+#include "text/text_operations.hpp"
 #include "geo/bearing_table.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
-#include "text/number_conversion.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
