@@ -2,6 +2,7 @@
 
 #include "app/error_trap.hpp"
 #include "console/console.hpp"
+#include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "reader/header_recognition.hpp"
@@ -27,6 +28,8 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
     state.ownLocator = header.ownLocator;
     state.headerPhase = false;
     try {
+        // Only now: a source without a header leaves an existing target as it was.
+        target.cutToEmpty();
         writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::writing, state, console);
@@ -52,7 +55,10 @@ void handOnQsoItem(Console& console, TargetFile& target, RunState& state, Contac
         return;
     }
     try {
-        writeQsoRecord(console, target, qso.fields, buffers.record);
+        if (writeQsoRecord(console, target, qso.fields, buffers.record) &&
+            !qso.locatorMessage.empty()) {
+            showLine(console, qso.locatorMessage);
+        }
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::writing, state, console);
     }
@@ -88,6 +94,9 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
             }
             continue;  // nothing to hand on in this pass
         }
+        if (source.itemSpannedLines()) {
+            showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
+        }
         if (state.headerPhase) {
             handOnHeaderItem(console, target, state);
         }
@@ -109,10 +118,16 @@ bool convertFiles(Console& console, RunState& state)
         state.sourceName = state.dirPrefix + state.sourceBase;
         state.targetName = state.dirPrefix + state.targetBase;
     }
-    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2) {
+    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2 || state.extraNames) {
         showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
                               " nicht g\x81ltig!");
         return false;
+    }
+
+    // A name is never cut: what the system cannot take whole is refused
+    // before either file is opened.
+    if (!isWholeName(state.sourceName) || !isWholeName(state.targetName)) {
+        handleFailure(Failure(failure::badFileName), FailureSite::opening, state, console);
     }
 
     SourceFile source;

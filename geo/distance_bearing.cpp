@@ -91,11 +91,12 @@ struct Intermediates {
 };
 
 // Leaves the numbers to write in state.distanceValue and state.bearingValue;
-// false when a locator was rejected, which keeps the distance of the latest
-// completed computation.
+// false when a locator was rejected.
 bool computeValues(const Text& ownLocator, std::string_view contactLocator, DistanceState& state,
                    Intermediates& steps)
 {
+    // A rejected locator gives 0 and 0, never another contact's distance.
+    state.distanceValue = 0;
     state.bearingValue = 0;
     takeOwnLocator(ownLocator, state);
     const OwnLocatorEnd& own = state.own;

@@ -65,16 +65,16 @@ void qsoRecordText(const QsoFields& fields, RecordLine& record)
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
 {
     RecordLine record;
-    writeQsoRecord(console, target, fields, record);
+    (void)writeQsoRecord(console, target, fields, record);
 }
 
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
+bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
                     RecordLine& record)
 {
     qsoRecordText(fields, record);
     if (recordBroken(record.view())) {
         showLine(console, brokenRecordMessage);
-        return;
+        return false;
     }
     // The file first, so that the screen may lag the file but never run ahead
     // of it; a record that cannot be written is still shown before its failure.
@@ -85,6 +85,7 @@ void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& field
         throw;
     }
     showLine(console, record.view());
+    return true;
 }
 
 }  // namespace meridox

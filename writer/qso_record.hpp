@@ -42,8 +42,8 @@ void qsoRecordText(const QsoFields& fields, RecordLine& record);
 // Writes the record as one line and shows it; a contact with a field that
 // would break the record gets a "Fehler: " line instead and is not written.
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
-// The same with the record built in record.
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
+// The same with the record built in record; false when it was refused.
+bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
                     RecordLine& record);
 
 }  // namespace meridox
