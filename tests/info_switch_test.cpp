@@ -74,7 +74,8 @@ TEST(InfoSwitch, VersionPrintsNameVersionAndCredit)
     const TempDirectory directory;
     const auto run = runWithInputClosed("--version", directory.path());
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, std::string("meridox ") + MERIDOX_VERSION + "\n(c) die MERIDOX-Autoren\n");
+    EXPECT_EQ(run.output,
+              std::string("meridox ") + MERIDOX_VERSION + "\n(c) die MERIDOX-Autoren\n");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 
