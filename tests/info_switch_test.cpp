@@ -2,6 +2,7 @@
 // keyboard, and nothing else happens.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,6 +107,26 @@ TEST(InfoSwitch, HelpPrintsTheHelpScreenAndTheUsageAsTranscript)
         for (const char c : line) {
             EXPECT_GE(static_cast<unsigned char>(c), 32U) << "no control byte: " << line;
         }
+    }
+}
+
+// A full disk under the output is a failure, not an answer given.
+TEST(InfoSwitch, OutputThatCannotBeWrittenFails)
+{
+    const TempDirectory directory;
+    for (const char* argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        testing::RunOptions options;
+        options.inChild = [] {
+            dup2(STDOUT_FILENO, STDERR_FILENO);
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0 || dup2(full, STDOUT_FILENO) < 0) {
+                _exit(126);
+            }
+        };
+        const auto run = runProgram({argument}, "", directory.path(), options);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.output, "meridox: Ausgabe nicht schreibbar\n");
     }
 }
 
