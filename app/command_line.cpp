@@ -43,6 +43,8 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
     result.runMode = RunMode::commandLine;
     result.sourceName = stripLeadingBlanks(*first);
     result.targetName = stripLeadingBlanks(joinWithBlanks(first + 1, arguments.end()));
+    // A shell expands *.log into many names; quoted blanks stay in one.
+    result.extraNames = arguments.end() - first > 2;
     return result;
 }
 

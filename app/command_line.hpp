@@ -11,11 +11,14 @@ struct CommandLine {
     RunMode runMode = RunMode::dialogue;
     Text sourceName;
     Text targetName;
+    // Three or more names: targetName then holds all but the first, joined by
+    // blanks, for the name check to show.
+    bool extraNames = false;
 };
 
 // The arguments as the shell split them, in code page 437: none (or blanks only)
 // is the dialogue, exactly -h, -? or -H the help screen, otherwise the first
-// argument names the source and the rest, joined by blanks, the target.
+// argument names the source and the second the target.
 [[nodiscard]] CommandLine parseCommandLine(const std::vector<Text>& arguments);
 
 // --help and --version, each only as the one argument, answer at once on

@@ -3,6 +3,7 @@
 #include "app/error_trap.hpp"
 #include "app/record_queue.hpp"
 #include "console/console.hpp"
+#include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "text/text_operations.hpp"
@@ -28,6 +29,8 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
     state.ownLocator = header.ownLocator;
     state.headerPhase = false;
     try {
+        // Only now: a source without a header leaves an existing target as it was.
+        target.cutToEmpty();
         writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::writing, state, console);
@@ -54,6 +57,9 @@ void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, Cont
     }
     if (showQsoRecord(console, qso.fields, buffers.record)) {
         records.add(buffers.record.view());
+        if (!qso.locatorMessage.empty()) {
+            showLine(console, qso.locatorMessage);
+        }
     }
 }
 
@@ -89,6 +95,9 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQu
             }
             continue;  // nothing to hand on in this pass
         }
+        if (source.itemSpannedLines()) {
+            showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
+        }
         if (state.headerPhase) {
             handOnHeaderItem(console, target, state);
         }
@@ -111,10 +120,16 @@ bool convertFiles(Console& console, RunState& state)
         state.sourceName = state.dirPrefix + state.sourceBase;
         state.targetName = state.dirPrefix + state.targetBase;
     }
-    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2) {
+    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2 || state.extraNames) {
         showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
                               " nicht g\x81ltig!");
         return false;
+    }
+
+    // A name is never cut: what the system cannot take whole is refused
+    // before either file is opened.
+    if (!isWholeName(state.sourceName) || !isWholeName(state.targetName)) {
+        handleFailure(Failure(failure::badFileName), FailureSite::opening, state, console);
     }
 
     SourceFile source;

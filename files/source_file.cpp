@@ -170,6 +170,9 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         if (code == quote) {
             break;
         }
+        if (code == carriageReturn || code == lineFeed) {
+            spannedLines_ = true;
+        }
         append(item, tooLong, code);
     }
     for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
@@ -206,7 +209,11 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
             }
             return;
         }
-        // A line feed or TAB is dropped.
+        // Linux editors end lines with a line feed alone.
+        if (code == lineFeed) {
+            return;
+        }
+        // A TAB is dropped.
     }
 }
 
@@ -219,6 +226,7 @@ Text SourceFile::readItem()
 
 std::string_view SourceFile::readItemView()
 {
+    spannedLines_ = false;
     if (isOpen()) {
         while (position_ < filled_ && buffer_[position_] == blank) {
             ++position_;
@@ -230,7 +238,7 @@ std::string_view SourceFile::readItemView()
             const std::size_t run = plainRunLength(start, filled_ - position_);
             const std::size_t end = position_ + run;
             if (run <= maxTextLength && end + 1 < filled_) {
-                if (buffer_[end] == comma) {
+                if (buffer_[end] == comma || buffer_[end] == lineFeed) {
                     position_ = end + 1;
                     return {start, run};
                 }
@@ -247,6 +255,7 @@ std::string_view SourceFile::readItemView()
 
 void SourceFile::readItem(Text& item)
 {
+    spannedLines_ = false;
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
     }
@@ -268,6 +277,7 @@ void SourceFile::readItem(Text& item)
         readPlain(spare_, tooLong);
     }
     if (tooLong) {
+        spannedLines_ = false;
         throw Failure(failure::textTooLong);
     }
     item.swap(spare_);

@@ -1,5 +1,6 @@
 #include "files/target_file.hpp"
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -23,6 +24,21 @@ void TargetFile::open(const Text& name, const SourceFile* source)
         throw Failure(failure::fileAlreadyOpen);
     }
     fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
+    wholeLinesEnd_ = 0;
+}
+
+void TargetFile::cutToEmpty()
+{
+    if (!isOpen()) {
+        throw Failure(failure::badFileNumber);
+    }
+    // A file that is empty already is not cut: on some file systems (ext4) a
+    // cut file is written back as soon as it is closed, at a cost for every run.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::ftruncate(fd_, 0) != 0) {
+        throw Failure(failure::deviceFailure);
+    }
     wholeLinesEnd_ = 0;
 }
 

@@ -13,9 +13,10 @@ namespace meridox {
 
 class SourceFile;
 
-// The target data file: created, or emptied when it exists; every line lands
-// whole, text and CR LF in one system write. A line that cannot be written
-// whole is taken back, so the file never ends in a piece of a line.
+// The target data file: created, or opened as it is and emptied only by
+// cutToEmpty; every line lands whole, text and CR LF in one system write. A
+// line that cannot be written whole is taken back, so the file never ends in
+// a piece of a line.
 class TargetFile {
 public:
     TargetFile() = default;
@@ -26,7 +27,11 @@ public:
     // Failures: 76 directory missing, 75 refused (read-only file, a directory),
     // 64 empty name or one with * or ?, 67 no free handle, 55 already open;
     // 75 also when the name leads to the open source, which must not be emptied.
+    // The file stays locked until it is closed: one run per target.
     void open(const Text& name, const SourceFile* source = nullptr);
+    // Cuts an existing file to length 0, before its first line. Failures:
+    // 57 the system refused, 52 not open.
+    void cutToEmpty();
     // Failures: 61 disk full, 57 other write error, 52 not open.
     void writeLine(std::string_view text);
 

@@ -125,6 +125,8 @@ struct Intermediates {
 bool computeValues(const Text& ownLocator, std::string_view contactLocator, DistanceState& state,
                    Intermediates& steps)
 {
+    // A rejected locator gives 0 and 0, never another contact's distance.
+    state.distanceValue = 0;
     state.bearingValue = 0;
 
     OwnLocatorEnd& own = state.own;
@@ -143,7 +145,6 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
         state.latitudesWide.clear();
     }
     if (!own.valid) {
-        // A rejected locator delivers the distance of the previous contact.
         return false;
     }
     if (locatorError(contactLocator) != 0) {

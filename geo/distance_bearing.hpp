@@ -74,8 +74,8 @@ struct OwnLocatorEnd {
     long double cosLatitude = 0;
 };
 
-// What links one computation to the next: the distance of the latest completed
-// computation is delivered again when a locator is rejected.
+// What one computation leaves for the next: the values last delivered (0 and 0
+// after a rejected locator) and what is kept of the own locator's terms.
 struct DistanceState {
     float distanceValue = 0;
     float bearingValue = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geo/locator.hpp"
 #include "text/number_conversion.hpp"
 #include "text/text_operations.hpp"
 
@@ -348,6 +349,15 @@ void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreach
     }
 }
 
+// The own locator is looked at first; when it is rejected, the contact's is not.
+Text rejectedLocatorMessage(const Text& ownLocator, std::string_view contactLocator)
+{
+    const bool ownRejected = locatorError(ownLocator) != 0;
+    return (ownRejected ? "Fehler: eigener Locator " + ownLocator
+                        : "Fehler: Locator " + Text(contactLocator)) +
+           " ung\201ltig, Entfernung und Richtung 0";
+}
+
 }  // namespace
 
 ReportSerial splitReportSerial(const Text& window)
@@ -372,6 +382,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     QsoFields& fields = result.fields;
     result.complete = false;
     result.message.clear();
+    result.locatorMessage.clear();
     result.recognised =
         line.size() >= shortestContactLine && isDigit(static_cast<unsigned char>(line[0]));
     if (!result.recognised) {
@@ -438,8 +449,10 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein QRB gefunden", distanceFields);
         return;
     }
-    (void)computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
-                                 fields.distanceText, fields.bearingText);
+    if (!computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
+                                fields.distanceText, fields.bearingText)) {
+        result.locatorMessage = rejectedLocatorMessage(ownLocator, fields.contactLocator);
+    }
     result.complete = true;
 }
 
