@@ -32,6 +32,7 @@ const std::vector<Text>& usageLines()
         "Exit-Status:",
         "  0       normales Ende",
         "  1       Datei nicht gefunden oder nicht generierbar, Dateiname ung\201ltig",
+        "          oder mehr als zwei Namen",
         "  2       Schreiben fehlgeschlagen",
         "  3       Tastatureingabe zu Ende, bevor das Programm fertig war",
         "  4       Quelle nicht bis zum Ende gelesen",
