@@ -9,8 +9,8 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "console/stop_request.hpp"
 #include "files/platform.hpp"
+#include "console/stop_request.hpp"
 
 int main(int argc, char** argv)
 {
