@@ -48,6 +48,20 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
     return result;
 }
 
+InfoSwitch infoSwitch(const std::vector<Text>& arguments)
+{
+    if (arguments.size() != 1) {
+        return InfoSwitch::none;
+    }
+    if (arguments.front() == "--help") {
+        return InfoSwitch::help;
+    }
+    if (arguments.front() == "--version") {
+        return InfoSwitch::version;
+    }
+    return InfoSwitch::none;
+}
+
 Text confirmationLine(const Text& sourceName, const Text& targetName)
 {
     return sourceName + " wird in " + targetName + " konvertiert!";

@@ -21,6 +21,11 @@ struct CommandLine {
 // argument names the source and the second the target.
 [[nodiscard]] CommandLine parseCommandLine(const std::vector<Text>& arguments);
 
+// --help and --version, each only as the one argument, answer at once on
+// standard output, before any key wait or file.
+enum class InfoSwitch { none, help, version };
+[[nodiscard]] InfoSwitch infoSwitch(const std::vector<Text>& arguments);
+
 // The line that announces a conversion started from the command line.
 [[nodiscard]] Text confirmationLine(const Text& sourceName, const Text& targetName);
 
