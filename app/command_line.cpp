@@ -43,7 +43,23 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
     result.runMode = RunMode::commandLine;
     result.sourceName = stripLeadingBlanks(*first);
     result.targetName = stripLeadingBlanks(joinWithBlanks(first + 1, arguments.end()));
+    // A shell expands *.log into many names; quoted blanks stay in one.
+    result.extraNames = arguments.end() - first > 2;
     return result;
+}
+
+InfoSwitch infoSwitch(const std::vector<Text>& arguments)
+{
+    if (arguments.size() != 1) {
+        return InfoSwitch::none;
+    }
+    if (arguments.front() == "--help") {
+        return InfoSwitch::help;
+    }
+    if (arguments.front() == "--version") {
+        return InfoSwitch::version;
+    }
+    return InfoSwitch::none;
 }
 
 Text confirmationLine(const Text& sourceName, const Text& targetName)

@@ -1,13 +1,13 @@
 #include "app/conversion_run.hpp"
 
 #include "app/error_trap.hpp"
-#include "app/record_queue.hpp"
 #include "console/console.hpp"
+#include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "text/text_operations.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
+#include "text/text_operations.hpp"
 #include "writer/qso_record.hpp"
 #include "writer/target_header.hpp"
 
@@ -28,6 +28,8 @@ void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
     state.ownLocator = header.ownLocator;
     state.headerPhase = false;
     try {
+        // Only now: a source without a header leaves an existing target as it was.
+        target.cutToEmpty();
         writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::writing, state, console);
@@ -40,7 +42,7 @@ struct ContactBuffers {
     RecordLine record;
 };
 
-void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, ContactBuffers& buffers)
+void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
 {
     QsoLineResult& qso = buffers.qso;
     parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
@@ -52,8 +54,13 @@ void handOnQsoItem(Console& console, RecordQueue& records, RunState& state, Cont
         showLine(console, qso.message);
         return;
     }
-    if (showQsoRecord(console, qso.fields, buffers.record)) {
-        records.add(buffers.record.view());
+    try {
+        if (writeQsoRecord(console, target, qso.fields, buffers.record) &&
+            !qso.locatorMessage.empty()) {
+            showLine(console, qso.locatorMessage);
+        }
+    } catch (const Failure& failure) {
+        handleFailure(failure, FailureSite::writing, state, console);
     }
 }
 
@@ -72,13 +79,11 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
     state.sourceIncomplete = true;
 }
 
-void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQueue& records,
-              RunState& state)
+void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
 {
     state.headerPhase = true;
     ContactBuffers buffers;
     for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
-        records.writeIfDue();
         try {
             state.lineText = source.readItemView();
         } catch (const Failure& failure) {
@@ -89,14 +94,16 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RecordQu
             }
             continue;  // nothing to hand on in this pass
         }
+        if (source.itemSpannedLines()) {
+            showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
+        }
         if (state.headerPhase) {
             handOnHeaderItem(console, target, state);
         }
         if (!state.headerPhase) {
-            handOnQsoItem(console, records, state, buffers);
+            handOnQsoItem(console, target, state, buffers);
         }
     }
-    records.write();
     reportCutSource(console, source, state);
 }
 
@@ -111,19 +118,22 @@ bool convertFiles(Console& console, RunState& state)
         state.sourceName = state.dirPrefix + state.sourceBase;
         state.targetName = state.dirPrefix + state.targetBase;
     }
-    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2) {
+    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2 || state.extraNames) {
         showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
                               " nicht g\x81ltig!");
         return false;
     }
 
+    // A name is never cut: what the system cannot take whole is refused
+    // before either file is opened.
+    if (!isWholeName(state.sourceName) || !isWholeName(state.targetName)) {
+        handleFailure(Failure(failure::badFileName), FailureSite::opening, state, console);
+    }
+
     SourceFile source;
     TargetFile target;
-    RecordQueue records(console, target, state);
-    source.setBeforeWait([&console, &records] {
-        records.write();
-        console.flush();
-    });
+    // What was shown reaches the screen before the program waits for more input.
+    source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(state.sourceName);
@@ -131,14 +141,7 @@ bool convertFiles(Console& console, RunState& state)
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }
-    try {
-        readLoop(console, source, target, records, state);
-    } catch (...) {
-        // A stop or an end of the program still writes what was converted.
-        records.write();
-        throw;
-    }
-    records.write();
+    readLoop(console, source, target, state);
     source.close();
     target.close();
     return true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
+#include "app/info_text.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
@@ -23,12 +25,16 @@ void reportOnStandardError(const std::string& message)
 int main(int argc, char** argv)
 {
     meridox::openClosedStandardDescriptors();
-    meridox::installStopHandlers();
-    meridox::installSuspendHandlers();
     std::vector<meridox::Text> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(meridox::nameToCp437(argv[i]));
     }
+    // Answered before the console exists: no key wait, the terminal untouched.
+    if (const auto info = meridox::infoSwitch(arguments); info != meridox::InfoSwitch::none) {
+        return meridox::answerInfoSwitch(info, STDOUT_FILENO);
+    }
+    meridox::installStopHandlers();
+    meridox::installSuspendHandlers();
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
     int status = 0;

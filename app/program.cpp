@@ -41,7 +41,11 @@ int converse(Console& console, RunState& state)
     if (!convertFiles(console, state)) {
         return exitStatus::fileMessage;
     }
-    return state.sourceIncomplete ? exitStatus::sourceIncomplete : exitStatus::normal;
+    if (state.sourceIncomplete) {
+        return exitStatus::sourceIncomplete;
+    }
+    // Still looking for the header when the source ended.
+    return state.headerPhase ? exitStatus::noHeader : exitStatus::normal;
 }
 
 }  // namespace
@@ -56,6 +60,7 @@ int runProgram(Console& console, const std::vector<Text>& arguments)
         // as typed stand in for them on the screen.
         state.sourceName = commandLine.sourceName;
         state.targetName = commandLine.targetName;
+        state.extraNames = commandLine.extraNames;
         state.sourceBase = commandLine.sourceName;
         state.targetBase = commandLine.targetName;
     }

@@ -16,6 +16,7 @@ inline constexpr int normal = 0;
 inline constexpr int fileMessage = 1;       // a file could not be found, opened or named
 inline constexpr int writeFailure = 2;      // the target file could not be written
 inline constexpr int sourceIncomplete = 4;  // the source was not read to its end
+inline constexpr int noHeader = 5;          // the source held no header item
 }  // namespace exitStatus
 
 // What one run knows, from the command line to the end of the conversion.
@@ -26,6 +27,8 @@ struct RunState {
     Text targetBase;
     Text sourceName;
     Text targetName;
+    // More than two names on the command line: the name check refuses them.
+    bool extraNames = false;
     Text scoringGroupLetter;
     bool headerPhase = false;
     long passCounter = 0;

@@ -22,11 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "text/number_conversion.hpp"
-#include "geo/bearing_table.hpp"
 #include "geo/distance_bearing.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
+#include "text/number_conversion.hpp"
 
 namespace {
 
@@ -40,16 +39,6 @@ unsigned workerCount()
 bool sameBits(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-// The sine of the angle as the bearing step takes it, against the extended sine.
-bool sineClose(const meridox::CentralAngle& central)
-{
-    if (central.angle == 0) {
-        return true;
-    }
-    const Wide exact = std::sin(Wide{central.angle});
-    return std::fabs((meridox::sineOfAngle(central) - exact) / exact) <= 1e-14L;
 }
 
 // Runs check(value) for every single of magnitude up to just above 1, both
@@ -97,9 +86,8 @@ struct Counts {
 int checkSteps()
 {
     return overEverySingle("steps", [](float value, std::uint64_t badSoFar) {
-        const meridox::CentralAngle central = meridox::centralAngleSteps(value);
         const bool angleSame =
-            sameBits(central.angle, meridox::centralAngleWide(value)) && sineClose(central);
+            sameBits(meridox::centralAngle(value), meridox::centralAngleWide(value));
         const bool bearingSame =
             sameBits(meridox::bearingAngle(value), meridox::bearingWide(value));
         const bool same = angleSame && bearingSame;
@@ -140,25 +128,29 @@ float modelBearing(float sinBearing, bool west, bool east, bool south, bool nort
 int checkBearings()
 {
     struct Case {
-        meridox::Quadrant quadrant;
+        float ownLon, ownLat, contactLon, contactLat;
         bool west, east, south, north;
     };
-    // One placement of the own place for each quadrant rule.
+    // One placement of the own place for each quadrant rule, and the same place.
     constexpr Case cases[] = {
-        {meridox::Quadrant::asIs, true, false, true, false},
-        {meridox::Quadrant::fromSouth, true, false, false, true},
-        {meridox::Quadrant::opposite, false, true, false, true},
-        {meridox::Quadrant::fromNorthWest, false, true, true, false},
+        {0.1F, 0.5F, 0.2F, 0.6F, true, false, true, false},
+        {0.1F, 0.5F, 0.2F, 0.4F, true, false, false, true},
+        {0.2F, 0.5F, 0.1F, 0.4F, false, true, false, true},
+        {0.2F, 0.5F, 0.1F, 0.6F, false, true, true, false},
+        {0.1F, 0.5F, 0.1F, 0.5F, false, false, false, false},
     };
-    const meridox::BearingTable& table = meridox::BearingTable::shared();
-    return overEverySingle("bearings", [&table, &cases](float value, std::uint64_t badSoFar) {
+    return overEverySingle("bearings", [&cases](float value, std::uint64_t badSoFar) {
         Counts counts;
+        const float bearing = meridox::bearingAngle(value);
         for (const Case& c : cases) {
             const float want = modelBearing(value, c.west, c.east, c.south, c.north);
-            if (!sameBits(table.wholeBearing(value, c.quadrant), want)) {
+            const float got = meridox::roundHalfEven(
+                meridox::bearingFromNorth(bearing, c.ownLon, c.ownLat, c.contactLon, c.contactLat));
+            if (!sameBits(got, want)) {
                 if (badSoFar + counts.failed < 5) {
-                    std::printf("differs at %a in quadrant %d\n", static_cast<double>(value),
-                                static_cast<int>(c.quadrant));
+                    std::printf("differs at %a with the own place at %g %g\n",
+                                static_cast<double>(value), static_cast<double>(c.ownLon),
+                                static_cast<double>(c.ownLat));
                 }
                 ++counts.failed;
             }
@@ -189,8 +181,7 @@ Model model(const meridox::LocatorPosition& own, const meridox::LocatorPosition&
                                     std::sin(Wide{lat}) * std::sin(Wide{ownLat}));
     m.centralAngle = meridox::centralAngleWide(m.cosAngle);
     const auto raw = static_cast<float>(6368 * Wide{m.centralAngle});
-    const meridox::GapAndLatitude terms{std::sin(gap), std::cos(Wide{lat}), 0, 0};
-    m.sinBearing = meridox::sinBearingWide(terms, m.centralAngle);
+    m.sinBearing = meridox::sinBearingWide(std::sin(gap), std::cos(Wide{lat}), m.centralAngle);
     m.distance = meridox::roundHalfEven(static_cast<float>(0.5L + raw));
     m.bearing = modelBearing(m.sinBearing, ownLon<lon, ownLon> lon, ownLat<lat, ownLat> lat);
     return m;

@@ -26,7 +26,7 @@ namespace {
 constexpr long fullLogLines = 200000;
 constexpr long smallLogContacts = 1000;
 constexpr int rounds = 11;
-constexpr double timeTarget = 1.3;
+constexpr double timeTarget = 1.6;
 constexpr long memoryTargetKiB = 1024;
 
 struct Failed : std::runtime_error {

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,59 +47,26 @@ bool isOwnGlyph(char byte)
     return byte >= ' ' && byte <= '~';
 }
 
-// Not zero when a byte of word is below blank or above tilde.
-std::uint64_t outsideOwnGlyphs(std::uint64_t word)
-{
-    const std::uint64_t below = (word - everyByte * ' ') & ~word & highBitOfEveryByte;
-    const std::uint64_t above = ((word + everyByte * (0x7F - '~')) | word) & highBitOfEveryByte;
-    return below | above;
-}
-
 // How many bytes from the start are printable ASCII, which is its own glyph.
 std::size_t ownGlyphRun(const char* bytes, std::size_t count)
 {
-    // Eight bytes at a time: a high bit marks a byte below 0x20 or above 0x7E.
     std::size_t run = 0;
-    for (; run + sizeof(std::uint64_t) <= count; run += sizeof(std::uint64_t)) {
-        if (outsideOwnGlyphs(loadWord(bytes + run)) != 0) {
-            break;
-        }
-    }
     while (run < count && isOwnGlyph(bytes[run])) {
         ++run;
     }
     return run;
 }
 
-// True when every byte is printable ASCII; the last word may overlap the one
-// before it, so that no byte needs a look of its own.
-bool allOwnGlyphs(const char* bytes, std::size_t count)
+// True when every byte is printable ASCII. Nearly every line is, so all of
+// it is looked at: a count without an early way out, which the compiler can
+// take in many bytes at a time.
+bool allOwnGlyphs(std::string_view text)
 {
-    constexpr std::size_t wordSize = sizeof(std::uint64_t);
-    if (count < wordSize) {
-        return ownGlyphRun(bytes, count) == count;
+    int others = 0;
+    for (const char byte : text) {
+        others += isOwnGlyph(byte) ? 0 : 1;
     }
-    if (count >= blockSize) {
-        // Sixteen at a time; the last block may overlap the one before it.
-        // Taken as signed, every byte from 0x80 on is below blank too.
-        using SignedBlock = signed char __attribute__((vector_size(blockSize)));
-        const auto outside = [](const char* at) {
-            SignedBlock block;
-            std::memcpy(&block, at, sizeof block);
-            return (block < ' ') | (block == 0x7F);
-        };
-        auto marks = outside(bytes + count - blockSize);
-        for (std::size_t at = 0; at + blockSize < count; at += blockSize) {
-            marks |= outside(bytes + at);
-        }
-        return !anyMarked(marks);
-    }
-    std::uint64_t marks = 0;
-    for (std::size_t at = 0; at + wordSize < count; at += wordSize) {
-        marks |= outsideOwnGlyphs(loadWord(bytes + at));
-    }
-    marks |= outsideOwnGlyphs(loadWord(bytes + count - wordSize));
-    return marks == 0;
+    return others == 0;
 }
 
 bool isItemLead(unsigned char code)
@@ -155,8 +120,6 @@ struct Console::State {
     // Offset (over everything ever buffered) from which output is held back.
     static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
     std::size_t heldFrom = noHold;
-    // Offset from which output is kept so that it can be taken back.
-    std::size_t keptFrom = noHold;
     TerminalMode terminal;
     KeyDecoder decoder;
     bool inputClosed = false;
@@ -227,10 +190,9 @@ struct Console::State {
     bool writeOut(std::size_t count) noexcept;
     void noteShown(std::size_t count);
     void redrawAfterContinue() noexcept;
-    // Kept output waits for release, which flushes all of it at once.
     void flushIfLarge()
     {
-        if (keptFrom == noHold && buffer.size() >= flushThreshold) {
+        if (buffer.size() >= flushThreshold) {
             flushNow();
         }
     }
@@ -245,11 +207,9 @@ void Console::State::flushNow() noexcept
 {
     redrawAfterContinue();
     // A held-back echo stays in the buffer; everything before it goes out.
-    const auto below = [this](std::size_t from) {
-        return from == noHold || from < flushedBytes ? buffer.size()
-                                                     : std::min(buffer.size(), from - flushedBytes);
-    };
-    const std::size_t limit = std::min(below(heldFrom), below(keptFrom));
+    const std::size_t limit = heldFrom == noHold || heldFrom < flushedBytes
+                                  ? buffer.size()
+                                  : std::min(buffer.size(), heldFrom - flushedBytes);
     if (limit == 0) {
         return;
     }
@@ -456,7 +416,7 @@ void Console::showText(std::string_view text)
         s.lineEnd();
     }
     // Most lines are printable ASCII and fit the rest of the line: copied whole.
-    if (s.column - 1 + length < s.width && allOwnGlyphs(text.data(), text.size())) {
+    if (s.column - 1 + length < s.width && allOwnGlyphs(text)) {
         s.buffer.append(text);
         s.column += length;
     } else {
@@ -578,36 +538,6 @@ void Console::flush()
     state_->flushNow();
 }
 
-Console::Mark Console::mark() const
-{
-    return {state_->flushedBytes + state_->buffer.size(), state_->column};
-}
-
-void Console::keepFrom(const Mark& mark)
-{
-    state_->keptFrom = mark.offset;
-}
-
-void Console::release()
-{
-    state_->keptFrom = State::noHold;
-    state_->flushIfLarge();
-}
-
-void Console::takeBack(const Mark& mark)
-{
-    State& s = *state_;
-    if (mark.offset >= s.flushedBytes && mark.offset - s.flushedBytes <= s.buffer.size()) {
-        s.buffer.erase(mark.offset - s.flushedBytes);
-        s.column = mark.column;
-    }
-}
-
-bool Console::full() const
-{
-    return state_->buffer.size() >= flushThreshold;
-}
-
 int Console::column() const
 {
     return state_->column;
@@ -634,15 +564,7 @@ bool Console::showWholeLine(std::string_view text)
 
 void Console::showLine(std::string_view text)
 {
-    if (!allOwnGlyphs(text.data(), text.size()) || !showWholeLine(text)) {
-        showText(text);
-        newLine();
-    }
-}
-
-void Console::showPrintableLine(std::string_view text)
-{
-    if (!showWholeLine(text)) {
+    if (!allOwnGlyphs(text) || !showWholeLine(text)) {
         showText(text);
         newLine();
     }

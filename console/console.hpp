@@ -32,9 +32,6 @@ public:
     void showText(std::string_view text);
     // showText and newLine.
     void showLine(std::string_view text);
-    // showLine for a text that is known to hold printable ASCII only (blank
-    // to tilde), which is its own glyph: it is not looked at again.
-    void showPrintableLine(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or
@@ -47,20 +44,6 @@ public:
 
     void flush();
 
-    // A place in the output. While output is kept from a mark, nothing from
-    // there on leaves the buffer, so that it can still be taken back.
-    struct Mark {
-        std::size_t offset = 0;  // counted over everything ever buffered
-        int column = 1;
-    };
-    [[nodiscard]] Mark mark() const;
-    void keepFrom(const Mark& mark);
-    // Output flows again, and is flushed if the buffer is full.
-    void release();
-    // Drops what came after mark, which must lie in the kept output.
-    void takeBack(const Mark& mark);
-    // The buffer holds as much as a flush writes at once.
-    [[nodiscard]] bool full() const;
     [[nodiscard]] int column() const;  // 1 = first column
     [[nodiscard]] int width() const;
 

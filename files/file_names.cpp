@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.hpp"
@@ -16,8 +19,6 @@
 namespace meridox {
 
 namespace {
-
-constexpr std::size_t maxNameLength = 255;
 
 bool isDirectory(const std::string& path)
 {
@@ -71,14 +72,52 @@ std::string caseVariant(const std::string& directory, const std::string& part)
     return *std::min_element(matches.begin(), matches.end());
 }
 
+// A name that ends in .log, in any case, is a source log.
+bool isLogName(const std::string& path)
+{
+    constexpr std::string_view extension = ".log";
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    return upperCase(Text(path.substr(path.size() - extension.size()))) == ".LOG";
+}
+
 }  // namespace
 
 std::string systemPath(const Text& name)
 {
-    Text typed = name.substr(0, std::min(name.size(), maxNameLength));
-    typed = typed.substr(0, typed.find('\0'));
+    Text typed = name;
     std::replace(typed.begin(), typed.end(), '\\', '/');
     return cp437ToUtf8(typed);
+}
+
+bool isWholeName(const Text& name)
+{
+    // A special key gives code 0, and a control code would reach the system
+    // as its glyph: neither names the file that was meant.
+    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127;
+    });
+    if (!plain) {
+        return false;
+    }
+    const std::string path = systemPath(name);
+    if (path.size() >= PATH_MAX) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (end - start > NAME_MAX) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string resolveCase(const std::string& path)
@@ -142,19 +181,23 @@ int openFailureCode(int error, const std::string& path)
 
 int openByName(const Text& name, OpenMode mode, int keepIntact)
 {
-    const Text used = name.substr(0, std::min(name.size(), maxNameLength));
-    if (used.empty() || used.find_first_of("*?") != Text::npos) {
+    if (name.empty() || name.find_first_of("*?") != Text::npos || !isWholeName(name)) {
         throw Failure(failure::badFileName);
     }
-    const std::string path = resolveCase(systemPath(used));
+    const std::string path = resolveCase(systemPath(name));
     if (path.empty()) {
         throw Failure(failure::badFileName);
     }
     // Non-blocking only for the open itself: a FIFO without a partner must
     // not hang the program.
-    // Emptied only once it is known not to be the file that must stay intact.
-    const int flags = mode == OpenMode::reading ? O_RDONLY : O_WRONLY | O_CREAT;
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // Never emptied here: only once the source has shown its header.
+    constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool existed = true;
+    int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
+    if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
+        existed = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
+    }
     if (fd < 0) {
         throw Failure(openFailureCode(errno, path));
     }
@@ -169,13 +212,15 @@ int openByName(const Text& name, OpenMode mode, int keepIntact)
         ::close(fd);
         throw Failure(failure::accessDenied);
     }
-    // A file that is empty already is not cut: on some file systems (ext4) a
-    // cut file is written back as soon as it is closed, at a cost for every run.
-    if (mode == OpenMode::writing && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
+    if (mode == OpenMode::writing && existed && isLogName(path)) {
         ::close(fd);
-        throw Failure(openFailureCode(error, path));
+        throw Failure(failure::accessDenied);
+    }
+    // One run per target: a second one must not write into the first one's lines.
+    if (mode == OpenMode::writing && S_ISREG(status.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        throw Failure(failure::writeProtected);
     }
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags >= 0) {

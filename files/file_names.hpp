@@ -13,15 +13,22 @@ enum class OpenMode { reading, writing };
 
 // Opens a typed name and returns the descriptor (close-on-exec). Reading
 // takes the exact name, else an entry that differs from it only in case;
-// writing reuses such an entry, else creates the name as typed (or empties
-// the file that is there). Failures: 64 empty name or one with * or ?,
-// 53 missing, 76 directory missing, 75 refused or a directory, 67 no free
-// handle, 61 no space, 57 device failure. A name that leads to the same file
-// as the descriptor keepIntact is refused with 75 and that file left as it is.
+// writing reuses such an entry, else creates the name as typed; a file that
+// is there is left as it is (TargetFile empties it), but locked for this run.
+// Failures: 64 empty name, one with * or ?, or one that is not whole,
+// 53 missing, 76 directory missing, 75 refused or a directory, 70 locked by
+// another run, 67 no free handle, 61 no space, 57 device failure. A name that
+// leads to the same file as the descriptor keepIntact, and for writing an
+// existing file whose name ends in .log (any case), are refused with 75 and
+// the file left as it is.
 [[nodiscard]] int openByName(const Text& name, OpenMode mode, int keepIntact = -1);
 
-// The path of a typed name as the system writes it: at most 255 characters
-// of the name (up to a code 0), "\" as "/", UTF-8.
+// Whether the system can take the name whole and unchanged: no code 0 or
+// other control code, no part longer than NAME_MAX bytes and the whole shorter
+// than PATH_MAX bytes as the system writes it. A name is never cut.
+[[nodiscard]] bool isWholeName(const Text& name);
+
+// The path of a typed name as the system writes it: "\" as "/", UTF-8.
 [[nodiscard]] std::string systemPath(const Text& name);
 
 // The path with each part that does not exist replaced by the entry of its

@@ -6,14 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 
 #include "common/failure.hpp"
-#include "files/file_names.hpp"
 #include "console/stop_request.hpp"
-#include "text/text_operations.hpp"
+#include "files/file_names.hpp"
 
 namespace meridox {
 
@@ -61,17 +58,7 @@ constexpr std::array<bool, 256> decisionBytes = [] {
 
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
-    // Sixteen bytes at a time up to the first comma or control byte; on from
-    // there byte by byte, as not every control byte ends the run.
     std::size_t run = 0;
-    for (; run + blockSize <= count; run += blockSize) {
-        const ByteBlock block = loadBlock(bytes + run);
-        const std::size_t first = firstMarked((block == comma) | (block < blank));
-        if (first < blockSize) {
-            run += first;
-            break;
-        }
-    }
     while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
         ++run;
     }
@@ -170,6 +157,9 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         if (code == quote) {
             break;
         }
+        if (code == carriageReturn || code == lineFeed) {
+            spannedLines_ = true;
+        }
         append(item, tooLong, code);
     }
     for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
@@ -206,7 +196,11 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
             }
             return;
         }
-        // A line feed or TAB is dropped.
+        // Linux editors end lines with a line feed alone.
+        if (code == lineFeed) {
+            return;
+        }
+        // A TAB is dropped.
     }
 }
 
@@ -219,6 +213,7 @@ Text SourceFile::readItem()
 
 std::string_view SourceFile::readItemView()
 {
+    spannedLines_ = false;
     if (isOpen()) {
         while (position_ < filled_ && buffer_[position_] == blank) {
             ++position_;
@@ -230,7 +225,7 @@ std::string_view SourceFile::readItemView()
             const std::size_t run = plainRunLength(start, filled_ - position_);
             const std::size_t end = position_ + run;
             if (run <= maxTextLength && end + 1 < filled_) {
-                if (buffer_[end] == comma) {
+                if (buffer_[end] == comma || buffer_[end] == lineFeed) {
                     position_ = end + 1;
                     return {start, run};
                 }
@@ -247,6 +242,7 @@ std::string_view SourceFile::readItemView()
 
 void SourceFile::readItem(Text& item)
 {
+    spannedLines_ = false;
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
     }
@@ -268,6 +264,7 @@ void SourceFile::readItem(Text& item)
         readPlain(spare_, tooLong);
     }
     if (tooLong) {
+        spannedLines_ = false;
         throw Failure(failure::textTooLong);
     }
     item.swap(spare_);

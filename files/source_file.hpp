@@ -10,7 +10,7 @@
 namespace meridox {
 
 // The source log, read item by item: leading blanks skipped, an item ends at a
-// comma or CR (CR LF), LF and TAB dropped, quoted items taken whole, Ctrl-Z or
+// comma, CR (CR LF) or LF, TAB dropped, quoted items taken whole, Ctrl-Z or
 // the end of the file give failure 62.
 class SourceFile {
 public:
@@ -32,6 +32,9 @@ public:
     // the read buffer and are not copied at all.
     [[nodiscard]] std::string_view readItemView();
     void close() noexcept;
+    // Whether the item just read was quoted and held a CR or LF, so that
+    // lines up to its closing quote were taken as one item.
+    [[nodiscard]] bool itemSpannedLines() const noexcept { return spannedLines_; }
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
@@ -51,6 +54,7 @@ private:
     std::size_t filled_ = 0;
     bool atEnd_ = false;
     bool regularFile_ = false;
+    bool spannedLines_ = false;
     std::function<void()> beforeWait_;
 };
 

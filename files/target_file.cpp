@@ -1,5 +1,6 @@
 #include "files/target_file.hpp"
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -28,6 +29,21 @@ void TargetFile::open(const Text& name, const SourceFile* source)
     mayStall_ = writesMayWait(fd_);
 }
 
+void TargetFile::cutToEmpty()
+{
+    if (!isOpen()) {
+        throw Failure(failure::badFileNumber);
+    }
+    // A file that is empty already is not cut: on some file systems (ext4) a
+    // cut file is written back as soon as it is closed, at a cost for every run.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::ftruncate(fd_, 0) != 0) {
+        throw Failure(failure::deviceFailure);
+    }
+    wholeLinesEnd_ = 0;
+}
+
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 {
     // Only a regular file can be cut; a device or pipe keeps what it took.
@@ -41,8 +57,6 @@ void TargetFile::writeLine(std::string_view text)
     if (!isOpen()) {
         throw Failure(failure::badFileNumber);
     }
-    // Queued lines come first, so the file keeps the order of the lines.
-    writeQueued();
     static const char lineEnd[] = {'\r', '\n'};
     // writev only reads through these pointers.
     std::array<iovec, 2> pieces{{{const_cast<char*>(text.data()), text.size()},
@@ -97,43 +111,8 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
     wholeLinesEnd_ += static_cast<off_t>(lineSize);
 }
 
-void TargetFile::queueLine(std::string_view text)
-{
-    queue_.append(text);
-    queue_.append("\r\n", 2);
-    queueEnds_.push_back(queue_.size());
-}
-
-void TargetFile::writeQueued()
-{
-    if (queueEnds_.empty()) {
-        return;
-    }
-    if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
-    }
-    std::size_t from = 0;
-    std::size_t line = 0;
-    try {
-        for (; line < queueEnds_.size(); ++line) {
-            iovec piece{queue_.data() + from, queueEnds_[line] - from};
-            writeWhole(&piece, 1);
-            from = queueEnds_[line];
-        }
-    } catch (...) {
-        failedLine_ = line;
-        queue_.clear();
-        queueEnds_.clear();
-        throw;
-    }
-    queue_.clear();
-    queueEnds_.clear();
-}
-
 void TargetFile::close() noexcept
 {
-    queue_.clear();
-    queueEnds_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

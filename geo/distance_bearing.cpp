@@ -1,15 +1,10 @@
 #include "geo/distance_bearing.hpp"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
-#include "text/number_conversion.hpp"
-#include "text/text_operations.hpp"
-#include "geo/bearing_table.hpp"
 #include "geo/distance_steps.hpp"
 #include "geo/locator.hpp"
+#include "text/number_conversion.hpp"
 
 namespace meridox {
 
@@ -20,7 +15,7 @@ namespace {
 // passes through float exactly once per assignment.
 using Wide = long double;
 
-constexpr double earthRadiusKm = 6368;
+constexpr Wide earthRadiusKm = 6368;
 
 float toRadians(float degrees)
 {
@@ -48,69 +43,44 @@ std::size_t placeOf(char field, char square, char subSquare)
            letterIndex(subSquare, 'X');
 }
 
-}  // namespace
-
-namespace {
-
-std::size_t longitudePlace(std::string_view locator)
-{
-    return placeOf(locator[0], locator[2], locator[4]);
-}
-
-std::size_t latitudePlace(std::string_view locator)
-{
-    return placeOf(locator[1], locator[3], locator[5]);
-}
-
 const LongitudeTerms& longitudeTerms(std::string_view locator, DistanceState& state)
 {
-    const std::size_t place = longitudePlace(locator);
-    LongitudeTerms& terms = state.longitudes.at(place);
+    LongitudeTerms& terms = state.longitudes.at(placeOf(locator[0], locator[2], locator[4]));
     if (std::isnan(terms.radians)) {
         const float radians = toRadians(locatorToDegrees(locator).longitudeDeg);
         const Wide gap = std::fabs(Wide{state.own.longitudeRad} - radians);
-        const LongitudeWideTerms wide{std::sin(gap), state.own.cosLatitude * std::cos(gap)};
-        state.longitudesWide.at(place) = wide;
-        terms = {radians, static_cast<double>(wide.sinGap),
-                 static_cast<double>(wide.ownCosLatitudeTimesCosGap)};
+        terms = {radians, std::sin(gap), std::cos(gap)};
     }
     return terms;
 }
 
 const LatitudeTerms& latitudeTerms(std::string_view locator, DistanceState& state)
 {
-    const std::size_t place = latitudePlace(locator);
-    LatitudeTerms& terms = state.latitudes.at(place);
+    LatitudeTerms& terms = state.latitudes.at(placeOf(locator[1], locator[3], locator[5]));
     if (std::isnan(terms.radians)) {
         const float radians = toRadians(locatorToDegrees(locator).latitudeDeg);
-        const LatitudeWideTerms wide{std::cos(Wide{radians}),
-                                     std::sin(Wide{radians}) * state.own.sinLatitude};
-        state.latitudesWide.at(place) = wide;
-        terms = {radians, static_cast<double>(wide.cosine),
-                 static_cast<double>(wide.sineTimesOwnSine)};
+        terms = {radians, std::sin(Wide{radians}), std::cos(Wide{radians})};
     }
     return terms;
 }
 
-// own cos(lat) * cos(gap) * cos(lat) + sin(lat) * own sin(lat), with both
-// products that involve only one place taken from its memo, in extended
-// precision. The doubles of the terms give it within 1e-15; when the single
-// is plain from that, the extended terms are not read at all.
-float cosAngleOf(std::string_view locator, const LongitudeTerms& longitude,
-                 const LatitudeTerms& latitude, DistanceState& state)
+void takeOwnLocator(const Text& ownLocator, DistanceState& state)
 {
-    constexpr double margin = 1e-14;
-    const double narrow =
-        longitude.ownCosLatitudeTimesCosGap * latitude.cosine + latitude.sineTimesOwnSine;
-    const auto low = static_cast<float>(narrow - margin);
-    const auto high = static_cast<float>(narrow + margin);
-    if (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high)) {
-        return low;
+    OwnLocatorEnd& own = state.own;
+    if (own.known && own.locator == ownLocator) {
+        return;
     }
-    const LongitudeWideTerms& wideLongitude = state.longitudesWide.at(longitudePlace(locator));
-    const LatitudeWideTerms& wideLatitude = state.latitudesWide.at(latitudePlace(locator));
-    return static_cast<float>(wideLongitude.ownCosLatitudeTimesCosGap * wideLatitude.cosine +
-                              wideLatitude.sineTimesOwnSine);
+    const LocatorPosition position = locatorToDegrees(ownLocator);
+    own.locator = ownLocator;
+    own.known = true;
+    own.valid = position.locatorError == 0;
+    own.longitudeRad = toRadians(position.longitudeDeg);
+    own.latitudeRad = toRadians(position.latitudeDeg);
+    own.sinLatitude = std::sin(Wide{own.latitudeRad});
+    own.cosLatitude = std::cos(Wide{own.latitudeRad});
+    // The gaps to the contacts' longitudes change with it.
+    state.longitudes.clear();
+    state.latitudes.clear();
 }
 
 struct Intermediates {
@@ -125,53 +95,31 @@ struct Intermediates {
 bool computeValues(const Text& ownLocator, std::string_view contactLocator, DistanceState& state,
                    Intermediates& steps)
 {
+    // A rejected locator gives 0 and 0, never another contact's distance.
+    state.distanceValue = 0;
     state.bearingValue = 0;
-
-    OwnLocatorEnd& own = state.own;
-    if (!own.known || !sameBytes(own.locator, ownLocator)) {
-        const LocatorPosition position = locatorToDegrees(ownLocator);
-        own.locator = ownLocator;
-        own.known = true;
-        own.valid = position.locatorError == 0;
-        own.longitudeRad = toRadians(position.longitudeDeg);
-        own.latitudeRad = toRadians(position.latitudeDeg);
-        own.sinLatitude = std::sin(Wide{own.latitudeRad});
-        own.cosLatitude = std::cos(Wide{own.latitudeRad});
-        state.longitudes.clear();
-        state.latitudes.clear();
-        state.longitudesWide.clear();
-        state.latitudesWide.clear();
-    }
-    if (!own.valid) {
-        // A rejected locator delivers the distance of the previous contact.
-        return false;
-    }
-    if (locatorError(contactLocator) != 0) {
+    takeOwnLocator(ownLocator, state);
+    const OwnLocatorEnd& own = state.own;
+    if (!own.valid || locatorError(contactLocator) != 0) {
         return false;
     }
     const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
     const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
 
-    const float cosAngle = cosAngleOf(contactLocator, longitude, latitude, state);
-    const CentralAngle central = centralAngleSteps(cosAngle);
-    const float angle = central.angle;
-    // The product and the sum below are exact in double, as in extended
-    // precision, so both round to the same single.
-    const auto rawDistance = static_cast<float>(earthRadiusKm * double{angle});
-    float sine = sinBearingNarrow(longitude.sinGap, latitude.cosine, central);
-    if (std::isnan(sine)) {
-        const LongitudeWideTerms& wideLongitude =
-            state.longitudesWide.at(longitudePlace(contactLocator));
-        const LatitudeWideTerms& wideLatitude =
-            state.latitudesWide.at(latitudePlace(contactLocator));
-        sine = sinBearingWide(
-            {wideLongitude.sinGap, wideLatitude.cosine, longitude.sinGap, latitude.cosine}, angle);
-    }
+    // Multiplied from left to right, the product with the own sine added last.
+    const auto cosAngle = static_cast<float>(own.cosLatitude * longitude.cosGap * latitude.cosine +
+                                             latitude.sine * own.sinLatitude);
+    const float angle = centralAngle(cosAngle);
+    const auto rawDistance = static_cast<float>(earthRadiusKm * angle);
+    // A failed step leaves 0 and the next step goes on with it.
+    const float sine = sinBearing(longitude.sinGap, latitude.cosine, angle);
+    const float bearing = bearingFromNorth(bearingAngle(sine), own.longitudeRad, own.latitudeRad,
+                                           longitude.radians, latitude.radians);
 
     // Adding a half before rounding sends any fraction up to the next kilometre.
-    state.distanceValue = roundHalfEven(static_cast<float>(0.5 + double{rawDistance}));
-    state.bearingValue = BearingTable::shared().wholeBearing(
-        sine, quadrantOf(own.longitudeRad, own.latitudeRad, longitude.radians, latitude.radians));
+    state.distanceValue = static_cast<float>(0.5L + rawDistance);
+    state.distanceValue = roundHalfEven(state.distanceValue);
+    state.bearingValue = roundHalfEven(bearing);
 
     steps = {cosAngle, angle, rawDistance, sine};
     return true;

@@ -12,8 +12,8 @@ namespace meridox {
 
 // What a run keeps of the contact locators' columns and rows of sub-squares,
 // one entry for each that a valid locator can name: a log names the same ones
-// again and again. The entries hold products with the own locator's terms, so
-// they are cleared when that changes.
+// again and again. The longitude entries depend on the own locator, so the
+// memo is cleared when that changes.
 template <class Terms>
 class PlaceMemo {
 public:
@@ -33,33 +33,20 @@ private:
     std::vector<Terms> entries_;
 };
 
-// What the computation of every contact reads, in double: the products are
-// those of the extended values, rounded once. A place not yet worked out has
-// no radians (NaN).
+// The sines and cosines of one column or row of sub-squares, in extended
+// precision as the steps take them. A place not yet worked out has no
+// radians (NaN).
 struct LongitudeTerms {
     float radians = std::numeric_limits<float>::quiet_NaN();
     // Of the gap between the own and the contact's longitude.
-    double sinGap = 0;
-    double ownCosLatitudeTimesCosGap = 0;
+    long double sinGap = 0;
+    long double cosGap = 0;
 };
 
 struct LatitudeTerms {
     float radians = std::numeric_limits<float>::quiet_NaN();
-    double cosine = 0;
-    double sineTimesOwnSine = 0;
-};
-
-// The extended values themselves, read only where a double result lies too
-// near a rounding edge; kept apart, so that the terms read for every contact
-// stay few and close together in memory.
-struct LongitudeWideTerms {
-    long double sinGap = 0;
-    long double ownCosLatitudeTimesCosGap = 0;
-};
-
-struct LatitudeWideTerms {
+    long double sine = 0;
     long double cosine = 0;
-    long double sineTimesOwnSine = 0;
 };
 
 // The own locator's end of the computation, the same for every contact of a
@@ -74,16 +61,14 @@ struct OwnLocatorEnd {
     long double cosLatitude = 0;
 };
 
-// What links one computation to the next: the distance of the latest completed
-// computation is delivered again when a locator is rejected.
+// What one computation leaves for the next: the values last delivered (0 and 0
+// after a rejected locator) and what is kept of the own locator's terms.
 struct DistanceState {
     float distanceValue = 0;
     float bearingValue = 0;
     OwnLocatorEnd own;
     PlaceMemo<LongitudeTerms> longitudes;
     PlaceMemo<LatitudeTerms> latitudes;
-    PlaceMemo<LongitudeWideTerms> longitudesWide;
-    PlaceMemo<LatitudeWideTerms> latitudesWide;
 };
 
 struct DistanceBearing {

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "geo/locator.hpp"
 
@@ -14,15 +13,11 @@ namespace {
 using Wide = long double;
 
 // The double forms below stay within about 1e-15 (absolute for the angle,
-// relative for the others) of the extended results, and within 1e-14 where
-// the sine of the angle comes from its arc; the margins are ten to a hundred
-// times that. When both ends of the margin round to the same single,
+// relative for the others) of the extended results; the margins are a
+// hundred times that. When both ends of the margin round to the same single,
 // the extended result, lying between them, rounds to it too.
 constexpr double angleMargin = 1e-13;
 constexpr double relativeMargin = 1e-13;
-
-// The single pi less the true one.
-constexpr double piError = double{piValue} - 3.14159265358979323846;
 
 bool sameSingle(float a, float b)
 {
@@ -30,14 +25,13 @@ bool sameSingle(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// The double quotient, or NaN when it lies near a rounding edge.
-float narrowQuotient(double sinGap, double cosLatitude, double sine)
+// The single of value when value +- margin round to it, else the wide one.
+template <typename WideForm>
+float guarded(double value, double margin, WideForm wide)
 {
-    const double value = sinGap * cosLatitude / sine;
-    const double margin = std::fabs(value) * relativeMargin;
     const auto low = static_cast<float>(value - margin);
     const auto high = static_cast<float>(value + margin);
-    return sameSingle(low, high) ? low : std::numeric_limits<float>::quiet_NaN();
+    return sameSingle(low, high) ? low : wide();
 }
 
 }  // namespace
@@ -54,67 +48,36 @@ float centralAngleWide(float cosAngle)
 
 float centralAngle(float cosAngle)
 {
-    return centralAngleSteps(cosAngle).angle;
-}
-
-CentralAngle centralAngleSteps(float cosAngle)
-{
     // c*c is exact in double, so 1 - c*c has the sign of the exact value, as
     // in the extended form.
     const double c = cosAngle;
     const double cosComplement = 1 - c * c;
     if (!(cosComplement > 0)) {
-        return {0, cosAngle, 0, 0};
+        return 0;
     }
-    // pi/2 - atan(c / sqrt(1 - c*c)) is acos(c); the single pi adds half its error.
-    const double arc = std::acos(c);
-    const double angle = arc + piError / 2;
-    const auto low = static_cast<float>(angle - angleMargin);
-    const auto high = static_cast<float>(angle + angleMargin);
-    const float single = sameSingle(low, high) ? low : centralAngleWide(cosAngle);
-    return {single, cosAngle, arc, std::sqrt(cosComplement)};
+    const double angle = double{piValue} / 2 - std::atan(c / std::sqrt(cosComplement));
+    return guarded(angle, angleMargin, [cosAngle] { return centralAngleWide(cosAngle); });
 }
 
-double sineOfAngle(const CentralAngle& central)
-{
-    // sin(arc + e) = root * cos(e) + c * sin(e), for the small gap e between
-    // the single angle and the arc; up to e*e, whose next terms lie below
-    // 1e-20. Past an arc of 2.5 the error of the arc is carried too far by
-    // the cosine, and the sine is taken itself.
-    constexpr double farthestArc = 2.5;
-    if (central.arc > farthestArc || central.root == 0) {
-        return std::sin(double{central.angle});
-    }
-    const double gap = double{central.angle} - central.arc;
-    return central.root - central.root * gap * gap / 2 + double{central.cosAngle} * gap;
-}
-
-float sinBearingWide(const GapAndLatitude& terms, float centralAngle)
+float sinBearingWide(long double sinGap, long double cosLatitude, float centralAngle)
 {
     const Wide sinCentral = std::sin(Wide{centralAngle});
     if (sinCentral == 0) {
         return 0;
     }
-    return static_cast<float>(terms.sinGap * terms.cosLatitude / sinCentral);
+    return static_cast<float>(sinGap * cosLatitude / sinCentral);
 }
 
-float sinBearing(const GapAndLatitude& terms, float centralAngle)
+float sinBearing(long double sinGap, long double cosLatitude, float centralAngle)
 {
     // Only an angle of 0 has a sine of 0, in double as in extended precision.
     if (centralAngle == 0) {
         return 0;
     }
-    const float narrow =
-        narrowQuotient(terms.sinGapNarrow, terms.cosLatitudeNarrow, std::sin(double{centralAngle}));
-    return std::isnan(narrow) ? sinBearingWide(terms, centralAngle) : narrow;
-}
-
-float sinBearingNarrow(double sinGap, double cosLatitude, const CentralAngle& central)
-{
-    if (central.angle == 0) {
-        return 0;
-    }
-    return narrowQuotient(sinGap, cosLatitude, sineOfAngle(central));
+    const double value = static_cast<double>(sinGap) * static_cast<double>(cosLatitude) /
+                         std::sin(double{centralAngle});
+    return guarded(value, std::fabs(value) * relativeMargin,
+                   [=] { return sinBearingWide(sinGap, cosLatitude, centralAngle); });
 }
 
 float bearingWide(float sinBearing)
@@ -135,10 +98,27 @@ float bearingAngle(float sinBearing)
         return 0;
     }
     const double bearing = 180 * std::atan(s / std::sqrt(sinComplement)) / double{piValue};
-    const double margin = std::fabs(bearing) * relativeMargin;
-    const auto low = static_cast<float>(bearing - margin);
-    const auto high = static_cast<float>(bearing + margin);
-    return sameSingle(low, high) ? low : bearingWide(sinBearing);
+    return guarded(bearing, std::fabs(bearing) * relativeMargin,
+                   [sinBearing] { return bearingWide(sinBearing); });
+}
+
+float bearingFromNorth(float bearing, float ownLonRad, float ownLatRad, float contactLonRad,
+                       float contactLatRad)
+{
+    // The three tests exclude one another; the same place falls under the second.
+    if (ownLonRad < contactLonRad && ownLatRad > contactLatRad) {
+        bearing = static_cast<float>(180 - Wide{bearing});
+    }
+    if (ownLonRad >= contactLonRad && ownLatRad >= contactLatRad) {
+        bearing = static_cast<float>(Wide{bearing} + 180);
+    }
+    if (ownLonRad > contactLonRad && ownLatRad < contactLatRad) {
+        bearing = static_cast<float>(360 - Wide{bearing});
+    }
+    if (bearing >= 360) {
+        bearing = static_cast<float>(Wide{bearing} - 360);
+    }
+    return bearing;
 }
 
 }  // namespace meridox

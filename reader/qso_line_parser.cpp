@@ -1,11 +1,9 @@
 #include "reader/qso_line_parser.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 
+#include "geo/locator.hpp"
 #include "text/number_conversion.hpp"
 #include "text/text_operations.hpp"
 
@@ -21,72 +19,34 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-// The character tests of the column searches, for one byte and for sixteen
-// at a time (where the subtraction wraps below the range's start).
-struct Digit {
-    constexpr bool operator()(unsigned char code) const { return code >= '0' && code <= '9'; }
-    [[nodiscard]] auto marks(ByteBlock block) const
-    {
-        return static_cast<ByteBlock>(block - '0') < 10;
-    }
-};
+// The classes of the column searches.
+bool isDigit(char code)
+{
+    return code >= '0' && code <= '9';
+}
 
-struct CallCharacter {
-    constexpr bool operator()(unsigned char code) const
-    {
-        return Digit{}(code) || (code >= 'A' && code <= 'Z');
-    }
-    [[nodiscard]] auto marks(ByteBlock block) const
-    {
-        return Digit{}.marks(block) | (static_cast<ByteBlock>(block - 'A') < 26);
-    }
-};
+bool isCallCharacter(char code)
+{
+    return isDigit(code) || (code >= 'A' && code <= 'Z');
+}
 
-struct LocatorStart {
-    constexpr bool operator()(unsigned char code) const { return code >= 'A' && code <= 'X'; }
-    [[nodiscard]] auto marks(ByteBlock block) const
-    {
-        return static_cast<ByteBlock>(block - 'A') < 24;
-    }
-};
-
-constexpr Digit isDigit;
-constexpr CallCharacter isCallCharacter;
-constexpr LocatorStart isLocatorStart;
+bool isLocatorStart(char code)
+{
+    return code >= 'A' && code <= 'X';
+}
 
 bool isTimeSeparator(char code)
 {
     return code == ':' || code == '.';
 }
 
-// Index of the last time separator from timeScanStart on, notFound when none.
+// Every separator from timeScanStart on cuts the time anew, so the last one
+// decides: its index, notFound when there is none.
 std::size_t lastTimeSeparator(std::string_view line)
 {
-    std::size_t end = line.size();
-    // Sixteen bytes at a time from the end: the last marked byte is the last separator.
-    for (; end >= timeScanStart + blockSize; end -= blockSize) {
-        const ByteBlock block = loadBlock(line.data() + end - blockSize);
-        const std::size_t last = lastMarked((block == ':') | (block == '.'));
-        if (last < blockSize) {
-            return end - blockSize + last;
-        }
-    }
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time from the end: the highest marked byte is the last.
-        constexpr std::size_t wordSize = sizeof(std::uint64_t);
-        for (; end >= timeScanStart + wordSize; end -= wordSize) {
-            const std::uint64_t word = loadWord(line.data() + end - wordSize);
-            const std::uint64_t marks = bytesEqual(word, ':') | bytesEqual(word, '.');
-            if (marks != 0) {
-                const auto highestBit = static_cast<std::size_t>(63 - std::countl_zero(marks));
-                return end - wordSize + highestBit / 8;
-            }
-        }
-    }
-    while (end > timeScanStart) {
-        --end;
-        if (isTimeSeparator(line[end])) {
-            return end;
+    for (std::size_t at = line.size(); at > timeScanStart; --at) {
+        if (isTimeSeparator(line[at - 1])) {
+            return at - 1;
         }
     }
     return notFound;
@@ -102,112 +62,24 @@ std::string_view partOf(std::string_view line, std::size_t first, std::size_t co
 }
 
 // Index of the first character from first on that fits, notFound when none
-// does. Sixteen bytes a step, the last block ending with the line; no test
-// takes a blank, so the blanks between the columns need no look of their own.
+// does; a start past the end finds nothing.
 template <typename Fits>
 std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
 {
-    static constexpr ByteBlock positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const std::size_t size = line.size();
-    std::size_t at = first;
-    for (; at + blockSize <= size; at += blockSize) {
-        const std::size_t found = firstMarked(fits.marks(loadBlock(line.data() + at)));
-        if (found < blockSize) {
-            return at + found;
-        }
-    }
-    if (at < size && size >= blockSize) {
-        // The bytes before at in the last block were looked at already.
-        const std::size_t start = size - blockSize;
-        const auto seen = static_cast<unsigned char>(at - start);
-        const std::size_t found =
-            firstMarked(fits.marks(loadBlock(line.data() + start)) & (positions >= seen));
-        return found < blockSize ? start + found : notFound;
-    }
-    for (; at < size; ++at) {
-        if (fits(static_cast<unsigned char>(line[at]))) {
+    for (std::size_t at = first; at < line.size(); ++at) {
+        if (fits(line[at])) {
             return at;
         }
     }
     return notFound;
 }
 
-// A window is short: its characters other than blanks are kept on the stack.
-constexpr std::size_t shortPart = shortCopy;
-
-// The characters of part other than blanks: part itself when its blanks all
-// come at its end, as they mostly do, or else copied into kept. The common
-// case is told from the blank marks of a copy in two words, without a loop.
-std::string_view withoutBlanks(std::string_view part, std::string_view line,
-                               char (&kept)[shortPart])
+// The characters of a window other than blanks, copied into kept, which has
+// room for the whole window.
+std::string_view withoutBlanks(std::string_view window, char* kept)
 {
-    constexpr std::size_t wordSize = sizeof(std::uint64_t);
-    const std::size_t size = part.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        // Masks of the first k bytes, k from 0 to 8.
-        static constexpr std::array<std::uint64_t, wordSize + 1> firstBytes = [] {
-            std::array<std::uint64_t, wordSize + 1> masks{};
-            for (std::size_t k = 1; k <= wordSize; ++k) {
-                masks[k] = (masks[k - 1] << 8) | 0xFF;
-            }
-            return masks;
-        }();
-        // The words are read from the line itself when it reaches that far:
-        // a copy just written would be read back before it has settled.
-        char padded[shortPart] = {};
-        // part lies in line.
-        const auto offset = static_cast<std::size_t>(part.data() - line.data());
-        const bool inLine = offset + shortPart <= line.size();
-        const char* const words = inLine ? part.data() : padded;
-        if (!inLine) {
-            copyShortBytes(padded, part.data(), size);
-        }
-        if (size <= wordSize) {
-            // A report-and-serial window: one word.
-            const std::uint64_t blanks = bytesEqual(loadWord(words), ' ') & firstBytes[size];
-            const std::size_t leading =
-                std::min(static_cast<std::size_t>(std::countr_zero(blanks)) / 8, size);
-            if (blanks == (highBitOfEveryByte & firstBytes[size] & ~firstBytes[leading])) {
-                return part.substr(0, leading);
-            }
-        } else {
-            const std::size_t size0 = std::min(size, wordSize);
-            const std::size_t size1 = size - size0;
-            const std::uint64_t blanks0 = bytesEqual(loadWord(words), ' ') & firstBytes[size0];
-            const std::uint64_t blanks1 =
-                bytesEqual(loadWord(words + wordSize), ' ') & firstBytes[size1];
-            // countr_zero of no mark at all is 64, eight bytes.
-            const auto blank0 = static_cast<std::size_t>(std::countr_zero(blanks0)) / 8;
-            const auto blank1 = static_cast<std::size_t>(std::countr_zero(blanks1)) / 8;
-            const std::size_t leading =
-                std::min(blank0 < wordSize ? blank0 : wordSize + blank1, size);
-            const std::size_t from0 = std::min(leading, wordSize);
-            const std::size_t from1 = leading - from0;
-            const std::uint64_t trailing0 =
-                highBitOfEveryByte & firstBytes[size0] & ~firstBytes[from0];
-            const std::uint64_t trailing1 =
-                highBitOfEveryByte & firstBytes[size1] & ~firstBytes[from1];
-            if (blanks0 == trailing0 && blanks1 == trailing1) {
-                return part.substr(0, leading);
-            }
-        }
-    }
-    std::size_t length = 0;
-    for (const char c : part) {
-        kept[length] = c;
-        length += c != ' ' ? 1 : 0;
-    }
-    return {kept, length};
-}
-
-void assignWithoutBlanks(FieldText& field, std::string_view part, std::string_view line)
-{
-    if (part.size() > shortPart) {
-        field.assign(removeBlanks(Text(part)));
-        return;
-    }
-    char kept[shortPart];
-    field.assign(withoutBlanks(part, line, kept));
+    const char* const end = std::remove_copy(window.begin(), window.end(), kept, ' ');
+    return {kept, static_cast<std::size_t>(end - kept)};
 }
 
 // The serial as a number text: digits alone give the number without its
@@ -220,7 +92,7 @@ void assignSerial(FieldText& serial, std::string_view part)
         ++firstNonZero;
     }
     for (std::size_t k = firstNonZero; k < part.size(); ++k) {
-        if (!isDigit(static_cast<unsigned char>(part[k]))) {
+        if (!isDigit(part[k])) {
             serial.assign(writtenNumberText(textToNumber(Text(part))));
             return;
         }
@@ -250,75 +122,20 @@ SplitLengths splitLengths(std::size_t length, char third)
     return {2, length == 6 ? 4U : 3U};
 }
 
-// The usual window in one word: seven bytes that lie in the line with one
-// more after them, blanks only at its end, and a serial of digits. Assigns
-// nothing and gives false for any other window.
-bool splitWindowAsWord(std::string_view window, std::string_view line, FieldText& report,
-                       FieldText& serial)
+// Report and serial from a window without its blanks.
+void splitCompact(std::string_view compact, FieldText& report, FieldText& serial)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::size_t wordSize = sizeof(std::uint64_t);
-        const auto offset = static_cast<std::size_t>(window.data() - line.data());
-        if (window.size() != reportSerialWindow || offset + wordSize > line.size()) {
-            return false;
-        }
-        // The high bit of each of the first count bytes.
-        const auto firstMarks = [](std::size_t count) {
-            return count >= wordSize ? highBitOfEveryByte
-                                     : highBitOfEveryByte & ((std::uint64_t{1} << (8 * count)) - 1);
-        };
-        const std::uint64_t word = loadWord(window.data());
-        const std::uint64_t blanks = bytesEqual(word, ' ') & firstMarks(reportSerialWindow);
-        const std::size_t length =
-            std::min(static_cast<std::size_t>(std::countr_zero(blanks)) / 8, reportSerialWindow);
-        if (blanks != (firstMarks(reportSerialWindow) & ~firstMarks(length))) {
-            return false;
-        }
-        const SplitLengths lengths = splitLengths(length, window[2]);
-        const std::size_t reportLength = std::min(length, lengths.report);
-        const std::size_t serialCount = std::min(length, lengths.serial);
-        const std::size_t serialFrom = length - serialCount;
-        const std::uint64_t serialWord = word >> (8 * serialFrom);
-        const std::uint64_t inSerial = firstMarks(serialCount);
-        const std::uint64_t notDigits =
-            (bytesBelow(serialWord, '0') | ~bytesBelow(serialWord, '9' + 1)) & inSerial;
-        if (notDigits != 0) {
-            return false;
-        }
-        // Leading zeros go, as the number conversions would drop them.
-        const std::uint64_t zeros = bytesEqual(serialWord, '0') & inSerial;
-        const std::size_t leadingZeros =
-            static_cast<std::size_t>(std::countr_zero(~zeros & inSerial)) / 8;
-        report.assign(window.data(), reportLength);
-        if (leadingZeros >= serialCount) {
-            serial.assign("0", 1);
-        } else {
-            serial.assign(window.data() + serialFrom + leadingZeros, serialCount - leadingZeros);
-        }
-        return true;
-    }
-    return false;
-}
-
-void splitWindow(std::string_view window, std::string_view line, FieldText& report,
-                 FieldText& serial)
-{
-    if (splitWindowAsWord(window, line, report, serial)) {
-        return;
-    }
-    char kept[shortPart];
-    Text longCompact;
-    std::string_view compact;
-    if (window.size() > shortPart) {
-        longCompact = removeBlanks(Text(window));
-        compact = longCompact;
-    } else {
-        compact = withoutBlanks(window, line, kept);
-    }
     const std::size_t length = compact.size();
     const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
-    report.assign(compact.data(), std::min(length, lengths.report));
+    report.assign(compact.substr(0, lengths.report));
     assignSerial(serial, compact.substr(length - std::min(length, lengths.serial)));
+}
+
+// A report-and-serial window of the line.
+void splitWindow(std::string_view window, FieldText& report, FieldText& serial)
+{
+    char kept[reportSerialWindow];
+    splitCompact(withoutBlanks(window, kept), report, serial);
 }
 
 // The fields in record order: a line that fails at one of them leaves it and
@@ -348,13 +165,22 @@ void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreach
     }
 }
 
+// The own locator is looked at first; when it is rejected, the contact's is not.
+Text rejectedLocatorMessage(const Text& ownLocator, std::string_view contactLocator)
+{
+    const bool ownRejected = locatorError(ownLocator) != 0;
+    return (ownRejected ? "Fehler: eigener Locator " + ownLocator
+                        : "Fehler: Locator " + Text(contactLocator)) +
+           " ung\201ltig, Entfernung und Richtung 0";
+}
+
 }  // namespace
 
 ReportSerial splitReportSerial(const Text& window)
 {
     FieldText report;
     FieldText serial;
-    splitWindow(window, window, report, serial);
+    splitCompact(removeBlanks(window), report, serial);
     return {report.text(), serial.text()};
 }
 
@@ -372,20 +198,18 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     QsoFields& fields = result.fields;
     result.complete = false;
     result.message.clear();
-    result.recognised =
-        line.size() >= shortestContactLine && isDigit(static_cast<unsigned char>(line[0]));
+    result.locatorMessage.clear();
+    result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
         stopAt(result, "", dateField);
         return;
     }
-    // Byte by byte into the field: a copy through a buffer just written would
-    // be read back before the writes have settled.
+    // Year, month and day from the places of dd.mm.yyyy, whatever they hold.
     char* date = fields.qsoDate.overwrite(8);
     for (const std::size_t from : {6, 7, 8, 9, 3, 4, 0, 1}) {
         *date++ = line[from];
     }
 
-    // Every separator cuts the time anew, so the last one of the line decides.
     std::size_t at = lastTimeSeparator(line);
     if (at == notFound) {
         stopAt(result, "Fehler: UTC nicht gefunden", timeField);
@@ -395,7 +219,9 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
     time[0] = line[at - 2];
     time[1] = line[at - 1];
-    std::copy(minutes.begin(), minutes.end(), time + 2);
+    for (std::size_t k = 0; k < minutes.size(); ++k) {
+        time[2 + k] = minutes[k];
+    }
     std::size_t next = at + 3;
 
     at = findFirst(line, next, isCallCharacter);
@@ -403,7 +229,8 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein call gefunden", callField);
         return;
     }
-    assignWithoutBlanks(fields.contactCall, partOf(line, at, callWindow), line);
+    char call[callWindow];
+    fields.contactCall.assign(withoutBlanks(partOf(line, at, callWindow), call));
     // The character right after the call window is never looked at.
     next = at + callWindow + 1;
 
@@ -412,7 +239,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden", givenFields);
         return;
     }
-    splitWindow(partOf(line, at, reportSerialWindow), line, fields.reportSent, fields.serialSent);
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
@@ -420,8 +247,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden", receivedFields);
         return;
     }
-    splitWindow(partOf(line, at, reportSerialWindow), line, fields.reportReceived,
-                fields.serialReceived);
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);
@@ -438,8 +264,10 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
         stopAt(result, "Fehler: kein QRB gefunden", distanceFields);
         return;
     }
-    (void)computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
-                                 fields.distanceText, fields.bearingText);
+    if (!computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
+                                fields.distanceText, fields.bearingText)) {
+        result.locatorMessage = rejectedLocatorMessage(ownLocator, fields.contactLocator);
+    }
     result.complete = true;
 }
 

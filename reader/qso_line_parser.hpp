@@ -23,6 +23,9 @@ struct QsoLineResult {
     bool complete = false;
     QsoFields fields;
     Text message;  // the message of the first field step that failed
+    // For a complete contact whose distance could not be computed: the line
+    // that follows the record, naming the rejected locator.
+    Text locatorMessage;
 };
 
 [[nodiscard]] QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,

@@ -12,6 +12,7 @@ struct CommandLineCase {
     RunMode runMode;
     Text sourceName;
     Text targetName;
+    bool extraNames = false;
 };
 
 TEST(CommandLine, ModesAndNames)
@@ -31,7 +32,15 @@ TEST(CommandLine, ModesAndNames)
         {{"/h"}, RunMode::commandLine, "/h", ""},
         {{"-h", "b.dat"}, RunMode::commandLine, "-h", "b.dat"},
         {{"a.log", "b.dat"}, RunMode::commandLine, "a.log", "b.dat"},
-        {{"a.log", "b.dat", "notes"}, RunMode::commandLine, "a.log", "b.dat notes"},
+        // A shell expands *.log into many names: more than two are refused later.
+        {{"a.log", "b.dat", "notes"}, RunMode::commandLine, "a.log", "b.dat notes", true},
+        {{"a.log", "b.log", "c.log", "d.log"},
+         RunMode::commandLine,
+         "a.log",
+         "b.log c.log d.log",
+         true},
+        {{"a.log", "b.dat", ""}, RunMode::commandLine, "a.log", "b.dat ", true},
+        {{"", "a.log", "b.dat"}, RunMode::commandLine, "a.log", "b.dat"},
         {{"A.Log"}, RunMode::commandLine, "A.Log", ""},
         {{"x"}, RunMode::commandLine, "x", ""},
         // Quoting keeps blanks inside a name.
@@ -43,6 +52,7 @@ TEST(CommandLine, ModesAndNames)
         EXPECT_EQ(result.runMode, c.runMode);
         EXPECT_EQ(result.sourceName, c.sourceName);
         EXPECT_EQ(result.targetName, c.targetName);
+        EXPECT_EQ(result.extraNames, c.extraNames);
     }
 }
 

@@ -54,11 +54,12 @@ TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
     }
 }
 
-TEST(ConversionSession, LogWithoutHeaderGivesAnEmptyTarget)
+TEST(ConversionSession, LogWithoutHeaderGivesAnEmptyTargetAndFive)
 {
     const auto result = convert(contactLine + "\r\n" + contactLine + "\r\n");
     EXPECT_EQ(result.target, "");
     EXPECT_EQ(result.transcript, endLines);
+    EXPECT_EQ(result.exitStatus, 5);
 }
 
 TEST(ConversionSession, HeaderRepeatedOnEveryPageGivesOneTargetHeader)
@@ -138,7 +139,13 @@ TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)
          at = result.transcript.find("Fehler: ", at + 1)) {
         ++messages;
     }
-    EXPECT_EQ(messages, 2U) << result.transcript;
+    EXPECT_EQ(messages, 3U) << result.transcript;
+    // The quoted item is reported as read, before its echo and its record's refusal.
+    EXPECT_EQ(result.transcript.rfind("Fehler: Zeilen bis zum schließenden \" als ein Eintrag "
+                                      "gelesen\n02.09.1995   14:00   QQ1",
+                                      0),
+              0U)
+        << result.transcript;
 }
 
 TEST(ConversionSession, HeaderWithSemicolonIsNotTaken)

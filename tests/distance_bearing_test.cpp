@@ -69,14 +69,14 @@ TEST(ComputeDistanceBearing, FailedStepsLeaveZeroAndTheRestGoesOn)
     EXPECT_EQ(antipode.bearingText, "180");
 }
 
-// The state outlives a call: a rejected locator must deliver the distance of
-// the latest completed computation and a bearing of 0.
-class KeptDistance : public ::testing::Test {
+// The state outlives a call: a rejected locator must never deliver the
+// distance of another contact, only 0 and 0.
+class RejectedLocator : public ::testing::Test {
 protected:
     DistanceState state_;
 };
 
-TEST_F(KeptDistance, RejectedBeforeAnyComputationGivesZero)
+TEST_F(RejectedLocator, RejectedBeforeAnyComputationGivesZero)
 {
     const DistanceBearing result = computeDistanceBearing("JN58TD", "JO40  ", state_);
     EXPECT_FALSE(result.completed);
@@ -84,41 +84,44 @@ TEST_F(KeptDistance, RejectedBeforeAnyComputationGivesZero)
     EXPECT_EQ(result.bearingText, "0");
 }
 
-TEST_F(KeptDistance, RejectedContactRepeatsThePreviousDistance)
+TEST_F(RejectedLocator, RejectedContactAfterACompletedOneGivesZero)
 {
     ASSERT_EQ(computeDistanceBearing("JN58TD", "JO40XP", state_).distanceText, "303");
     EXPECT_EQ(state_.distanceValue, 303.0F);
     EXPECT_EQ(state_.bearingValue, 337.0F);
 
-    const DistanceBearing rejected = computeDistanceBearing("JN58TD", "JO40  ", state_);
-    EXPECT_FALSE(rejected.completed);
-    EXPECT_EQ(rejected.distanceText, "303");
-    EXPECT_EQ(rejected.bearingText, "0");
-    EXPECT_EQ(state_.distanceValue, 303.0F);
-    EXPECT_EQ(state_.bearingValue, 0.0F);
-
-    // A second rejection still reaches back to the last completed one.
-    EXPECT_EQ(computeDistanceBearing("JN58TD", "", state_).distanceText, "303");
+    for (const Text contact : {"JO40  ", "", "JO5OSO"}) {
+        SCOPED_TRACE(contact);
+        const DistanceBearing rejected = computeDistanceBearing("JN58TD", contact, state_);
+        EXPECT_FALSE(rejected.completed);
+        EXPECT_EQ(rejected.distanceText, "0");
+        EXPECT_EQ(rejected.bearingText, "0");
+        EXPECT_EQ(state_.distanceValue, 0.0F);
+        EXPECT_EQ(state_.bearingValue, 0.0F);
+    }
 }
 
-TEST_F(KeptDistance, RejectedOwnLocatorEndsBeforeTheContact)
+TEST_F(RejectedLocator, RejectedOwnLocatorEndsBeforeTheContact)
 {
     ASSERT_EQ(computeDistanceBearing("JN58TD", "JO54VC", state_).distanceText, "663");
     const DistanceBearing result = computeDistanceBearing("JN58T", "JO40XP", state_);
     EXPECT_FALSE(result.completed);
-    EXPECT_EQ(result.distanceText, "663");
+    EXPECT_EQ(result.distanceText, "0");
     EXPECT_EQ(result.bearingText, "0");
     EXPECT_EQ(result.rawDistance, 0.0F);
 }
 
-TEST_F(KeptDistance, CompletedComputationReplacesTheKeptDistance)
+TEST_F(RejectedLocator, CompletedComputationAfterARejectedOneIsAsAlways)
 {
     ASSERT_EQ(computeDistanceBearing("JN58TD", "JO59SO", state_).distanceText, "1274");
     (void)computeDistanceBearing("JN58TD", "JN5ATD", state_);
     const DistanceBearing result = computeDistanceBearing("JN58TD", "JN58TE", state_);
+    EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.distanceText, "5");
     EXPECT_EQ(result.bearingText, "0");
     EXPECT_EQ(state_.distanceValue, 5.0F);
+    // The same locator on both sides still gives 0 and 180.
+    EXPECT_EQ(computeDistanceBearing("JN58TD", "JN58TD", state_).bearingText, "180");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(DistanceSteps, FailedRootsAndDivisionsGiveZero)
         EXPECT_EQ(bitsOf(bearingAngle(c)), bitsOf(0.0F));
     }
     EXPECT_EQ(bitsOf(bearingAngle(1.0006441F)), bitsOf(0.0F));
-    EXPECT_EQ(bitsOf(sinBearing({0.5L, 0.5L, 0.5, 0.5}, 0.0F)), bitsOf(0.0F));
+    EXPECT_EQ(bitsOf(sinBearing(0.5L, 0.5L, 0.0F)), bitsOf(0.0F));
     // The sign of a zero sine survives, as in the extended form.
     EXPECT_EQ(bitsOf(bearingAngle(-0.0F)), bitsOf(-0.0F));
 }
@@ -54,12 +54,7 @@ TEST(DistanceSteps, SampledInputsGiveTheExtendedSingles)
     for (std::uint32_t bits = 0; bits <= last; bits += stride) {
         for (const std::uint32_t sign : {0U, 0x80000000U}) {
             const auto value = std::bit_cast<float>(bits | sign);
-            const CentralAngle central = centralAngleSteps(value);
-            ASSERT_EQ(bitsOf(central.angle), bitsOf(centralAngleWide(value))) << value;
-            if (central.angle != 0) {
-                const long double exact = std::sin(static_cast<long double>(central.angle));
-                ASSERT_LE(std::fabs((sineOfAngle(central) - exact) / exact), 1e-14L) << value;
-            }
+            ASSERT_EQ(bitsOf(centralAngle(value)), bitsOf(centralAngleWide(value))) << value;
             ASSERT_EQ(bitsOf(bearingAngle(value)), bitsOf(bearingWide(value))) << value;
         }
     }
@@ -71,13 +66,38 @@ TEST(DistanceSteps, SampledInputsGiveTheExtendedSingles)
     for (int k = 0; k < 200000; ++k) {
         const long double sinGap = std::sin(static_cast<long double>(sine(random)));
         const long double cosLatitude = std::cos(static_cast<long double>(cosine(random)));
-        const GapAndLatitude terms{sinGap, cosLatitude, static_cast<double>(sinGap),
-                                   static_cast<double>(cosLatitude)};
         const float centralAngle = angle(random);
-        ASSERT_EQ(bitsOf(sinBearing(terms, centralAngle)),
-                  bitsOf(sinBearingWide(terms, centralAngle)))
+        ASSERT_EQ(bitsOf(sinBearing(sinGap, cosLatitude, centralAngle)),
+                  bitsOf(sinBearingWide(sinGap, cosLatitude, centralAngle)))
             << static_cast<double>(sinGap) << " " << static_cast<double>(cosLatitude) << " "
             << centralAngle;
+    }
+}
+
+// The quadrant follows the stored radians; level or the same longitude counts
+// as in the rules' order, and 360 itself wraps to 0.
+TEST(DistanceSteps, BearingFromNorthByThePlaces)
+{
+    struct Case {
+        float ownLon, ownLat, contactLon, contactLat, bearing, fromNorth;
+    };
+    const Case cases[] = {
+        {0.1F, 0.5F, 0.2F, 0.6F, 30, 30},   // north-east
+        {0.1F, 0.5F, 0.2F, 0.4F, 30, 150},  // south-east
+        {0.1F, 0.5F, 0.1F, 0.4F, 30, 210},  // due south
+        {0.2F, 0.5F, 0.1F, 0.5F, 30, 210},  // due west
+        {0.1F, 0.5F, 0.1F, 0.5F, 0, 180},   // the same place
+        {0.2F, 0.5F, 0.1F, 0.6F, 30, 330},  // north-west
+        {0.1F, 0.5F, 0.1F, 0.6F, 30, 30},   // due north
+        {0.1F, 0.5F, 0.2F, 0.5F, 30, 30},   // due east
+        {0.2F, 0.5F, 0.1F, 0.6F, 0, 0},     // 360 wraps
+        {0.2F, 0.5F, 0.1F, 0.6F, -58, 58}, {0.2F, 0.5F, 0.1F, 0.4F, 185, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bearingFromNorth(c.bearing, c.ownLon, c.ownLat, c.contactLon, c.contactLat),
+                  c.fromNorth)
+            << c.ownLon << " " << c.ownLat << " " << c.contactLon << " " << c.contactLat << " "
+            << c.bearing;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,14 +165,89 @@ TEST_F(FileNamesTest, BackslashSeparatesDirectories)
     EXPECT_TRUE(fs::is_regular_file(pathOf("sub/x.dat")));
 }
 
-TEST_F(FileNamesTest, AtMostTwoHundredFiftyFiveCharactersAreUsed)
+// A name is never cut: what the system cannot take whole and unchanged is
+// refused, and nothing is created.
+TEST_F(FileNamesTest, NamesThatCannotBeTakenWholeAreRefused)
 {
     const std::string prefix = directory_ + "/";
-    const Text name = prefix + Text(300 - prefix.size(), 'n');
-    TargetFile target;
-    target.open(name);
-    target.close();
-    EXPECT_EQ(entries(), std::vector<std::string>{std::string(255 - prefix.size(), 'n')});
+    const Text longest(NAME_MAX, 'n');
+    // A path of short parts, exactly length bytes long.
+    const auto pathOfLength = [](std::size_t length) {
+        Text path;
+        while (path.size() < length) {
+            path += path.size() % 100 == 99 ? '/' : 'p';
+        }
+        return path;
+    };
+    struct Case {
+        const char* what;
+        Text name;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"part of NAME_MAX bytes", prefix + longest, true},
+        {"part one byte longer", prefix + longest + "n", false},
+        {"long part in the directory", prefix + longest + "q/keep.dat", false},
+        // 128 umlauts are 256 bytes of UTF-8.
+        {"umlauts past NAME_MAX", prefix + Text(128, '\x84'), false},
+        {"umlauts within NAME_MAX", prefix + Text(127, '\x84'), true},
+        {"path of PATH_MAX bytes", pathOfLength(PATH_MAX), false},
+        {"path one byte shorter", pathOfLength(PATH_MAX - 1), true},
+        {"code 0 of a special key",
+         prefix + Text("ZV\0"
+                       "96.DAT",
+                       9),
+         false},
+        {"control code",
+         prefix + "ZV\x01"
+                  "96.DAT",
+         false},
+        {"DEL",
+         prefix + "ZV\x7f"
+                  "96.DAT",
+         false},
+        {"backslashes and umlauts",
+         "logs\\Logb\x81"
+         "cher\\a.log",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isWholeName(c.name), c.whole);
+        if (!c.whole) {
+            EXPECT_EQ(failureCodeOf([&] { (void)openByName(c.name, OpenMode::writing); }),
+                      failure::badFileName);
+        }
+    }
+    // A long directory is no problem as long as each part fits.
+    const std::string deep = prefix + std::string(200, 'd');
+    fs::create_directory(deep);
+    const Text deepName = deep + "/" + std::string(NAME_MAX - 4, 't') + ".dat";
+    EXPECT_TRUE(isWholeName(deepName));
+    ::close(openByName(deepName, OpenMode::writing));
+    EXPECT_TRUE(fs::is_regular_file(std::string(deepName)));
+    EXPECT_EQ(entries(), std::vector<std::string>{std::string(200, 'd')});
+}
+
+// An existing file named .log is a source log, never a target; a new one may be.
+TEST_F(FileNamesTest, ExistingLogIsNoTarget)
+{
+    for (const char* name : {"a.log", "B.LOG", "c.Log"}) {
+        SCOPED_TRACE(name);
+        writeFile(name, "log\r\n");
+        EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf(name), OpenMode::writing); }),
+                  failure::accessDenied);
+        EXPECT_EQ(contents(name), "log\r\n");
+        EXPECT_NO_THROW(::close(openByName(pathOf(name), OpenMode::reading)));
+    }
+    // Typed in other case, it is still the existing log.
+    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
+              failure::accessDenied);
+    ::close(openByName(pathOf("new.log"), OpenMode::writing));
+    EXPECT_EQ(contents("new.log"), "");
+    writeFile("keep.dat", "data\r\n");
+    ::close(openByName(pathOf("keep.dat"), OpenMode::writing));
+    EXPECT_EQ(contents("keep.dat"), "data\r\n");
 }
 
 TEST(SystemPath, CodePageAndSeparators)
@@ -180,8 +256,7 @@ TEST(SystemPath, CodePageAndSeparators)
                          "cher\\a.log"),
               "logs/Logb\xc3\xbc"
               "cher/a.log");
-    EXPECT_EQ(systemPath(Text("ab\0cd", 5)), "ab");
-    EXPECT_EQ(systemPath(Text(300, 'x')).size(), 255U);
+    EXPECT_EQ(systemPath(Text(300, 'x')).size(), 300U);
 }
 
 TEST_F(FileNamesTest, ErrnoMapping)

@@ -308,16 +308,18 @@ TEST(PipeSession, FullDiskStopsWithAMessage)
     EXPECT_EQ(run.output.find("Ende des Programms"), std::string::npos);
 }
 
-TEST(PipeSession, EmptySourceGivesEndMessageAndEmptyTarget)
+// Without a header there is nothing to write: an existing target stays as
+// it was, and the run does not count as a success.
+TEST(PipeSession, EmptySourceLeavesAnExistingTargetAndEndsWithFive)
 {
     const TempDirectory dir;
     writeFile(dir.file("a.log"), "");
     writeFile(dir.file("b.dat"), "old contents\r\n");
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 5);
     const std::string tail = "? \nDatei a.log zu Ende\n" + theEnd;
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
-    EXPECT_EQ(readFile(dir.file("b.dat")), "");
+    EXPECT_EQ(readFile(dir.file("b.dat")), "old contents\r\n");
 }
 
 }  // namespace

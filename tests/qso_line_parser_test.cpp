@@ -221,21 +221,39 @@ TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
     });
 }
 
-TEST(QsoLineParser, HandsTheDistanceStateOnToTheComputation)
+TEST(QsoLineParser, RejectedLocatorGivesZeroAndNamesTheLocator)
 {
     DistanceState state;
-    (void)parseQsoLine(sampleLine1, ownLocator, state);
-    const QsoLineResult rejected =
-        parseQsoLine("02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325",
-                     ownLocator, state);
-    ASSERT_TRUE(rejected.complete);
-    // A rejected locator gets the latest completed distance and bearing 0.
-    EXPECT_EQ(rejected.fields.distanceText, "303");
-    EXPECT_EQ(rejected.fields.bearingText, "0");
-
+    const QsoLineResult first = parseQsoLine(sampleLine1, ownLocator, state);
+    EXPECT_EQ(first.locatorMessage, "");
+    struct Case {
+        const char* what;
+        Text own;
+        Text line;
+        Text message;
+    };
+    const std::vector<Case> cases = {
+        {"contact locator with O for 0", ownLocator,
+         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO5OSO      325",
+         "Fehler: Locator JO5OSO ung\x81ltig, Entfernung und Richtung 0"},
+        {"contact locator of 4 characters", ownLocator,
+         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325",
+         "Fehler: Locator JO40   ung\x81ltig, Entfernung und Richtung 0"},
+        {"own locator", "JN58T", sampleLine1,
+         "Fehler: eigener Locator JN58T ung\x81ltig, Entfernung und Richtung 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QsoLineResult rejected = parseQsoLine(c.line, c.own, state);
+        ASSERT_TRUE(rejected.complete);
+        EXPECT_EQ(rejected.fields.distanceText, "0");
+        EXPECT_EQ(rejected.fields.bearingText, "0");
+        EXPECT_EQ(rejected.locatorMessage, c.message);
+    }
     const QsoLineResult second = parseQsoLine(sampleLine2, ownLocator, state);
     EXPECT_EQ(second.fields.distanceText, "663");
     EXPECT_EQ(second.fields.bearingText, "1");
+    EXPECT_EQ(second.locatorMessage, "");
 }
 
 // The read loop keeps one result for all lines: whatever came before, a
@@ -264,6 +282,7 @@ TEST(QsoLineParser, AResultUsedAgainEqualsAFreshOne)
         EXPECT_EQ(reused.recognised, fresh.recognised);
         EXPECT_EQ(reused.complete, fresh.complete);
         EXPECT_EQ(reused.message, fresh.message);
+        EXPECT_EQ(reused.locatorMessage, fresh.locatorMessage);
         EXPECT_EQ(fieldTexts(reused.fields), fieldTexts(fresh.fields));
     }
 }

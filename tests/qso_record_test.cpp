@@ -205,39 +205,6 @@ TEST_F(QsoRecordWriting, ShowsTheRecordAndWritesItAsOneLine)
     EXPECT_EQ(fileContents(), sampleRecord1 + "\r\n");
 }
 
-// What lies in the buffer past the record counts for nothing, and a breaking
-// byte in the last bytes of a record still counts.
-TEST_F(QsoRecordWriting, ChecksJustTheRecordInAReusedBuffer)
-{
-    Console console(inputFd_, consolePipe_[1], 80);
-    RecordLine record;
-    QsoFields breaking;
-    for (FieldText* field :
-         {&breaking.qsoDate, &breaking.qsoTime, &breaking.contactCall, &breaking.reportSent,
-          &breaking.serialSent, &breaking.reportReceived, &breaking.serialReceived,
-          &breaking.contactLocator, &breaking.distanceText, &breaking.bearingText}) {
-        *field = ";;;;;;;;;;;;;;;;";
-    }
-    EXPECT_FALSE(showQsoRecord(console, breaking, record));
-    // Past the record lie the rest of the last field's bytes, here all ";".
-    QsoFields tail = sampleFields1();
-    tail.bearingText = ";;;;;;;;;;;;;;;;";
-    tail.bearingText.assign("337", 3);
-    EXPECT_TRUE(showQsoRecord(console, tail, record));
-    EXPECT_EQ(record.view(), sampleRecord1);
-    QsoFields endsBroken = sampleFields1();
-    endsBroken.bearingText = "33\n";
-    EXPECT_FALSE(showQsoRecord(console, endsBroken, record));
-    endsBroken.bearingText = "33;";
-    EXPECT_FALSE(showQsoRecord(console, endsBroken, record));
-    breaking.bearingText = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-    EXPECT_FALSE(showQsoRecord(console, breaking, record));
-    EXPECT_TRUE(showQsoRecord(console, sampleFields1(), record));
-    console.flush();
-    EXPECT_EQ(drainConsole(), refusalShown() + sampleRecord1 + "\n" + refusalShown() +
-                                  refusalShown() + refusalShown() + sampleRecord1 + "\n");
-}
-
 TEST_F(QsoRecordWriting, RefusesAContactWithAFieldThatWouldBreakTheRecord)
 {
     struct Spoiler {

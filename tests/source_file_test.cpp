@@ -108,7 +108,11 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
          "\x1a"
          "abc\r\n",
          {}},
-        {"LF-only lines run together", "one\ntwo\n three\r\nfour", {"onetwo three", "four"}},
+        {"LF alone ends a line", "one\ntwo\n three\r\nfour", {"one", "two", "three", "four"}},
+        {"LF lines as CR LF lines", "a\n\nb, c\n", {"a", "", "b", "c"}},
+        {"CR, LF CR, CR CR LF", "a\rb\n\rc\r\r\n", {"a", "b", "", "c", ""}},
+        {"LF inside a quoted item stays", "\"a\nb\"\nc\n", {"a\nb", "c"}},
+        {"TAB still dropped before LF", "a\tb\t\nc", {"ab", "c"}},
         {"lone CR ends the item", "a\rb", {"a", "b"}},
         {"comma before the line end", "a,\r\nb", {"a", "", "b"}},
         {"quote inside a plain item", "ab\"c\r\n", {"ab\"c"}},
@@ -168,15 +172,19 @@ TEST_F(SourceFileTest, OverLongItemIsSkippedToItsEnd)
 }
 
 // A line length prime to the buffer size makes the refills fall at every
-// offset of a line: inside leading blanks, between CR and LF, after a quote.
+// offset of a line: inside leading blanks, between CR and LF, after a quote,
+// right before and after a line feed alone.
 TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
 {
     struct Case {
         std::string line;
-        Text item;
+        std::vector<Text> items;
     };
     const std::vector<Case> cases = {
-        {"   ab\r\n", "ab"}, {"\"ab\"   \r\n", "ab"}, {"a\tb\r\n", "ab"}, {"abcdef\r", "abcdef"}};
+        {"   ab\r\n", {"ab"}},    {"\"ab\"   \r\n", {"ab"}}, {"a\tb\r\n", {"ab"}},
+        {"abcdef\r", {"abcdef"}}, {"   abc\n", {"abc"}},     {"a\tbc\n", {"abc"}},
+        {"\"ab\"  \n", {"ab"}},   {"abcdef\n", {"abcdef"}},  {"ab\ncd\r\n", {"ab", "cd"}},
+    };
     constexpr std::size_t lineCount = 80000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -186,11 +194,46 @@ TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
         }
         const Reading reading = readAll(content);
         EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
-        ASSERT_EQ(reading.items.size(), lineCount);
-        for (std::size_t i = 0; i < lineCount; ++i) {
-            ASSERT_EQ(reading.items[i], c.item) << "item " << i;
+        ASSERT_EQ(reading.items.size(), lineCount * c.items.size());
+        for (std::size_t i = 0; i < reading.items.size(); ++i) {
+            ASSERT_EQ(reading.items[i], c.items[i % c.items.size()]) << "item " << i;
         }
     }
+}
+
+// Only a quoted item that holds a line end is flagged, and an over-long one
+// is reported as that alone.
+TEST_F(SourceFileTest, QuotedItemAcrossLineEndsIsFlagged)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        bool spanned;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF inside", "\"a\r\nb\"\r\n", true}, {"LF inside", "\"a\nb\"\n", true},
+        {"CR inside", "\"a\rb\"", true},          {"one line", "\"a,b\"\r\n", false},
+        {"plain item", "a\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool viewing : {false, true}) {
+            SourceFile source;
+            source.open(fileWith(c.content + "next\r\n"));
+            if (viewing) {
+                (void)source.readItemView();
+            } else {
+                (void)source.readItem();
+            }
+            EXPECT_EQ(source.itemSpannedLines(), c.spanned);
+            (void)source.readItemView();
+            EXPECT_FALSE(source.itemSpannedLines());
+        }
+    }
+    SourceFile source;
+    source.open(fileWith("\"" + std::string(40000, 'z') + "\r\n\"\r\nnext\r\n"));
+    EXPECT_THROW((void)source.readItem(), Failure);
+    EXPECT_FALSE(source.itemSpannedLines());
 }
 
 TEST_F(SourceFileTest, ReadErrorFailsWithFiftySevenThenTheFileEnds)

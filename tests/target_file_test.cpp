@@ -10,6 +10,7 @@
 
 #include "common/failure.hpp"
 
+#include "support/failure_code.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {
@@ -53,15 +54,37 @@ TEST_F(TargetFileTest, LinesAreTheTextAndCrLf)
     target.close();
 }
 
-TEST_F(TargetFileTest, OpenEmptiesAnExistingFile)
+// Emptied only when told, so that a source without a header leaves it whole.
+TEST_F(TargetFileTest, OpenKeepsAnExistingFileUntilCutToEmpty)
 {
     std::ofstream(name_, std::ios::binary) << "old contents\r\n";
     TargetFile target;
     target.open(name_);
+    EXPECT_EQ(contents(), "old contents\r\n");
+    target.cutToEmpty();
     EXPECT_EQ(contents(), "");
     target.writeLine("new");
     target.close();
     EXPECT_EQ(contents(), "new\r\n");
+}
+
+// One run per target: a second open of the same file is refused while the
+// first is open, and the first one's lines stay whole.
+TEST_F(TargetFileTest, SecondOpenOfALockedTargetIsRefused)
+{
+    TargetFile first;
+    first.open(name_);
+    first.cutToEmpty();
+    first.writeLine("first");
+    TargetFile second;
+    EXPECT_EQ(testing::failureCodeOf([&] { second.open(name_); }), failure::writeProtected);
+    EXPECT_FALSE(second.isOpen());
+    first.writeLine("again");
+    first.close();
+    EXPECT_EQ(contents(), "first\r\nagain\r\n");
+    // Closed, the lock is gone.
+    second.open(name_);
+    second.close();
 }
 
 TEST_F(TargetFileTest, CreatedWithOrdinaryPermissions)

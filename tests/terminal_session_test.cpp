@@ -215,5 +215,36 @@ TEST_F(TerminalSession, AltAndALetterIsOneKeyWithoutACharacter)
     EXPECT_EQ(readFile(dir_.file("b.dat")), records);
 }
 
+// Up or Home typed between ZV and 96 gives code 0 in the name, which no file
+// name can carry: refused, and no file ZV created.
+TEST_F(TerminalSession, SpecialKeyTypedIntoANameIsRefused)
+{
+    writeFile(dir_.file("07099601.log"), headerBlock);
+    for (const char* key : {"Up", "Home"}) {
+        SCOPED_TRACE(key);
+        TmuxSession session(wrapped(""), dir_.path());
+        ASSERT_TRUE(session.waitFor("Programmende!"));
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("Pfad angeben"));
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("Zu Lesende Datei"));
+        session.type("07099601");
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("Zorvikdateinamen"));
+        session.type("ZV");
+        session.sendKeys(key);
+        session.type("96");
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("SO/MO"));
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("[status 1]")) << session.screen();
+        EXPECT_NE(session.screen().find("nicht generierbar!"), std::string::npos)
+            << session.screen();
+        EXPECT_FALSE(testing::fileExists(dir_.file("ZV")));
+        EXPECT_FALSE(testing::fileExists(dir_.file("ZV 96.DAT")));
+        EXPECT_FALSE(testing::fileExists(dir_.file("ZV96.DAT")));
+    }
+}
+
 }  // namespace
 }  // namespace meridox

@@ -84,21 +84,6 @@ TEST(TextOperations, SameTextIsExact)
 }
 
 // Every short length, with one byte changed at each place in turn.
-TEST(TextOperations, SameBytesLooksAtEveryByte)
-{
-    const Text longest = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (std::size_t length = 0; length <= 20; ++length) {
-        const Text text = longest.substr(0, length);
-        EXPECT_TRUE(sameBytes(text, Text(text)));
-        EXPECT_FALSE(sameBytes(text, longest.substr(0, length + 1)));
-        for (std::size_t at = 0; at < length; ++at) {
-            Text other = text;
-            other[at] = '\0';
-            EXPECT_FALSE(sameBytes(text, other)) << length << " " << at;
-        }
-    }
-}
-
 TEST(TextOperations, ToIndexRoundsHalvesToEven)
 {
     EXPECT_EQ(toIndex(2.5F), 2);

@@ -2,19 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 #include "text/text.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
 // One field of a contact, held in place: every field a contact line gives is
 // short (a call window has 13 bytes, a number text at most 13), so a contact
-// costs no string handling, and a field is copied as one block of its full
-// capacity, whatever its length.
+// costs no string handling.
 class FieldText {
 public:
     static constexpr std::size_t capacity = 16;
@@ -29,7 +26,10 @@ public:
         if (count > capacity) {
             throw std::length_error("field longer than 16 bytes");
         }
-        copyShortBytes(bytes_, bytes, count);
+        // A few bytes: a loop, which costs less than a call to copy them.
+        for (std::size_t k = 0; k < count; ++k) {
+            bytes_[k] = bytes[k];
+        }
         size_ = static_cast<std::uint8_t>(count);
     }
     void assign(std::string_view text) { assign(text.data(), text.size()); }
@@ -46,7 +46,6 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
-    // All capacity bytes may be read; those past size() mean nothing.
     [[nodiscard]] const char* data() const noexcept { return bytes_; }
     [[nodiscard]] const char* begin() const noexcept { return bytes_; }
     [[nodiscard]] const char* end() const noexcept { return bytes_ + size_; }

@@ -1,10 +1,8 @@
 #include "text/number_conversion.hpp"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -265,39 +263,18 @@ bool isShortWhole(float magnitude)
 }
 
 // The sign position (when it is not left out) and the digits of a short whole
-// number, at the end of text; gives the index of the first character.
-using DigitBuffer = char[shortCopy];
-static_assert(shortCopy >= 1 + shownDigits);
+// number, at the end of text, digit by digit from the last; gives the index
+// of the first character.
+using DigitBuffer = char[1 + shownDigits];
 
 std::size_t shortWholeDigits(float value, bool withBlankSign, DigitBuffer& text)
 {
-    // Two digits a step, from a table of the hundred pairs.
-    static constexpr std::array<char, 200> digitPairs = [] {
-        std::array<char, 200> pairs{};
-        for (std::size_t k = 0; k < 100; ++k) {
-            pairs[2 * k] = static_cast<char>('0' + k / 10);
-            pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
-        }
-        return pairs;
-    }();
-    // All seven places are written and the count of digits taken apart, so
-    // that the length of the number decides no branch.
-    const auto whole = static_cast<std::uint32_t>(std::fabs(value));
-    std::uint32_t rest = whole;
-    std::size_t place = sizeof text;
-    for (int step = 0; step < 3; ++step) {
-        const std::size_t pair = rest % 100;
-        rest /= 100;
-        text[--place] = digitPairs[2 * pair + 1];
-        text[--place] = digitPairs[2 * pair];
-    }
-    text[--place] = static_cast<char>('0' + rest % 10);
-    std::size_t digits = 1;
-    constexpr std::uint32_t highestPlace = 1000000;
-    for (std::uint32_t power = 10; power <= highestPlace; power *= 10) {
-        digits += whole >= power ? 1 : 0;
-    }
-    std::size_t first = sizeof text - digits;
+    std::size_t first = sizeof text;
+    auto rest = static_cast<std::uint32_t>(std::fabs(value));
+    do {
+        text[--first] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
     if (std::signbit(value)) {
         text[--first] = '-';
     } else if (withBlankSign) {
@@ -352,55 +329,15 @@ Text writtenNumberText(float value)
     return text;
 }
 
-namespace {
-
-// The three digits of every number below 1000, leading zeros included, each
-// in four bytes of one array, so that four bytes can be copied from anywhere
-// in a group: the fourth and any that follow are written over.
-constexpr std::size_t groupWidth = 3;
-constexpr std::size_t groupStride = 4;
-constexpr std::array<char, 1000 * groupStride + groupStride> digitGroups = [] {
-    std::array<char, 1000 * groupStride + groupStride> groups{};
-    for (std::size_t k = 0; k < 1000; ++k) {
-        groups[groupStride * k] = static_cast<char>('0' + k / 100);
-        groups[groupStride * k + 1] = static_cast<char>('0' + k / 10 % 10);
-        groups[groupStride * k + 2] = static_cast<char>('0' + k % 10);
-    }
-    return groups;
-}();
-
-std::size_t groupDigits(std::uint32_t group)
-{
-    return group >= 100 ? 3 : group >= 10 ? 2 : 1;
-}
-
-}  // namespace
-
 void writtenNumberText(float value, FieldText& text)
 {
-    // Whole numbers below a million, all distances and bearings, a group of
-    // three digits at a time from a table.
-    constexpr std::uint32_t groupLimit = 1000;
-    const float magnitude = std::fabs(value);
     if (value == 0.0F) {
         text.assign("0", 1);
-    } else if (magnitude < static_cast<float>(groupLimit * groupLimit) && isShortWhole(magnitude)) {
-        const auto whole = static_cast<std::uint32_t>(magnitude);
-        const std::uint32_t high = whole / groupLimit;
-        const std::uint32_t low = whole % groupLimit;
-        const std::size_t sign = std::signbit(value) ? 1 : 0;
-        // The leading group without its leading zeros, then the last group whole.
-        const std::uint32_t lead = high != 0 ? high : low;
-        const std::size_t leadDigits = groupDigits(lead);
-        char* const out = text.overwrite(sign + leadDigits + (high != 0 ? groupWidth : 0));
-        out[0] = '-';
-        std::memcpy(out + sign, &digitGroups[groupStride * lead + groupWidth - leadDigits],
-                    groupStride);
-        if (high != 0) {
-            std::memcpy(out + sign + leadDigits, &digitGroups[groupStride * low], groupStride);
-        }
-    } else if (isShortWhole(magnitude)) {
-        text.assign(shortWholeText(value, false));
+    } else if (isShortWhole(std::fabs(value))) {
+        // Distances, bearings and serials: no text on the way.
+        DigitBuffer digits;
+        const std::size_t first = shortWholeDigits(value, false, digits);
+        text.assign(digits + first, sizeof digits - first);
     } else {
         text.assign(writtenNumberText(value));
     }

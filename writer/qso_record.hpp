@@ -25,12 +25,10 @@ struct QsoFields {
     FieldText bearingText;
 };
 
-// One record line, built in place. Every field goes in as a block of its full
-// capacity, and the checks read whole blocks, so the buffer has a block of
-// room beyond the longest record.
+// One record line, built in place: a contact costs no string handling.
 struct RecordLine {
     static constexpr std::size_t longest = 10 * FieldText::capacity + 14;
-    char bytes[longest + FieldText::capacity] = {};
+    char bytes[longest] = {};
     std::size_t size = 0;
 
     [[nodiscard]] std::string_view view() const noexcept { return {bytes, size}; }
@@ -41,11 +39,11 @@ struct RecordLine {
 // The same into record.
 void qsoRecordText(const QsoFields& fields, RecordLine& record);
 
-// Shows the record and writes it as one line; a contact with a field that
+// Writes the record as one line and shows it; a contact with a field that
 // would break the record gets a "Fehler: " line instead and is not written.
 void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
-// Builds the record and shows it, or the "Fehler: " line; true when the
-// record is to be written.
-[[nodiscard]] bool showQsoRecord(Console& console, const QsoFields& fields, RecordLine& record);
+// The same with the record built in record; false when it was refused.
+bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
+                    RecordLine& record);
 
 }  // namespace meridox
