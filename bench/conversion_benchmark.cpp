@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bench/contest_log.hpp"
-#include "console/console.hpp"
 #include "common/failure.hpp"
-#include "text/number_conversion.hpp"
+#include "console/console.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
 #include "reader/qso_line_parser.hpp"
+#include "text/number_conversion.hpp"
 #include "writer/qso_record.hpp"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/failure.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "common/failure.hpp"
 #include "files/file_names.hpp"
 
 namespace meridox {

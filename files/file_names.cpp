@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "common/failure.hpp"
+#include "console/cp437.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "console/cp437.hpp"
 #include "common/failure.hpp"
+#include "console/cp437.hpp"
 
 namespace meridox {
 

@@ -15,10 +15,10 @@
 
 #include "app/conversion_run.hpp"
 #include "app/run_state.hpp"
-#include "console/console.hpp"
 #include "common/failure.hpp"
-#include "files/source_file.hpp"
+#include "console/console.hpp"
 #include "console/stop_request.hpp"
+#include "files/source_file.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "writer/qso_record.hpp"

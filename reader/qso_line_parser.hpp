@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "text/text.hpp"
 #include "geo/distance_bearing.hpp"
+#include "text/text.hpp"
 #include "writer/qso_record.hpp"
 
 namespace meridox {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "text/number_conversion.hpp"
 #include "files/source_file.hpp"
+#include "text/number_conversion.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

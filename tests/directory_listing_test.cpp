@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
 #include "common/failure.hpp"
+#include "console/console.hpp"
 
 #include "support/program_runner.hpp"
 
