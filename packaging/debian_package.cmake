@@ -21,13 +21,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Directories root:root 0755, files 0644 and the program 0755, whatever the
-# umask of the build.
+# umask of the build: the install gives the files their modes, the script the
+# directories (the default directory permissions alone pass through the umask).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/directory_modes.cmake)
 set(CPACK_GENERATOR DEB)
 # A source archive leaves out the build directories and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build[^/]*/" "/\\.cache/")
+# The values reach CPack's configuration file as they are: without this the
+# backslashes of these patterns were read a second time there.
+set(CPACK_VERBATIM_VARIABLES ON)
 
 include(CPack)
