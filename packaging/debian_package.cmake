@@ -30,9 +30,6 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/directory_modes.cmake)
 set(CPACK_GENERATOR DEB)
 # A source archive leaves out the build directories and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build[^/]*/" "/\\.cache/")
-# The values reach CPack's configuration file as they are: without this the
-# backslashes of these patterns were read a second time there.
-set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")
 
 include(CPack)
