@@ -36,5 +36,23 @@ TEST(CompletionTerminal, TabCompletesALogThenTheDataFile)
     EXPECT_TRUE(session.waitFor("$ meridox 07099601.LOG ZV960907.DAT")) << session.screen();
 }
 
+TEST(CompletionTerminal, TabCompletesTheGroupOptionWithoutABlankThenTheLog)
+{
+    if (!TmuxSession::available()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const TempDirectory dir;
+    writeFile(dir.file("07099601.LOG"), "");
+    TmuxSession session("exec bash --norc --noprofile -i", dir.path());
+    session.type(std::string("PS1='$ '; source ") + MERIDOX_SOURCE_DIR + "/completion/meridox");
+    session.sendKeys("Enter");
+    session.type("meridox --gr");
+    session.sendKeys("Tab");
+    ASSERT_TRUE(session.waitFor("$ meridox --group=")) << session.screen();
+    session.type("e 07");
+    session.sendKeys("Tab");
+    EXPECT_TRUE(session.waitFor("$ meridox --group=e 07099601.LOG")) << session.screen();
+}
+
 }  // namespace
 }  // namespace meridox
