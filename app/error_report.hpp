@@ -1,0 +1,17 @@
+#pragma once
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+class Console;
+
+// One line on standard error, "meridox: NAME: reason", both in code page 437.
+// What the screen holds goes out first, so that a terminal shows the two in
+// the order in which they happened.
+void reportError(Console& console, const Text& name, const Text& reason);
+
+// The same line without a screen, for the time before there is one.
+void reportError(const Text& name, const Text& reason) noexcept;
+
+}  // namespace meridox
