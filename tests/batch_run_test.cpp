@@ -148,7 +148,7 @@ TEST_F(ConversionScreenTest, QuietShowsMessagesAfterTheirContactAndTheSummary)
 {
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
-        ::ftruncate(output_, 0);
+        ASSERT_EQ(::ftruncate(output_, 0), 0);
         ::lseek(output_, 0, SEEK_SET);
         ConversionScreen screenOut(*console_, quiet);
         screenOut.startItem();
