@@ -3,7 +3,7 @@
 #include "app/error_trap.hpp"
 #include "console/console.hpp"
 #include "files/directory_listing.hpp"
-#include "files/platform.hpp"
+#include "process/platform.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

@@ -8,10 +8,10 @@
 #include "app/info_text.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/cp437.hpp"
-#include "console/stop_request.hpp"
 #include "console/terminal_mode.hpp"
-#include "files/platform.hpp"
+#include "process/platform.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 

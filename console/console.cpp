@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
 #include "console/terminal_mode.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

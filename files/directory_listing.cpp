@@ -15,8 +15,8 @@
 
 #include "common/failure.hpp"
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "files/file_names.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 

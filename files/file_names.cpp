@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {

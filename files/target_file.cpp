@@ -8,9 +8,9 @@
 #include <cerrno>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
+#include "process/stop_request.hpp"
 
 namespace meridox {
 

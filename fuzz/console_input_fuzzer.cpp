@@ -15,7 +15,7 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
+#include "process/stop_request.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 namespace {

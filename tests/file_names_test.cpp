@@ -13,9 +13,9 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "files/platform.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
+#include "process/platform.hpp"
 #include "support/failure_code.hpp"
 
 #include "support/program_runner.hpp"

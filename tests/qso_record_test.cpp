@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "files/target_file.hpp"
 #include "reader/qso_line_parser.hpp"
-#include "writer/record_fields.hpp"
+#include "text/cp437.hpp"
+#include "text/record_fields.hpp"
 
 namespace meridox {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
+#include "process/stop_request.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {

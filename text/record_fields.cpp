@@ -1,4 +1,4 @@
-#include "writer/record_fields.hpp"
+#include "text/record_fields.hpp"
 
 namespace meridox {
 

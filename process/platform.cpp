@@ -1,4 +1,4 @@
-#include "files/platform.hpp"
+#include "process/platform.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
