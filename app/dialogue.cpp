@@ -1,49 +1,53 @@
 #include "app/dialogue.hpp"
 
 #include "app/error_trap.hpp"
+#include "app/file_listing.hpp"
 #include "console/console.hpp"
-#include "files/directory_listing.hpp"
 #include "process/platform.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
-bool askFileNames(Console& console, RunState& state)
+std::variant<RunFiles, RunEnd> askFileNames(Console& console)
 {
+    RunFiles files;
     console.showText("Pfad angeben z.B.: ");
     try {
         console.showText(currentDirectory());
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::other, state, console);
+        (void)handleFailure(failure, files, console);
     }
-    const Text directory = console.askLine("/ ");
-    if (directory.empty()) {
+    Text dirPrefix = console.askLine("/ ");
+    if (dirPrefix.empty()) {
         try {
-            state.dirPrefix = currentDirectory() + "/";
+            dirPrefix = currentDirectory() + "/";
         } catch (const Failure& failure) {
-            handleFailure(failure, FailureSite::other, state, console);
+            (void)handleFailure(failure, files, console);
         }
-    } else {
-        state.dirPrefix = directory;
     }
 
     try {
-        listFiles(console, state.dirPrefix + "*.log");
+        // Nothing to convert there: the names are still empty in the message.
+        if (!listFiles(console, dirPrefix + "*.log")) {
+            return refuseFiles(files, console).end;
+        }
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::listing, state, console);
+        (void)handleFailure(failure, files, console);
     }
 
     const Text source = console.askLine("Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
     if (source.empty()) {
-        return false;
+        return RunEnd::normal;
     }
-    state.sourceBase = source + ".LOG";
+    files.sourceBase = source + ".LOG";
     const Text target = console.askLine("Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {
-        return false;
+        return RunEnd::normal;
     }
-    state.targetBase = target + ".DAT";
-    return true;
+    files.targetBase = target + ".DAT";
+    files.sourceName = dirPrefix + files.sourceBase;
+    files.targetName = dirPrefix + files.targetBase;
+    return files;
 }
 
 Text scoringGroupFromAnswer(const Text& answer)
@@ -58,7 +62,7 @@ Text scoringGroupFromAnswer(const Text& answer)
     return (code < 'A' || code > 'N') ? Text("C") : letter;
 }
 
-void askScoringGroup(Console& console, RunState& state)
+Text askScoringGroup(Console& console)
 {
     static const Text table[] = {
         "Wertungsgruppe A-N f\x81r Zorvik eingeben; SO=Single OP, MO=Multi OP",
@@ -77,7 +81,7 @@ void askScoringGroup(Console& console, RunState& state)
     for (const auto& line : table) {
         showLine(console, line);
     }
-    state.scoringGroupLetter = scoringGroupFromAnswer(console.askLine(""));
+    return scoringGroupFromAnswer(console.askLine(""));
 }
 
 }  // namespace meridox

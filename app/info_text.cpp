@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/help_screen.hpp"
-#include "app/run_state.hpp"
+#include "process/exit_status.hpp"
 #include "text/cp437.hpp"
 
 #ifndef MERIDOX_VERSION

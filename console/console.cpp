@@ -12,6 +12,7 @@
 
 #include "console/key_decoder.hpp"
 #include "console/terminal_mode.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "text/cp437.hpp"
 #include "text/text_operations.hpp"
@@ -29,9 +30,9 @@ constexpr std::size_t flushThreshold = 16384;
 // to arrive before what came so far counts on its own (a lone Esc).
 constexpr int continuationWaitMs = 50;
 
-constexpr unsigned char enterCode = 13;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char escapeCode = 27;
+constexpr unsigned char enterCode = keyCode::enter;
+constexpr unsigned char backspaceCode = keyCode::backspace;
+constexpr unsigned char escapeCode = keyCode::escape;
 
 int terminalWidth(int fd)
 {
@@ -346,7 +347,7 @@ Text Console::State::nextKey(bool blocking)
         }
         // No byte left to decode.
         if (inputClosed) {
-            requestStop(exitKeyboardClosed);
+            requestStop(exitStatus::keyboardClosed);
             throw StopRequested(stopExitStatus());
         }
         if (!blocking) {

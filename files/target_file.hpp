@@ -41,6 +41,7 @@ public:
 private:
     void takeBackPartialLine(bool anyWritten) noexcept;
     void writeWhole(iovec* pending, int pendingCount);
+    Text name_;
     int fd_ = -1;
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
     bool mayStall_ = false;    // a FIFO or the like, whose reader may stall

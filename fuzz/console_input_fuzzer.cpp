@@ -15,6 +15,7 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 
 namespace {
@@ -241,7 +242,8 @@ void checkAskLine(std::string bytes)
             try {
                 answers.push_back(console.askLine("Antwort "));
             } catch (const meridox::StopRequested& stop) {
-                check(stop.exitStatus() == meridox::exitKeyboardClosed, "stop by closed input");
+                check(stop.exitStatus() == meridox::exitStatus::keyboardClosed,
+                      "stop by closed input");
                 stopped = true;
                 break;
             }

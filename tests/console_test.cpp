@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/key_decoder.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "text/cp437.hpp"
 
@@ -259,16 +260,16 @@ TEST_F(ConsoleOnPipes, EndOfKeyboardInputIsAStop)
     EXPECT_EQ(console().pollKey(), "a");
     EXPECT_EQ(console().pollKey(), "\x1b");
     console().waitForKey();  // must not hang on the closed input
-    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), exitKeyboardClosed);
+    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), exitStatus::keyboardClosed);
     EXPECT_TRUE(stopRequested());
-    EXPECT_EQ(stopExitStatus(), exitKeyboardClosed);
+    EXPECT_EQ(stopExitStatus(), exitStatus::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, EndOfInputInsideALineIsAStop)
 {
     type("ab");
     closeKeyboard();
-    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), exitKeyboardClosed);
+    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), exitStatus::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, AStopRequestShowsNothingMore)
