@@ -8,6 +8,35 @@
 
 namespace meridox {
 
+namespace {
+
+bool isItemLead(unsigned char code)
+{
+    return code == ' ' || code == '\t' || code == '\n';
+}
+
+// Only the first item of an answer counts, as in the source log.
+Text ask(Console& console, const Text& prompt)
+{
+    return firstItemOf(console.askLine(prompt));
+}
+
+}  // namespace
+
+Text firstItemOf(const Text& answer)
+{
+    std::size_t start = 0;
+    while (start < answer.size() && isItemLead(static_cast<unsigned char>(answer[start]))) {
+        ++start;
+    }
+    if (start < answer.size() && answer[start] == '"') {
+        const std::size_t close = answer.find('"', start + 1);
+        return answer.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
+    }
+    const std::size_t comma = answer.find(',', start);
+    return answer.substr(start, comma == Text::npos ? Text::npos : comma - start);
+}
+
 std::variant<RunFiles, RunEnd> askFileNames(Console& console)
 {
     RunFiles files;
@@ -17,7 +46,7 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
     } catch (const Failure& failure) {
         (void)handleFailure(failure, files, console);
     }
-    Text dirPrefix = console.askLine("/ ");
+    Text dirPrefix = ask(console, "/ ");
     if (dirPrefix.empty()) {
         try {
             dirPrefix = currentDirectory() + "/";
@@ -35,12 +64,12 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         (void)handleFailure(failure, files, console);
     }
 
-    const Text source = console.askLine("Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
+    const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
     if (source.empty()) {
         return RunEnd::normal;
     }
     files.sourceBase = source + ".LOG";
-    const Text target = console.askLine("Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
+    const Text target = ask(console, "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {
         return RunEnd::normal;
     }
@@ -81,7 +110,7 @@ Text askScoringGroup(Console& console)
     for (const auto& line : table) {
         showLine(console, line);
     }
-    return scoringGroupFromAnswer(console.askLine(""));
+    return scoringGroupFromAnswer(ask(console, ""));
 }
 
 }  // namespace meridox

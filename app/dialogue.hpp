@@ -18,6 +18,10 @@ class Console;
 // Shows the scoring-group table and asks for the letter.
 [[nodiscard]] Text askScoringGroup(Console& console);
 
+// The first item of a typed answer: leading blanks, TABs and LFs skipped,
+// then a quoted text or everything up to the first comma.
+[[nodiscard]] Text firstItemOf(const Text& answer);
+
 // The letter rule: A to N as typed (small letters count as capitals), else C.
 [[nodiscard]] Text scoringGroupFromAnswer(const Text& answer);
 

@@ -70,27 +70,6 @@ bool allOwnGlyphs(std::string_view text)
     return others == 0;
 }
 
-bool isItemLead(unsigned char code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
-}
-
-// The first item of a typed line: leading blanks, TABs and LFs skipped, then
-// a quoted text or everything up to the first comma.
-Text firstItem(const Text& line)
-{
-    std::size_t start = 0;
-    while (start < line.size() && isItemLead(static_cast<unsigned char>(line[start]))) {
-        ++start;
-    }
-    if (start < line.size() && line[start] == '"') {
-        const std::size_t close = line.find('"', start + 1);
-        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
-    }
-    const std::size_t comma = line.find(',', start);
-    return line.substr(start, comma == Text::npos ? Text::npos : comma - start);
-}
-
 }  // namespace
 
 struct Console::State {
@@ -531,7 +510,7 @@ Text Console::askLine(const Text& prompt)
         }
     }
     s.lineEnd();
-    return firstItem(line);
+    return line;
 }
 
 void Console::flush()

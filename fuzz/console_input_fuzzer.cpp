@@ -143,24 +143,6 @@ Keys decode(const std::string& bytes, Chooser* chunks, bool withPauses, bool fro
     }
 }
 
-bool isItemLead(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-Text firstItem(const Text& line)
-{
-    std::size_t start = 0;
-    while (start < line.size() && isItemLead(line[start])) {
-        ++start;
-    }
-    if (start < line.size() && line[start] == '"') {
-        const std::size_t close = line.find('"', start + 1);
-        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
-    }
-    return line.substr(start, line.find(',', start) - start);
-}
-
 // The answers that the keys make with askLine's editing: Backspace and Left
 // take back one character, Esc the whole line, other keys without a
 // character count as code 0.
@@ -184,7 +166,7 @@ std::vector<Text> answersOf(const Keys& keys)
                 collect('\0');
             }
         } else if (code == enterCode) {
-            answers.push_back(firstItem(line));
+            answers.push_back(line);
             line.clear();
         } else if (code == backspaceCode) {
             if (!line.empty()) {
