@@ -15,6 +15,7 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "console/line_editor.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 
@@ -25,10 +26,10 @@ using meridox::Text;
 using Keys = std::vector<Text>;
 using Outcome = KeyDecoder::Outcome;
 
-constexpr std::size_t longestAnswer = 255;
-constexpr unsigned char enterCode = 13;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char escapeCode = 27;
+constexpr std::size_t longestAnswer = meridox::LineEditor::longestAnswer;
+constexpr unsigned char enterCode = meridox::keyCode::enter;
+constexpr unsigned char backspaceCode = meridox::keyCode::backspace;
+constexpr unsigned char escapeCode = meridox::keyCode::escape;
 
 void check(bool condition, const char* what)
 {
