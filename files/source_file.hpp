@@ -35,8 +35,7 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Failures: 53 missing, 76 directory missing, 75 refused or a directory,
-    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
+    // Fails as openByName does.
     void open(const Text& name);
     // Most items lie whole in the read buffer and are not copied at all.
     [[nodiscard]] ReadResult readItem();
