@@ -33,7 +33,7 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
     if (commandTail.empty()) {
         return result;
     }
-    if (sameText(commandTail, "-h") || sameText(commandTail, "-?") || sameText(commandTail, "-H")) {
+    if (commandTail == "-h" || commandTail == "-?" || commandTail == "-H") {
         result.runMode = RunMode::helpOnly;
         return result;
     }

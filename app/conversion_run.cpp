@@ -1,133 +1,146 @@
 #include "app/conversion_run.hpp"
 
-#include "app/error_trap.hpp"
+#include <string>
+
+#include "app/conversion.hpp"
 #include "console/console.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "reader/header_recognition.hpp"
-#include "reader/qso_line_parser.hpp"
 #include "text/text_operations.hpp"
-#include "writer/qso_record.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
 
 namespace {
 
-void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
+// The file first, so that the screen may lag the file but never run ahead of
+// it; a record that cannot be written is still shown before its failure.
+void writeQsoRecord(Console& console, TargetFile& target, std::string_view record)
 {
-    const HeaderRecognition header = recogniseHeaderLine(Text(state.lineText));
-    if (!header.message.empty()) {
-        showLine(console, header.message);
-    }
-    if (!header.recognised) {
-        return;
-    }
-    state.ownCall = header.ownCall;
-    state.ownLocator = header.ownLocator;
-    state.headerPhase = false;
     try {
-        // Only now: a source without a header leaves an existing target as it was.
-        target.cutToEmpty();
-        writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
-    } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::writing, state, console);
+        target.writeLine(record);
+    } catch (const Failure&) {
+        showLine(console, record);
+        throw;
     }
+    showLine(console, record);
 }
 
-// What one contact leaves behind for the next: the buffers of its texts.
-struct ContactBuffers {
-    QsoLineResult qso;
-    RecordLine record;
-};
+class ConversionLoop {
+public:
+    ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
+                   SourceFile& source, TargetFile& target)
+        : console_(console),
+          files_(files),
+          scoringGroupLetter_(scoringGroupLetter),
+          source_(source),
+          target_(target)
+    {
+    }
 
-void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
-{
-    QsoLineResult& qso = buffers.qso;
-    parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
-    if (!qso.recognised) {
-        return;
-    }
-    showLine(console, state.lineText);
-    if (!qso.complete) {
-        showLine(console, qso.message);
-        return;
-    }
-    try {
-        if (writeQsoRecord(console, target, qso.fields, buffers.record) &&
-            !qso.locatorMessage.empty()) {
-            showLine(console, qso.locatorMessage);
+    ConversionResult run()
+    {
+        for (long pass = 1; pass <= maxItems; ++pass) {
+            const ReadResult read = source_.readItem();
+            if (read.kind == ReadResult::Kind::endOfSource) {
+                showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
+                return ending(RunEnd::normal);
+            }
+            if (read.kind != ReadResult::Kind::item) {
+                const FailureKind kind = read.kind == ReadResult::Kind::tooLong
+                                             ? FailureKind::itemTooLong
+                                             : FailureKind::reading;
+                if (!goesOn(Failure(kind, files_.sourceName, read.error))) {
+                    return result_;
+                }
+                continue;
+            }
+            if (!handOn(conversion_.take(read.item, read.spannedLines))) {
+                return result_;
+            }
         }
-    } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::writing, state, console);
+        reportCutSource();
+        return ending(result_.end);
     }
-}
 
-// After the last allowed pass: say so when the source still holds items.
-void reportCutSource(Console& console, SourceFile& source, RunState& state)
-{
-    try {
-        (void)source.readItem();
-    } catch (const Failure& failure) {
-        if (failure.code() == failure::inputPastEnd) {
+private:
+    // Shows the lines of one item, the record written first; false when the
+    // run ends.
+    bool handOn(const ItemOutcome& outcome)
+    {
+        try {
+            for (const OutcomeLine& line : outcome) {
+                if (line.kind == OutcomeLine::Kind::record) {
+                    writeQsoRecord(console_, target_, line.text);
+                    ++result_.recordsWritten;
+                    continue;
+                }
+                result_.messagesShown += line.kind == OutcomeLine::Kind::message ? 1 : 0;
+                showLine(console_, line.text);
+            }
+            if (outcome.headerFound) {
+                // Only now: a source without a header leaves an existing target as it was.
+                target_.cutToEmpty();
+                writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
+                                  conversion_.ownLocator());
+            }
+        } catch (const Failure& failure) {
+            return goesOn(failure);
+        }
+        return true;
+    }
+
+    bool goesOn(const Failure& failure)
+    {
+        const Verdict verdict = handleFailure(failure, files_, console_);
+        result_.messagesShown += verdict.messageShown ? 1 : 0;
+        result_.end = verdict.end;
+        return verdict.goesOn;
+    }
+
+    // After the last allowed pass: say so when the source still holds items.
+    void reportCutSource()
+    {
+        if (source_.readItem().kind == ReadResult::Kind::endOfSource) {
             return;
         }
+        showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
+                               " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
+        ++result_.messagesShown;
+        result_.end = RunEnd::sourceIncomplete;
     }
-    showLine(console, "Fehler: mehr als 200000 Eintr\x84ge, Rest von " + state.sourceName +
-                          " nicht gelesen");
-    state.sourceIncomplete = true;
-}
 
-void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
-{
-    state.headerPhase = true;
-    ContactBuffers buffers;
-    for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
-        try {
-            state.lineText = source.readItemView();
-        } catch (const Failure& failure) {
-            handleFailure(failure, FailureSite::reading, state, console);
-            if (state.endOfInput) {
-                state.endOfInput = false;
-                return;
-            }
-            continue;  // nothing to hand on in this pass
-        }
-        if (source.itemSpannedLines()) {
-            showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
-        }
-        if (state.headerPhase) {
-            handOnHeaderItem(console, target, state);
-        }
-        if (!state.headerPhase) {
-            handOnQsoItem(console, target, state, buffers);
-        }
+    // Still looking for the header when the source ended.
+    ConversionResult ending(RunEnd end)
+    {
+        result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
+        return result_;
     }
-    reportCutSource(console, source, state);
-}
+
+    Console& console_;
+    const RunFiles& files_;
+    const Text& scoringGroupLetter_;
+    SourceFile& source_;
+    TargetFile& target_;
+    Conversion conversion_;
+    ConversionResult result_;
+};
 
 }  // namespace
 
-bool convertFiles(Console& console, RunState& state)
+ConversionResult convertFiles(Console& console, const RunFiles& files,
+                              const Text& scoringGroupLetter)
 {
-    state.ownLocator.clear();
-    state.distance = DistanceState{};
-
-    if (state.runMode == RunMode::dialogue) {
-        state.sourceName = state.dirPrefix + state.sourceBase;
-        state.targetName = state.dirPrefix + state.targetBase;
-    }
-    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2 || state.extraNames) {
-        showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
+    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+        showLine(console, "Dateinamen " + files.sourceName + " und " + files.targetName +
                               " nicht g\x81ltig!");
-        return false;
+        return {0, 0, RunEnd::namesRefused};
     }
-
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    if (!isWholeName(state.sourceName) || !isWholeName(state.targetName)) {
-        handleFailure(Failure(failure::badFileName), FailureSite::opening, state, console);
+    if (!isWholeName(files.sourceName) || !isWholeName(files.targetName)) {
+        return {0, 0, refuseFiles(files, console).end};
     }
 
     SourceFile source;
@@ -136,15 +149,12 @@ bool convertFiles(Console& console, RunState& state)
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(state.sourceName);
-        target.open(state.targetName, &source);
+        source.open(files.sourceName);
+        target.open(files.targetName, &source);
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::opening, state, console);
+        return {0, 0, handleFailure(failure, files, console).end};
     }
-    readLoop(console, source, target, state);
-    source.close();
-    target.close();
-    return true;
+    return ConversionLoop(console, files, scoringGroupLetter, source, target).run();
 }
 
 }  // namespace meridox

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] Text pollKey();
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();
-    // Prompt, "? ", a typed line with simple editing; returns its first item.
+    // Prompt, "? ", a typed line with simple editing; returns the line as typed.
     [[nodiscard]] Text askLine(const Text& prompt);
 
     void flush();

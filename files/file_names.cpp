@@ -13,32 +13,12 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The directory a path names its last part in: "." for a bare name.
-std::string parentOf(const std::string& path)
-{
-    std::size_t end = path.size();
-    while (end > 1 && path[end - 1] == '/') {
-        --end;
-    }
-    const std::size_t slash = path.rfind('/', end - 1);
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // An entry whose name has no exact code page 437 form would compare equal to
 // names it is not, so it never matches.
@@ -155,38 +135,14 @@ std::string resolveCase(const std::string& path)
     return resolved;
 }
 
-int openFailureCode(int error, const std::string& path)
-{
-    switch (error) {
-        case ENOENT:
-            return isDirectory(parentOf(path)) ? failure::fileNotFound : failure::pathNotFound;
-        case ENOTDIR:
-        case ELOOP: return failure::pathNotFound;
-        case EISDIR:
-        case EACCES:
-        case EPERM:
-        case EROFS: return failure::accessDenied;
-        case ETXTBSY:
-        case EBUSY: return failure::writeProtected;
-        case EMFILE:
-        case ENFILE: return failure::tooManyFiles;
-        case ENOSPC:
-        case EDQUOT: return failure::diskFull;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ: return failure::badFileName;
-        default: return failure::deviceFailure;
-    }
-}
-
 int openByName(const Text& name, OpenMode mode, int keepIntact)
 {
     if (name.empty() || name.find_first_of("*?") != Text::npos || !isWholeName(name)) {
-        throw Failure(failure::badFileName);
+        throw Failure(FailureKind::badName, name);
     }
     const std::string path = resolveCase(systemPath(name));
     if (path.empty()) {
-        throw Failure(failure::badFileName);
+        throw Failure(FailureKind::badName, name);
     }
     // Non-blocking only for the open itself: a FIFO without a partner must
     // not hang the program.
@@ -199,28 +155,29 @@ int openByName(const Text& name, OpenMode mode, int keepIntact)
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
     }
     if (fd < 0) {
-        throw Failure(openFailureCode(errno, path));
+        throw Failure(FailureKind::opening, name, errno);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         ::close(fd);
-        throw Failure(failure::accessDenied);
+        throw Failure(FailureKind::opening, name, error);
     }
     struct stat kept {};
     if (keepIntact >= 0 && ::fstat(keepIntact, &kept) == 0 && kept.st_dev == status.st_dev &&
         kept.st_ino == status.st_ino) {
         ::close(fd);
-        throw Failure(failure::accessDenied);
+        throw Failure(FailureKind::keptIntact, name);
     }
     if (mode == OpenMode::writing && existed && isLogName(path)) {
         ::close(fd);
-        throw Failure(failure::accessDenied);
+        throw Failure(FailureKind::keptIntact, name);
     }
     // One run per target: a second one must not write into the first one's lines.
     if (mode == OpenMode::writing && S_ISREG(status.st_mode) &&
         ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        throw Failure(failure::writeProtected);
+        throw Failure(FailureKind::locked, name, EWOULDBLOCK);
     }
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags >= 0) {

@@ -15,12 +15,11 @@ enum class OpenMode { reading, writing };
 // takes the exact name, else an entry that differs from it only in case;
 // writing reuses such an entry, else creates the name as typed; a file that
 // is there is left as it is (TargetFile empties it), but locked for this run.
-// Failures: 64 empty name, one with * or ?, or one that is not whole,
-// 53 missing, 76 directory missing, 75 refused or a directory, 70 locked by
-// another run, 67 no free handle, 61 no space, 57 device failure. A name that
-// leads to the same file as the descriptor keepIntact, and for writing an
-// existing file whose name ends in .log (any case), are refused with 75 and
-// the file left as it is.
+// Failures: badName for an empty name, one with * or ?, or one that is not
+// whole; opening with the system's errno (EISDIR for a directory); locked
+// when another run holds the target. A name that leads to the same file as
+// the descriptor keepIntact, and for writing an existing file whose name ends
+// in .log (any case), are refused as keptIntact and the file left as it is.
 [[nodiscard]] int openByName(const Text& name, OpenMode mode, int keepIntact = -1);
 
 // Whether the system can take the name whole and unchanged: no code 0 or
@@ -36,9 +35,5 @@ enum class OpenMode { reading, writing };
 // several do). From the first part without such an entry on, the path stays
 // as given.
 [[nodiscard]] std::string resolveCase(const std::string& path);
-
-// The failure code for an errno of opening path (53 or 76 for a missing
-// file depending on whether its directory exists).
-[[nodiscard]] int openFailureCode(int error, const std::string& path);
 
 }  // namespace meridox

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
+#include "process/stop_request.hpp"
 
 namespace meridox {
 
@@ -75,7 +75,7 @@ SourceFile::~SourceFile()
 void SourceFile::open(const Text& name)
 {
     if (isOpen()) {
-        throw Failure(failure::fileAlreadyOpen);
+        throw std::logic_error("source file already open");
     }
     fd_ = openByName(name, OpenMode::reading);
     struct stat status {};
@@ -133,10 +133,11 @@ bool SourceFile::fill()
         }
         if (errno != EINTR) {
             // Whatever follows a failed read cannot be trusted: the file ends here.
+            readError_ = errno;
             atEnd_ = true;
             position_ = 0;
             filled_ = 0;
-            throw Failure(failure::deviceFailure);
+            return false;
         }
     }
 }
@@ -204,14 +205,7 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
     }
 }
 
-Text SourceFile::readItem()
-{
-    Text item;
-    readItem(item);
-    return item;
-}
-
-std::string_view SourceFile::readItemView()
+ReadResult SourceFile::readItem()
 {
     spannedLines_ = false;
     if (isOpen()) {
@@ -227,47 +221,50 @@ std::string_view SourceFile::readItemView()
             if (run <= maxTextLength && end + 1 < filled_) {
                 if (buffer_[end] == comma || buffer_[end] == lineFeed) {
                     position_ = end + 1;
-                    return {start, run};
+                    return {ReadResult::Kind::item, {start, run}};
                 }
                 if (buffer_[end] == carriageReturn) {
                     position_ = end + (buffer_[end + 1] == lineFeed ? 2 : 1);
-                    return {start, run};
+                    return {ReadResult::Kind::item, {start, run}};
                 }
             }
         }
     }
-    readItem(viewed_);
-    return viewed_;
+    return readCopied();
 }
 
-void SourceFile::readItem(Text& item)
+ReadResult SourceFile::readCopied()
 {
-    spannedLines_ = false;
     if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
+        return {ReadResult::Kind::readError, {}, false, EBADF};
     }
     int first = peek();
     while (first == blank) {
         ++position_;
         first = peek();
     }
-    if (first == endOfFile || first == ctrlZ) {
-        throw Failure(failure::inputPastEnd);
-    }
-    // Read into a text of its own, so that item stays as it was on a failure;
-    // swapping keeps both buffers, and a long run allocates nothing per item.
-    spare_.clear();
+    copied_.clear();
     bool tooLong = false;
-    if (first == quote) {
-        readQuoted(spare_, tooLong);
-    } else {
-        readPlain(spare_, tooLong);
+    if (first != endOfFile && first != ctrlZ) {
+        if (first == quote) {
+            readQuoted(copied_, tooLong);
+        } else {
+            readPlain(copied_, tooLong);
+        }
+    }
+    // An item cut short by a failed read is not handed on.
+    if (readError_ != 0) {
+        const int error = readError_;
+        readError_ = 0;
+        return {ReadResult::Kind::readError, {}, false, error};
+    }
+    if (first == endOfFile || first == ctrlZ) {
+        return {ReadResult::Kind::endOfSource, {}};
     }
     if (tooLong) {
-        spannedLines_ = false;
-        throw Failure(failure::textTooLong);
+        return {ReadResult::Kind::tooLong, {}};
     }
-    item.swap(spare_);
+    return {ReadResult::Kind::item, copied_, spannedLines_};
 }
 
 }  // namespace meridox

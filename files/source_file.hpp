@@ -9,9 +9,25 @@
 
 namespace meridox {
 
+// What one read gives: an item, or why there is none. The view stays valid
+// until the next read.
+struct ReadResult {
+    enum class Kind {
+        item,
+        endOfSource,  // Ctrl-Z or the end of the file
+        tooLong,      // an item longer than maxTextLength, skipped to its end
+        readError,    // the system refused; the file then counts as ended
+    };
+    Kind kind = Kind::endOfSource;
+    std::string_view item;
+    // A quoted item that held a CR or LF, so that lines up to its closing
+    // quote were taken as one item.
+    bool spannedLines = false;
+    int error = 0;  // errno of a read error
+};
+
 // The source log, read item by item: leading blanks skipped, an item ends at a
-// comma, CR (CR LF) or LF, TAB dropped, quoted items taken whole, Ctrl-Z or
-// the end of the file give failure 62.
+// comma, CR (CR LF) or LF, TAB dropped, quoted items taken whole.
 class SourceFile {
 public:
     SourceFile() = default;
@@ -19,22 +35,11 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Failures: 53 missing, 76 directory missing, 75 refused or a directory,
-    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
+    // Fails as openByName does.
     void open(const Text& name);
-    // Failures: 62 no further item, 15 item longer than 32750 characters (the
-    // item is skipped to its end), 57 read error (the file then counts as
-    // ended), 52 not open.
-    [[nodiscard]] Text readItem();
-    // The same into item, which keeps its old text on a failure.
-    void readItem(Text& item);
-    // The same as a view, valid until the next read: most items lie whole in
-    // the read buffer and are not copied at all.
-    [[nodiscard]] std::string_view readItemView();
+    // Most items lie whole in the read buffer and are not copied at all.
+    [[nodiscard]] ReadResult readItem();
     void close() noexcept;
-    // Whether the item just read was quoted and held a CR or LF, so that
-    // lines up to its closing quote were taken as one item.
-    [[nodiscard]] bool itemSpannedLines() const noexcept { return spannedLines_; }
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
@@ -46,15 +51,16 @@ private:
     [[nodiscard]] int peek();
     void readQuoted(Text& item, bool& tooLong);
     void readPlain(Text& item, bool& tooLong);
+    [[nodiscard]] ReadResult readCopied();
     int fd_ = -1;
     std::vector<char> buffer_;
-    Text spare_;
-    Text viewed_;  // an item that readItemView had to copy
+    Text copied_;  // an item that does not lie whole in the buffer
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool atEnd_ = false;
     bool regularFile_ = false;
     bool spannedLines_ = false;
+    int readError_ = 0;  // errno of a failed read not yet reported
     std::function<void()> beforeWait_;
 };
 

@@ -1,15 +1,8 @@
 #include "writer/qso_record.hpp"
 
-#include "common/failure.hpp"
-#include "console/console.hpp"
-#include "files/target_file.hpp"
-
 namespace meridox {
 
 namespace {
-
-constexpr const char* brokenRecordMessage =
-    "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
 constexpr int recordSeparators = 14;
 
@@ -28,18 +21,11 @@ bool recordBroken(std::string_view record)
 
 }  // namespace
 
-Text qsoRecordText(const QsoFields& fields)
-{
-    RecordLine record;
-    qsoRecordText(fields, record);
-    return Text(record.view());
-}
-
-void qsoRecordText(const QsoFields& fields, RecordLine& record)
+bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
 {
     // Every field with the separators that follow it; field 8 and fields 12
-    // to 15 are empty, so they lie in the separators. Fields are a few bytes:
-    // loops, which cost less than calls to copy them.
+    // to 15 are empty, so they lie in the separators. Fields are a few bytes,
+    // copied in a loop.
     char* out = record.bytes;
     const auto put = [&out](const FieldText& field, int separators) {
         for (const char c : field) {
@@ -60,32 +46,7 @@ void qsoRecordText(const QsoFields& fields, RecordLine& record)
     put(fields.distanceText, 1);
     put(fields.bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
-}
-
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields)
-{
-    RecordLine record;
-    (void)writeQsoRecord(console, target, fields, record);
-}
-
-bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
-                    RecordLine& record)
-{
-    qsoRecordText(fields, record);
-    if (recordBroken(record.view())) {
-        showLine(console, brokenRecordMessage);
-        return false;
-    }
-    // The file first, so that the screen may lag the file but never run ahead
-    // of it; a record that cannot be written is still shown before its failure.
-    try {
-        target.writeLine(record.view());
-    } catch (const Failure&) {
-        showLine(console, record.view());
-        throw;
-    }
-    showLine(console, record.view());
-    return true;
+    return !recordBroken(record.view());
 }
 
 }  // namespace meridox

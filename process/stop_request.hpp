@@ -47,7 +47,4 @@ private:
     int exitStatus_;
 };
 
-// Exit status when the keyboard input ends (a closed pipe or terminal).
-inline constexpr int exitKeyboardClosed = 3;
-
 }  // namespace meridox
