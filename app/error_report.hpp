@@ -11,7 +11,4 @@ class Console;
 // the order in which they happened.
 void reportError(Console& console, const Text& name, const Text& reason);
 
-// The same line without a screen, for the time before there is one.
-void reportError(const Text& name, const Text& reason) noexcept;
-
 }  // namespace meridox

@@ -66,7 +66,7 @@ bool endsInLog(const std::string& name)
         [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
 }
 
-Invocation parseInvocation(const std::vector<std::string>& arguments)
+Invocation parseCommandLine(const std::vector<std::string>& arguments)
 {
     Invocation invocation;
     if (arguments.size() == 1 && isHelpSwitch(arguments.front())) {

@@ -38,12 +38,9 @@ struct Invocation {
 // names; "--" ends them, so that a name may begin with "-". An unknown
 // option, a missing or bad group letter, or a value given to an option that
 // takes none is a usageError. --help and --version win over the names and the other options.
-[[nodiscard]] Invocation parseInvocation(const std::vector<std::string>& arguments);
+[[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 // Whether a name ends in .log, in any case.
 [[nodiscard]] bool endsInLog(const std::string& name);
-
-// The exit status of a refused command line.
-inline constexpr int usageErrorStatus = 64;
 
 }  // namespace meridox

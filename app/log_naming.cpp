@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "app/invocation.hpp"
@@ -60,6 +61,17 @@ std::optional<char> scoringGroupForDarcGroup(int darcGroup)
         return std::nullopt;
     }
     return letters[static_cast<std::size_t>((darcGroup - 1) / 2)];
+}
+
+Text withExtension(const Text& name, const Text& extension)
+{
+    const bool present = name.size() >= extension.size() &&
+                         std::equal(extension.begin(), extension.end(),
+                                    name.end() - extension.size(), [](char want, char got) {
+                                        return std::toupper(static_cast<unsigned char>(want)) ==
+                                               std::toupper(static_cast<unsigned char>(got));
+                                    });
+    return present ? name : name + extension;
 }
 
 }  // namespace meridox

@@ -23,4 +23,8 @@ struct LogNaming {
 // 07/08 H, ... 19/20 N; nothing for a group outside the table.
 [[nodiscard]] std::optional<char> scoringGroupForDarcGroup(int darcGroup);
 
+// A typed name with the extension (".LOG", ".DAT") added, unless it already
+// ends in it, in any case.
+[[nodiscard]] Text withExtension(const Text& name, const Text& extension);
+
 }  // namespace meridox

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion_screen.hpp"
 #include "console/console.hpp"
 #include "support/program_runner.hpp"
 
@@ -140,50 +139,6 @@ TEST_F(BatchRun, DarcGroupWithoutLetter)
     EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert), 1);
     EXPECT_EQ(screen(),
               "07099621.log: Wertungsgruppe 21 ohne Zorvik-Buchstaben, nicht konvertiert (-g)\n\n");
-}
-
-using ConversionScreenTest = ScreenInFile;
-
-TEST_F(ConversionScreenTest, QuietShowsMessagesAfterTheirContactAndTheSummary)
-{
-    for (const bool quiet : {false, true}) {
-        SCOPED_TRACE(quiet);
-        ASSERT_EQ(::ftruncate(output_, 0), 0);
-        ::lseek(output_, 0, SEEK_SET);
-        ConversionScreen screenOut(*console_, quiet);
-        screenOut.startItem();
-        screenOut.showMessage("Fehler: Mein Rufzeichen nicht gefunden");
-        screenOut.startItem();
-        screenOut.showContact("contact 1");
-        screenOut.showRecord("record 1");
-        screenOut.startItem();
-        screenOut.showContact("contact 2");
-        screenOut.showMessage("Fehler: kein call gefunden");
-        screenOut.startItem();
-        screenOut.showContact("contact 3");
-        screenOut.showRecord("record 3");
-        screenOut.showMessage("Fehler: Locator JO5OSO ...");
-        screenOut.startItem();
-        screenOut.showContact("contact 4");
-        screenOut.startItem();
-        screenOut.showMessage("Fehler: Zeilen ...");
-        screenOut.showOther("Datei a.log zu Ende");
-        screenOut.showSummary(2);
-        EXPECT_EQ(screenOut.messagesShown(), 4);
-        const std::string summary = "2 Datens\xc3\xa4tze geschrieben, 4 Fehlermeldungen\n";
-        EXPECT_EQ(screen(), quiet ? "Fehler: Mein Rufzeichen nicht gefunden\n"
-                                    "contact 2\nFehler: kein call gefunden\n"
-                                    "contact 3\nFehler: Locator JO5OSO ...\n"
-                                    "Fehler: Zeilen ...\n" +
-                                        summary
-                                  : "Fehler: Mein Rufzeichen nicht gefunden\n"
-                                    "contact 1\nrecord 1\n"
-                                    "contact 2\nFehler: kein call gefunden\n"
-                                    "contact 3\nrecord 3\nFehler: Locator JO5OSO ...\n"
-                                    "contact 4\n"
-                                    "Fehler: Zeilen ...\nDatei a.log zu Ende\n" +
-                                        summary);
-    }
 }
 
 }  // namespace

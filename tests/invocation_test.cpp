@@ -54,7 +54,7 @@ TEST(Invocation, ModesOptionsAndNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        const Invocation result = parseInvocation(c.arguments);
+        const Invocation result = parseCommandLine(c.arguments);
         EXPECT_EQ(result.mode, c.mode) << result.usageMessage;
         EXPECT_EQ(result.names, c.names);
         EXPECT_EQ(result.options.scoringGroup, c.group);
@@ -87,7 +87,7 @@ TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const Invocation result = parseInvocation(arguments);
+        const Invocation result = parseCommandLine(arguments);
         EXPECT_EQ(result.mode, StartMode::usageError);
         EXPECT_EQ(result.usageMessage, message + " (Hilfe: meridox --help)");
     }

@@ -51,5 +51,23 @@ TEST(LogNaming, ScoringGroupTable)
     }
 }
 
+TEST(LogNaming, ExtensionAddedOnlyWhenMissing)
+{
+    const std::tuple<Text, Text, Text> cases[] = {
+        {"07099601", ".LOG", "07099601.LOG"},
+        {"07099601.log", ".LOG", "07099601.log"},
+        {"07099601.Log", ".LOG", "07099601.Log"},
+        {"ZV960907", ".DAT", "ZV960907.DAT"},
+        {"zv960907.dat", ".DAT", "zv960907.dat"},
+        {"a.dat", ".LOG", "a.dat.LOG"},
+        {"a.log ", ".LOG", "a.log .LOG"},
+        {"log", ".LOG", "log.LOG"},
+        {".LOG", ".LOG", ".LOG"},
+    };
+    for (const auto& [answer, extension, name] : cases) {
+        EXPECT_EQ(withExtension(answer, extension), name) << answer;
+    }
+}
+
 }  // namespace
 }  // namespace meridox
