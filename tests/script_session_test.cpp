@@ -115,6 +115,15 @@ struct ScriptCase {
     std::vector<std::pair<std::string, std::string>> files;
 };
 
+// The program with standard input closed and standard error taken apart.
+testing::ProgramRun runFromScript(const std::vector<std::string>& arguments,
+                                  const std::string& directory)
+{
+    testing::RunOptions options;
+    options.captureError = true;
+    return runProgram(arguments, "", directory, options);
+}
+
 void runCase(const ScriptCase& c)
 {
     SCOPED_TRACE(c.what);
@@ -126,9 +135,7 @@ void runCase(const ScriptCase& c)
     for (const auto& dataFile : c.oldDataFiles) {
         writeFile(dir.file(dataFile), oldData);
     }
-    testing::RunOptions options;
-    options.captureError = true;
-    const auto run = runProgram(c.arguments, "", dir.path(), options);
+    const auto run = runFromScript(c.arguments, dir.path());
     EXPECT_EQ(run.exitStatus, c.exitStatus);
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.errorOutput, c.errorOutput);
@@ -147,6 +154,14 @@ void runCase(const ScriptCase& c)
         count += entry.is_regular_file() ? 1 : 0;
     }
     EXPECT_EQ(count, expectedCount) << "no other file made";
+}
+
+template <std::size_t count>
+void runCases(const ScriptCase (&cases)[count])
+{
+    for (const auto& c : cases) {
+        runCase(c);
+    }
 }
 
 TEST(ScriptSession, TwoNamesWithOptions)
@@ -216,9 +231,7 @@ TEST(ScriptSession, TwoNamesWithOptions)
          "meridox: b.dat: mehr als zwei Namen\n",
          {}},
     };
-    for (const auto& c : cases) {
-        runCase(c);
-    }
+    runCases(cases);
 }
 
 TEST(ScriptSession, ManyLogsByTheNamingRule)
@@ -334,9 +347,7 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          "meridox: gpl.log: Name nicht nach der Regel ddmmyyww.log\n",
          {{"ZV960907.DAT", sampleTarget}, {"ZV960908.DAT", sampleTargetWithGroup('E')}}},
     };
-    for (const auto& c : cases) {
-        runCase(c);
-    }
+    runCases(cases);
 }
 
 TEST(ScriptSession, CommandLinesRefusedAtOnce)
@@ -399,9 +410,7 @@ TEST(ScriptSession, CommandLinesRefusedAtOnce)
          "meridox: --force=1: Option ohne Wert (Hilfe: meridox --help)\n",
          {}},
     };
-    for (const auto& c : cases) {
-        runCase(c);
-    }
+    runCases(cases);
 }
 
 // A log whose data file cannot be opened ends as one conversion would; the
@@ -452,9 +461,7 @@ TEST(ScriptSession, QuietShowsEachMessageAfterItsContact)
               "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n"
               "02.09.1995   14:00   QQ1ABC         52001     55001     IN98FD      976\r\n" +
                   jo5oso + "\r\n");
-    testing::RunOptions options;
-    options.captureError = true;
-    const auto run = runProgram({"-qgC", "a.log", "a.dat"}, "", dir.path(), options);
+    const auto run = runFromScript({"-qgC", "a.log", "a.dat"}, dir.path());
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, "Fehler: Mein Rufzeichen nicht gefunden\n" + jo5oso +
                               "\nFehler: Locator JO5OSO ungültig, Entfernung und Richtung 0\n"
@@ -497,9 +504,7 @@ TEST(ScriptSession, FailuresNameTheirFileAndCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        testing::RunOptions options;
-        options.captureError = true;
-        const auto run = runProgram(c.arguments, "", dir.path(), options);
+        const auto run = runFromScript(c.arguments, dir.path());
         EXPECT_EQ(run.exitStatus, c.exitStatus);
         EXPECT_EQ(run.errorOutput, c.errorOutput);
         EXPECT_EQ(run.output.find("Fehler: ") == std::string::npos, c.exitStatus == 1)
