@@ -64,6 +64,15 @@ void handOnQsoItem(Console& console, TargetFile& target, RunState& state, Contac
     }
 }
 
+// Said right before the end message, when the end mark hid text.
+void reportEndMark(Console& console, const SourceFile& source, RunState& state)
+{
+    if (source.endReason() == SourceEnd::textAfterEndMark) {
+        showLine(console, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+        state.sourceIncomplete = true;
+    }
+}
+
 // After the last allowed pass: say so when the source still holds items.
 void reportCutSource(Console& console, SourceFile& source, RunState& state)
 {
@@ -71,6 +80,7 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
         (void)source.readItem();
     } catch (const Failure& failure) {
         if (failure.code() == failure::inputPastEnd) {
+            reportEndMark(console, source, state);
             return;
         }
     }
@@ -79,7 +89,22 @@ void reportCutSource(Console& console, SourceFile& source, RunState& state)
     state.sourceIncomplete = true;
 }
 
-void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
+void reportSpannedItem(Console& console, const SourceFile& source, RunState& state)
+{
+    if (!source.itemSpannedLines()) {
+        return;
+    }
+    if (source.itemUnclosed()) {
+        showLine(console,
+                 "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen");
+        state.sourceIncomplete = true;
+        return;
+    }
+    showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
+}
+
+// False when the source turned out to be UTF-16 text, which is refused whole.
+bool readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
 {
     state.headerPhase = true;
     ContactBuffers buffers;
@@ -87,16 +112,23 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
         try {
             state.lineText = source.readItemView();
         } catch (const Failure& failure) {
+            if (source.endReason() == SourceEnd::utf16) {
+                showLine(console, "Fehler: " + state.sourceName +
+                                      " ist UTF-16-Text; bitte als Text in Codepage 437"
+                                      " speichern (iconv -f UTF-16 -t CP437)");
+                return false;
+            }
+            if (failure.code() == failure::inputPastEnd) {
+                reportEndMark(console, source, state);
+            }
             handleFailure(failure, FailureSite::reading, state, console);
             if (state.endOfInput) {
                 state.endOfInput = false;
-                return;
+                return true;
             }
             continue;  // nothing to hand on in this pass
         }
-        if (source.itemSpannedLines()) {
-            showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
-        }
+        reportSpannedItem(console, source, state);
         if (state.headerPhase) {
             handOnHeaderItem(console, target, state);
         }
@@ -105,6 +137,7 @@ void readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
         }
     }
     reportCutSource(console, source, state);
+    return true;
 }
 
 }  // namespace
@@ -141,7 +174,13 @@ bool convertFiles(Console& console, RunState& state)
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }
-    readLoop(console, source, target, state);
+    if (readLoop(console, source, target, state) && state.headerPhase) {
+        showLine(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+    }
+    if (state.headerPhase) {
+        // Nothing was converted: nothing is left behind either.
+        target.removeIfCreated();
+    }
     source.close();
     target.close();
     return true;

@@ -4,6 +4,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -28,6 +29,9 @@ public:
     // 75 also when the name leads to the open source, which must not be emptied.
     // The file stays locked until it is closed: one run per target.
     void open(const Text& name, const SourceFile* source = nullptr);
+    // Removes the file again when this run created it and it is still there
+    // under its name; it stays open (and locked) until close.
+    void removeIfCreated() noexcept;
     // Cuts an existing file to length 0, before its first line. Failures:
     // 57 the system refused, 52 not open.
     void cutToEmpty();
@@ -42,6 +46,7 @@ private:
     void takeBackPartialLine(bool anyWritten) noexcept;
     void writeWhole(iovec* pending, int pendingCount);
     int fd_ = -1;
+    std::string createdPath_;  // where this run created the file, else empty
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
     bool mayStall_ = false;    // a FIFO or the like, whose reader may stall
 };

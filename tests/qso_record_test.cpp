@@ -31,6 +31,14 @@ std::string refusalShown()
            "\n";
 }
 
+std::string controlRefusalShown()
+{
+    return cp437ToUtf8(
+               "Fehler: Feld mit Steuerzeichen, QSO nicht \x81"
+               "bernommen") +
+           "\n";
+}
+
 QsoFields sampleFields1()
 {
     return {"19950902", "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP", "303", "337"};
@@ -48,6 +56,18 @@ TEST(BreaksRecord, OnlySemicolonCrAndLfBreakARecord)
         SCOPED_TRACE(::testing::PrintToString(field));
         EXPECT_EQ(breaksRecord(field), breaks);
     }
+}
+
+TEST(HoldsControlByte, EveryByteBelowThirtyTwoAndDel)
+{
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const bool control = code < 32 || code == 127;
+        EXPECT_EQ(isControlByte(static_cast<char>(code)), control);
+        EXPECT_EQ(holdsControlByte("QQ" + Text(1, static_cast<char>(code)) + "1ABC"), control);
+    }
+    EXPECT_FALSE(holdsControlByte(""));
+    EXPECT_FALSE(holdsControlByte("M\x81nchen \xdb"));
 }
 
 TEST(QsoRecord, JoinsTheFieldsWithFourteenSemicolons)
@@ -230,6 +250,40 @@ TEST_F(QsoRecordWriting, RefusesAContactWithAFieldThatWouldBreakTheRecord)
         QsoFields fields = sampleFields1();
         fields.*spoiler.member = spoiler.value;
         EXPECT_EQ(writeRecord(fields), refusalShown());
+        EXPECT_EQ(fileContents(), "");
+    }
+}
+
+// A control byte in any field: not written, and said why; ";" or a line
+// end in the same record is still said as such.
+TEST_F(QsoRecordWriting, RefusesAContactWithAControlByteInAField)
+{
+    struct Spoiler {
+        const char* field;
+        FieldText QsoFields::*member;
+        Text value;
+        bool alsoBroken;
+    };
+    const std::vector<Spoiler> spoilers = {
+        {"NUL in the date", &QsoFields::qsoDate,
+         Text("1995\0"
+              "902",
+              8),
+         false},
+        {"TAB in the time", &QsoFields::qsoTime, "14\t0", false},
+        {"Ctrl-Z in the call", &QsoFields::contactCall,
+         "QQ1\x1a"
+         "ABC",
+         false},
+        {"ESC in the report", &QsoFields::reportSent, "\x1b[", false},
+        {"DEL in the locator", &QsoFields::contactLocator, "JO40X\x7f", false},
+        {"TAB and a semicolon", &QsoFields::contactCall, "Q\tQ;1", true},
+    };
+    for (const Spoiler& spoiler : spoilers) {
+        SCOPED_TRACE(spoiler.field);
+        QsoFields fields = sampleFields1();
+        fields.*spoiler.member = FieldText(std::string_view(spoiler.value));
+        EXPECT_EQ(writeRecord(fields), spoiler.alsoBroken ? refusalShown() : controlRefusalShown());
         EXPECT_EQ(fileContents(), "");
     }
 }

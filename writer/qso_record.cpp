@@ -3,6 +3,7 @@
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "files/target_file.hpp"
+#include "writer/record_fields.hpp"
 
 namespace meridox {
 
@@ -10,20 +11,30 @@ namespace {
 
 constexpr const char* brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
+constexpr const char* controlByteMessage =
+    "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
 
 constexpr int recordSeparators = 14;
 
+enum class RecordFault { none, broken, controlByte };
+
 // A field breaks the record when it holds ";", CR or LF; the record then
-// holds more than its own separators, or a line end.
-bool recordBroken(std::string_view record)
+// holds more than its own separators, or a line end. Any other control byte
+// is a fault of its own.
+RecordFault recordFault(std::string_view record)
 {
     int separators = 0;
     int lineEnds = 0;
+    int controls = 0;
     for (const char c : record) {
         separators += c == ';' ? 1 : 0;
         lineEnds += c == '\r' || c == '\n' ? 1 : 0;
+        controls += isControlByte(c) ? 1 : 0;
     }
-    return separators != recordSeparators || lineEnds != 0;
+    if (separators != recordSeparators || lineEnds != 0) {
+        return RecordFault::broken;
+    }
+    return controls != 0 ? RecordFault::controlByte : RecordFault::none;
 }
 
 }  // namespace
@@ -72,8 +83,8 @@ bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& field
                     RecordLine& record)
 {
     qsoRecordText(fields, record);
-    if (recordBroken(record.view())) {
-        showLine(console, brokenRecordMessage);
+    if (const RecordFault fault = recordFault(record.view()); fault != RecordFault::none) {
+        showLine(console, fault == RecordFault::broken ? brokenRecordMessage : controlByteMessage);
         return false;
     }
     // The file first, so that the screen may lag the file but never run ahead
