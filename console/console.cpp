@@ -21,7 +21,6 @@ namespace meridox {
 namespace {
 
 constexpr int defaultWidth = 80;
-constexpr std::size_t longestAnswer = 255;
 // Output piles up in memory between key waits; beyond this it goes out anyway,
 // so that a long conversion shows its progress and does not hoard memory.
 constexpr std::size_t flushThreshold = 16384;
@@ -117,6 +116,10 @@ struct Console::State {
     int continuedSeen = continuedCount();
     // The output stalled when a stop came; the cleanup does not wait for it.
     bool outputStalled = false;
+    // A write failed (full disk, I/O error, reader gone): the errno, else 0.
+    // Nothing more is written; the rest is dropped.
+    bool outputFailed = false;
+    int outputError = 0;
     // Offset (over everything ever buffered) from which output is held back.
     static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
     std::size_t heldFrom = noHold;
@@ -137,6 +140,14 @@ struct Console::State {
     static void checkStop()
     {
         if (stopRequested()) {
+            throw StopRequested(stopExitStatus());
+        }
+    }
+
+    void checkScreen() const
+    {
+        if (outputFailed) {
+            requestStop(exitOutputFailed);
             throw StopRequested(stopExitStatus());
         }
     }
@@ -213,8 +224,9 @@ void Console::State::flushNow() noexcept
     if (limit == 0) {
         return;
     }
-    // After a stop, an output that stalled gets nothing more.
-    if (!(outputStalled && stopRequested())) {
+    // After a stop, an output that stalled gets nothing more; a failed one
+    // gets nothing at all.
+    if (!outputFailed && !(outputStalled && stopRequested())) {
         const std::size_t done = writeOut(limit) ? limit : 0;
         if (outputIsTerminal) {
             noteShown(done);
@@ -256,6 +268,8 @@ bool Console::State::writeOut(std::size_t count) noexcept
             }
             continue;
         }
+        outputFailed = true;
+        outputError = written < 0 ? errno : 0;
         return false;
     }
     return true;
@@ -297,9 +311,17 @@ void Console::State::redrawAfterContinue() noexcept
 // the read reports); false after the timeout or a signal.
 bool Console::State::waitReadable(int timeoutMs)
 {
-    // The wake pipe ends the wait for a stop that came just before it began.
-    pollfd fds[2] = {{inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    // The wake pipe ends the wait for a stop that came just before it began;
+    // a pipe as output tells when its reader has gone, and with it the screen.
+    const bool watchOutput = outputMayStall && !outputIsTerminal && !outputFailed;
+    pollfd fds[3] = {
+        {inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}, {watchOutput ? outputFd : -1, 0, 0}};
+    const int ready = ::poll(fds, 3, timeoutMs);
+    if (ready > 0 && (fds[2].revents & (POLLERR | POLLHUP)) != 0) {
+        outputFailed = true;
+        outputError = EPIPE;
+        return false;
+    }
     if (ready > 0) {
         return fds[0].revents != 0;
     }
@@ -322,9 +344,13 @@ void Console::State::readAvailable()
 
 Text Console::State::nextKey(bool blocking)
 {
+    // Nobody can see the question: the program must not wait for its answer.
+    flushNow();
+    checkScreen();
     bool triedRead = false;
     for (;;) {
         checkStop();
+        checkScreen();
         KeyDecoder::Step step = decoder.next(false);
         if (step.outcome == KeyDecoder::Outcome::key) {
             return step.key;
@@ -452,6 +478,7 @@ void Console::waitForKey()
     State& s = *state_;
     State::checkStop();
     s.flushNow();
+    s.checkScreen();
     if (s.decoder.hasPendingBytes() || s.inputClosed) {
         return;
     }
@@ -489,9 +516,6 @@ Text Console::askLine(const Text& prompt)
     Text line;
     std::vector<State::Echo> echoes;
     const auto collect = [&](unsigned char code) {
-        if (line.size() >= longestAnswer) {
-            return;
-        }
         echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
         line += static_cast<char>(code);
         s.putChar(code);
@@ -536,6 +560,16 @@ Text Console::askLine(const Text& prompt)
 void Console::flush()
 {
     state_->flushNow();
+}
+
+bool Console::outputFailed() const
+{
+    return state_->outputFailed;
+}
+
+int Console::outputError() const
+{
+    return state_->outputError;
 }
 
 int Console::column() const

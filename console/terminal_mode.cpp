@@ -21,8 +21,21 @@ volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t screenFd = -1;
 volatile std::sig_atomic_t cursorMidLine = 0;
 
+// Only the terminal's foreground process group may set its modes: from the
+// background, tcsetattr would stop the program with SIGTTOU, and the modes
+// are the shell's anyway. A terminal that is not the controlling one (no
+// process group) has no such rule. Safe in a signal handler.
+bool mayTouchModes(int fd)
+{
+    const pid_t group = ::tcgetpgrp(fd);
+    return group < 0 || group == ::getpgrp();
+}
+
 int setAttributes(int fd, const termios& settings)
 {
+    if (!mayTouchModes(fd)) {
+        return 0;
+    }
     int result = 0;
     do {
         result = ::tcsetattr(fd, TCSANOW, &settings);
@@ -115,6 +128,14 @@ void TerminalMode::restore() noexcept
     active_ = false;
     rawInForce = 0;
     (void)setAttributes(fd_, saved_);
+}
+
+void giveTerminalBack() noexcept
+{
+    if (rawInForce != 0) {
+        rawInForce = 0;
+        (void)setAttributes(rawFd, ownSettings);
+    }
 }
 
 void installSuspendHandlers()

@@ -1,6 +1,6 @@
 // Any bytes as keyboard input: the key decoder gives well-formed keys however
 // the bytes arrive, and askLine on a pipe holding them gives the lines that
-// the keys make, each at most 255 characters, until the closed input stops it.
+// the keys make, each taken whole, until the closed input stops it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,7 +24,6 @@ using meridox::Text;
 using Keys = std::vector<Text>;
 using Outcome = KeyDecoder::Outcome;
 
-constexpr std::size_t longestAnswer = 255;
 constexpr unsigned char enterCode = 13;
 constexpr unsigned char backspaceCode = 8;
 constexpr unsigned char escapeCode = 27;
@@ -167,11 +166,7 @@ std::vector<Text> answersOf(const Keys& keys)
 {
     std::vector<Text> answers;
     Text line;
-    const auto collect = [&line](char code) {
-        if (line.size() < longestAnswer) {
-            line += code;
-        }
-    };
+    const auto collect = [&line](char code) { line += code; };
     for (const Text& key : keys) {
         const auto code = static_cast<unsigned char>(key[0]);
         if (key.size() == 2) {
@@ -246,7 +241,6 @@ void checkAskLine(std::string bytes)
                 break;
             }
             const Text& answer = answers.back();
-            check(answer.size() <= longestAnswer, "an answer of at most 255 characters");
             check(answer.find_first_of("\b\r\x1b") == Text::npos,
                   "no Backspace, Enter or Esc in an answer");
         }
