@@ -114,8 +114,8 @@ bool readLoop(Console& console, SourceFile& source, TargetFile& target, RunState
         } catch (const Failure& failure) {
             if (source.endReason() == SourceEnd::utf16) {
                 showLine(console, "Fehler: " + state.sourceName +
-                                      " ist UTF-16-Text; bitte als Text in Codepage 437"
-                                      " speichern (iconv -f UTF-16 -t CP437)");
+                                      " ist UTF-16-Text, bitte als CP437 speichern"
+                                      " (iconv -t CP437)");
                 return false;
             }
             if (failure.code() == failure::inputPastEnd) {
