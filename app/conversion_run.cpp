@@ -174,11 +174,18 @@ bool convertFiles(Console& console, RunState& state)
     } catch (const Failure& failure) {
         handleFailure(failure, FailureSite::opening, state, console);
     }
-    if (readLoop(console, source, target, state) && state.headerPhase) {
-        showLine(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+    try {
+        if (readLoop(console, source, target, state) && state.headerPhase) {
+            showLine(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+        }
+    } catch (...) {
+        // A stop before the header: nothing converted, nothing left behind.
+        if (state.headerPhase) {
+            target.removeIfCreated();
+        }
+        throw;
     }
     if (state.headerPhase) {
-        // Nothing was converted: nothing is left behind either.
         target.removeIfCreated();
     }
     source.close();

@@ -316,7 +316,14 @@ bool Console::State::waitReadable(int timeoutMs)
     const bool watchOutput = outputMayStall && !outputIsTerminal && !outputFailed;
     pollfd fds[3] = {
         {inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}, {watchOutput ? outputFd : -1, 0, 0}};
-    const int ready = ::poll(fds, 3, timeoutMs);
+    // A job brought to the foreground by fg while it ran gets no signal: a
+    // wait without end looks now and then whether raw mode can be set.
+    constexpr int foregroundLookMs = 100;
+    const bool looking = timeoutMs < 0 && rawModePending();
+    const int ready = ::poll(fds, 3, looking ? foregroundLookMs : timeoutMs);
+    if (looking) {
+        takeUpRawMode();
+    }
     if (ready > 0 && (fds[2].revents & (POLLERR | POLLHUP)) != 0) {
         outputFailed = true;
         outputError = EPIPE;

@@ -43,6 +43,19 @@ int setAttributes(int fd, const termios& settings)
     return result;
 }
 
+// Raw mode wanted but not set, as the program was in the background: a
+// shell's fg of a job that runs sends no SIGCONT, so the key wait looks.
+volatile std::sig_atomic_t rawPending = 0;
+
+void setRawMode()
+{
+    if (rawInForce == 0) {
+        return;
+    }
+    rawPending = mayTouchModes(rawFd) ? 0 : 1;
+    (void)setAttributes(rawFd, rawSettings);
+}
+
 extern "C" void onSuspendSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -73,18 +86,14 @@ extern "C" void onSuspendSignal(int signalNumber)
     // Going on. SIGCONT has brought raw mode back by now, unless the stop
     // never happened (an orphaned process group does not stop).
     sigaction(signalNumber, &own, nullptr);
-    if (rawInForce != 0) {
-        (void)setAttributes(rawFd, rawSettings);
-    }
+    setRawMode();
     errno = savedErrno;
 }
 
 extern "C" void onContinueSignal(int)
 {
     const int savedErrno = errno;
-    if (rawInForce != 0) {
-        (void)setAttributes(rawFd, rawSettings);
-    }
+    setRawMode();
     continued = continued + 1;
     errno = savedErrno;
 }
@@ -114,6 +123,7 @@ bool TerminalMode::enterRaw(int fd)
     if (setAttributes(fd, settings) != 0) {
         return false;
     }
+    rawPending = mayTouchModes(fd) ? 0 : 1;
     rawInForce = 1;
     fd_ = fd;
     active_ = true;
@@ -127,6 +137,7 @@ void TerminalMode::restore() noexcept
     }
     active_ = false;
     rawInForce = 0;
+    rawPending = 0;
     (void)setAttributes(fd_, saved_);
 }
 
@@ -135,6 +146,18 @@ void giveTerminalBack() noexcept
     if (rawInForce != 0) {
         rawInForce = 0;
         (void)setAttributes(rawFd, ownSettings);
+    }
+}
+
+bool rawModePending() noexcept
+{
+    return rawPending != 0 && rawInForce != 0;
+}
+
+void takeUpRawMode() noexcept
+{
+    if (rawModePending()) {
+        setRawMode();
     }
 }
 

@@ -41,6 +41,10 @@ void noteCursorLine(int outputFd, bool midLine) noexcept;
 // the object that set it: for a fault, whose handler is all that still runs.
 // Safe in a signal handler.
 void giveTerminalBack() noexcept;
+// Whether raw mode is wanted but not set, because the program was in the
+// background; takeUpRawMode sets it once the program is in the foreground.
+[[nodiscard]] bool rawModePending() noexcept;
+void takeUpRawMode() noexcept;
 // Goes up by one each time the program goes on after being stopped.
 [[nodiscard]] int continuedCount() noexcept;
 
