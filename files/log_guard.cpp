@@ -34,11 +34,17 @@ bool directoryHoldsItAsLog(const std::string& directory, const struct stat& targ
         return false;
     }
     bool found = false;
+    std::string entryPath;
     while (const dirent* entry = ::readdir(stream)) {
         const std::string entryName = entry->d_name;
+        if (!isLogName(entryName)) {
+            continue;
+        }
+        entryPath = directory;
+        entryPath += '/';
+        entryPath += entryName;
         struct stat status {};
-        if (isLogName(entryName) && ::stat((directory + "/" + entryName).c_str(), &status) == 0 &&
-            sameFile(status, target)) {
+        if (::stat(entryPath.c_str(), &status) == 0 && sameFile(status, target)) {
             found = true;
             break;
         }

@@ -22,6 +22,7 @@
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "writer/qso_record.hpp"
+#include "writer/record_fields.hpp"
 
 namespace {
 
@@ -135,13 +136,15 @@ bool isWholeNumber(const Text& text, long lowest, long largest)
 
 struct Expected {
     bool headerFound = false;
+    bool incomplete = false;
     Text ownCall;
     Text ownLocator;
     std::vector<Text> records;
 };
 
 // The target as the pieces give it when the items are handed on one by one;
-// a record with a ";" or a line end too many is left out, as the file has no quoting.
+// a record with a ";" or a line end too many, or a control byte, is left
+// out, as the file has no quoting.
 Expected expectedTarget(const std::string& sourcePath)
 {
     using namespace meridox;
@@ -161,6 +164,9 @@ Expected expectedTarget(const std::string& sourcePath)
             check(failure.code() == failure::inputPastEnd, "only end or an over-long item");
             break;
         }
+        // A quote that never closes takes the rest of the file.
+        expected.incomplete =
+            expected.incomplete || (source.itemSpannedLines() && source.itemUnclosed());
         if (!expected.headerFound) {
             const HeaderRecognition header = recogniseHeaderLine(item);
             if (!header.recognised) {
@@ -176,10 +182,12 @@ Expected expectedTarget(const std::string& sourcePath)
             continue;
         }
         const Text record = qsoRecordText(qso.fields);
-        if (countOf(record, ';') == recordSemicolons && !holdsLineBreak(record)) {
+        if (countOf(record, ';') == recordSemicolons && !holdsLineBreak(record) &&
+            !holdsControlByte(record)) {
             expected.records.push_back(record);
         }
     }
+    expected.incomplete = expected.incomplete || source.endReason() == SourceEnd::textAfterEndMark;
     return expected;
 }
 
@@ -200,12 +208,7 @@ void checkRecord(const Text& line)
 void checkTarget(const std::string& target, const meridox::RunState& state,
                  const Expected& expected)
 {
-    const bool headerRecognised = !state.headerPhase;
-    check(headerRecognised == expected.headerFound, "header recognised as item by item");
-    if (!headerRecognised) {
-        check(target.empty(), "no header, no target lines");
-        return;
-    }
+    check(expected.headerFound, "header recognised as item by item");
     check(state.ownCall == expected.ownCall && state.ownLocator == expected.ownLocator,
           "the first header counts");
     check(target.size() >= 2 && target.compare(target.size() - 2, 2, "\r\n") == 0,
@@ -270,8 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const StopRequested&) {
         check(false, "no stop was requested");
     }
-    check(!state.sourceIncomplete, "the source was read to its end");
-
-    checkTarget(readWhole(p.target), state, expectedTarget(p.source));
+    const Expected expected = expectedTarget(p.source);
+    check(state.sourceIncomplete == expected.incomplete,
+          "incomplete only behind an end mark or an unclosed quote");
+    if (state.headerPhase) {
+        check(!expected.headerFound, "header recognised as item by item");
+        check(!std::ifstream(p.target).good(), "no header, no target left behind");
+        return 0;
+    }
+    checkTarget(readWhole(p.target), state, expected);
     return 0;
 }
