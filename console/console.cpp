@@ -21,6 +21,10 @@ namespace meridox {
 namespace {
 
 constexpr int defaultWidth = 80;
+// An answer as long as the longest text: far beyond any name that the system
+// takes, so that no name is ever cut into another one; only the memory that
+// a runaway paste could take is bounded.
+constexpr std::size_t longestAnswer = maxTextLength;
 // Output piles up in memory between key waits; beyond this it goes out anyway,
 // so that a long conversion shows its progress and does not hoard memory.
 constexpr std::size_t flushThreshold = 16384;
@@ -523,6 +527,9 @@ Text Console::askLine(const Text& prompt)
     Text line;
     std::vector<State::Echo> echoes;
     const auto collect = [&](unsigned char code) {
+        if (line.size() >= longestAnswer) {
+            return;
+        }
         echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
         line += static_cast<char>(code);
         s.putChar(code);

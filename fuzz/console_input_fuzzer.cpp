@@ -1,6 +1,7 @@
 // Any bytes as keyboard input: the key decoder gives well-formed keys however
 // the bytes arrive, and askLine on a pipe holding them gives the lines that
-// the keys make, each taken whole, until the closed input stops it.
+// the keys make, each taken whole up to the longest text, until the closed
+// input stops it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -166,7 +167,11 @@ std::vector<Text> answersOf(const Keys& keys)
 {
     std::vector<Text> answers;
     Text line;
-    const auto collect = [&line](char code) { line += code; };
+    const auto collect = [&line](char code) {
+        if (line.size() < meridox::maxTextLength) {
+            line += code;
+        }
+    };
     for (const Text& key : keys) {
         const auto code = static_cast<unsigned char>(key[0]);
         if (key.size() == 2) {

@@ -365,6 +365,10 @@ TEST_F(ConsoleOnPipes, AskLineTakesTheWholeAnswer)
          "\x7f"
          "b\r");
     EXPECT_EQ(console().askLine(""), Text(4999, 'a') + "b");
+
+    // Only a paste beyond the longest text is bounded.
+    type(std::string(maxTextLength + 10, 'c') + "\r");
+    EXPECT_EQ(console().askLine(""), Text(maxTextLength, 'c'));
 }
 
 TEST_F(ConsoleOnPipes, PromptRunsOverTheLineEnd)
