@@ -18,8 +18,9 @@ fi
 targets=(conversion:40000 number:16384 console_input:8192)
 
 build="$repo/build-fuzz"
-cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMERIDOX_FUZZ=ON -DMERIDOX_BUILD_TESTS=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null >/dev/null
+# MERIDOX_CLANGXX names another clang++ (.ci/full-check sets it).
+cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER="${MERIDOX_CLANGXX:-clang++}" -DMERIDOX_FUZZ=ON \
+    -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null >/dev/null
 names=()
 for entry in "${targets[@]}"; do
     names+=("meridox_fuzz_${entry%%:*}")

@@ -1,6 +1,8 @@
 # The man pages, the bash completion and the documents, where GNUInstallDirs
-# puts them. Man pages and the changelog go compressed as Debian wants them:
-# gzip at its best, without name and time, so a rebuild gives the same bytes.
+# puts them. Man pages, the changelog and the README go compressed as Debian
+# wants them (documents over 4 KB): gzip at its best, without name and time,
+# so a rebuild gives the same bytes. The sample log and the data file it
+# gives are small and stay as they are, so that they can be tried at once.
 
 find_program(MERIDOX_GZIP gzip)
 
@@ -24,11 +26,13 @@ endfunction()
 meridox_gzipped(meridox_man_en man/meridox.1 en/meridox.1)
 meridox_gzipped(meridox_man_de man/de/meridox.1 de/meridox.1)
 meridox_gzipped(meridox_changelog packaging/changelog changelog)
+meridox_gzipped(meridox_readme README.md README.md)
 add_custom_target(meridox_documents ALL
-                  DEPENDS ${meridox_man_en} ${meridox_man_de} ${meridox_changelog})
+                  DEPENDS ${meridox_man_en} ${meridox_man_de} ${meridox_changelog} ${meridox_readme})
 
 install(FILES ${meridox_man_en} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${meridox_man_de} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES completion/meridox DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES README.md examples/07099601.log packaging/copyright ${meridox_changelog}
+install(FILES ${meridox_readme} packaging/copyright ${meridox_changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES examples/07099601.log examples/ZV960907.DAT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
