@@ -30,8 +30,7 @@ CommandLine parseCommandLine(const std::vector<Text>& arguments)
         return result;
     }
     if (arguments.size() == 1 &&
-        (sameText(arguments.front(), "-h") || sameText(arguments.front(), "-?") ||
-         sameText(arguments.front(), "-H"))) {
+        (arguments.front() == "-h" || arguments.front() == "-?" || arguments.front() == "-H")) {
         result.runMode = RunMode::helpOnly;
         return result;
     }

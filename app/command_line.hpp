@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "app/run_state.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
+
+enum class RunMode { dialogue, commandLine, helpOnly };
 
 struct CommandLine {
     RunMode runMode = RunMode::dialogue;

@@ -1,166 +1,180 @@
 #include "app/conversion_run.hpp"
 
-#include "app/error_trap.hpp"
+#include <string>
+
+#include "app/conversion.hpp"
 #include "console/console.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "reader/header_recognition.hpp"
-#include "reader/qso_line_parser.hpp"
 #include "text/text_operations.hpp"
-#include "writer/qso_record.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
 
 namespace {
 
-void handOnHeaderItem(Console& console, TargetFile& target, RunState& state)
+// The file first, so that the screen may lag the file but never run ahead of
+// it; a record that cannot be written is still shown before its failure.
+void writeQsoRecord(Console& console, TargetFile& target, std::string_view record)
 {
-    const HeaderRecognition header = recogniseHeaderLine(Text(state.lineText));
-    if (!header.message.empty()) {
-        showLine(console, header.message);
-    }
-    if (!header.recognised) {
-        return;
-    }
-    state.ownCall = header.ownCall;
-    state.ownLocator = header.ownLocator;
-    state.headerPhase = false;
     try {
-        // Only now: a source without a header leaves an existing target as it was.
-        target.cutToEmpty();
-        writeTargetHeader(target, state.scoringGroupLetter, state.ownCall, state.ownLocator);
-    } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::writing, state, console);
+        target.writeLine(record);
+    } catch (const Failure&) {
+        showLine(console, record);
+        throw;
     }
+    showLine(console, record);
 }
 
-// What one contact leaves behind for the next: the buffers of its texts.
-struct ContactBuffers {
-    QsoLineResult qso;
-    RecordLine record;
-};
+class ConversionLoop {
+public:
+    ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
+                   SourceFile& source, TargetFile& target)
+        : console_(console),
+          files_(files),
+          scoringGroupLetter_(scoringGroupLetter),
+          source_(source),
+          target_(target)
+    {
+    }
 
-void handOnQsoItem(Console& console, TargetFile& target, RunState& state, ContactBuffers& buffers)
-{
-    QsoLineResult& qso = buffers.qso;
-    parseQsoLine(state.lineText, state.ownLocator, state.distance, qso);
-    if (!qso.recognised) {
-        return;
-    }
-    showLine(console, state.lineText);
-    if (!qso.complete) {
-        showLine(console, qso.message);
-        return;
-    }
-    try {
-        if (writeQsoRecord(console, target, qso.fields, buffers.record) &&
-            !qso.locatorMessage.empty()) {
-            showLine(console, qso.locatorMessage);
+    ConversionResult run()
+    {
+        for (long pass = 1; pass <= maxItems; ++pass) {
+            const ReadResult read = source_.readItem();
+            if (read.kind == ReadResult::Kind::endOfSource) {
+                if (read.end == SourceEnd::utf16) {
+                    showLine(console_, "Fehler: " + files_.sourceName +
+                                           " ist UTF-16-Text, bitte als CP437 speichern"
+                                           " (iconv -t CP437)");
+                    ++result_.messagesShown;
+                    result_.end = RunEnd::noHeader;
+                    return result_;
+                }
+                reportEndMark(read);
+                showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
+                return ending(result_.end);
+            }
+            if (read.kind != ReadResult::Kind::item) {
+                const FailureKind kind = read.kind == ReadResult::Kind::tooLong
+                                             ? FailureKind::itemTooLong
+                                             : FailureKind::reading;
+                if (!goesOn(Failure(kind, files_.sourceName, read.error))) {
+                    return ending(result_.end);
+                }
+                continue;
+            }
+            if (read.unclosed && read.spannedLines) {
+                result_.end = RunEnd::sourceIncomplete;
+            }
+            if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
+                return result_;
+            }
         }
-    } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::writing, state, console);
+        reportCutSource();
+        return ending(result_.end);
     }
-}
 
-// Said right before the end message, when the end mark hid text.
-void reportEndMark(Console& console, const SourceFile& source, RunState& state)
-{
-    if (source.endReason() == SourceEnd::textAfterEndMark) {
-        showLine(console, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
-        state.sourceIncomplete = true;
+private:
+    // Shows the lines of one item, the record written first; false when the
+    // run ends.
+    bool handOn(const ItemOutcome& outcome)
+    {
+        try {
+            for (const OutcomeLine& line : outcome) {
+                if (line.kind == OutcomeLine::Kind::record) {
+                    writeQsoRecord(console_, target_, line.text);
+                    ++result_.recordsWritten;
+                    continue;
+                }
+                result_.messagesShown += line.kind == OutcomeLine::Kind::message ? 1 : 0;
+                showLine(console_, line.text);
+            }
+            if (outcome.headerFound) {
+                // Only now: a source without a header leaves an existing target as it was.
+                target_.cutToEmpty();
+                writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
+                                  conversion_.ownLocator());
+            }
+        } catch (const Failure& failure) {
+            return goesOn(failure);
+        }
+        return true;
     }
-}
 
-// After the last allowed pass: say so when the source still holds items.
-void reportCutSource(Console& console, SourceFile& source, RunState& state)
-{
-    try {
-        (void)source.readItem();
-    } catch (const Failure& failure) {
-        if (failure.code() == failure::inputPastEnd) {
-            reportEndMark(console, source, state);
+    bool goesOn(const Failure& failure)
+    {
+        const Verdict verdict = handleFailure(failure, files_, console_);
+        result_.messagesShown += verdict.messageShown ? 1 : 0;
+        result_.end = verdict.end;
+        return verdict.goesOn;
+    }
+
+    // Said right before the end message, when the end mark hid text.
+    void reportEndMark(const ReadResult& read)
+    {
+        if (read.end == SourceEnd::textAfterEndMark) {
+            showLine(console_, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            ++result_.messagesShown;
+            result_.end = RunEnd::sourceIncomplete;
+        }
+    }
+
+    // After the last allowed pass: say so when the source still holds items.
+    void reportCutSource()
+    {
+        const ReadResult read = source_.readItem();
+        if (read.kind == ReadResult::Kind::endOfSource) {
+            reportEndMark(read);
             return;
         }
+        showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
+                               " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
+        ++result_.messagesShown;
+        result_.end = RunEnd::sourceIncomplete;
     }
-    showLine(console, "Fehler: mehr als 200000 Eintr\x84ge, Rest von " + state.sourceName +
-                          " nicht gelesen");
-    state.sourceIncomplete = true;
-}
 
-void reportSpannedItem(Console& console, const SourceFile& source, RunState& state)
-{
-    if (!source.itemSpannedLines()) {
-        return;
+    // Still looking for the header when the source ended: said, and the
+    // run counts as no success.
+    ConversionResult ending(RunEnd end)
+    {
+        if (conversion_.headerPhase()) {
+            showLine(console_, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+            ++result_.messagesShown;
+        }
+        result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
+        return result_;
     }
-    if (source.itemUnclosed()) {
-        showLine(console,
-                 "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen");
-        state.sourceIncomplete = true;
-        return;
-    }
-    showLine(console, "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen");
-}
 
-// False when the source turned out to be UTF-16 text, which is refused whole.
-bool readLoop(Console& console, SourceFile& source, TargetFile& target, RunState& state)
-{
-    state.headerPhase = true;
-    ContactBuffers buffers;
-    for (state.passCounter = 1; state.passCounter <= maxItems; ++state.passCounter) {
-        try {
-            state.lineText = source.readItemView();
-        } catch (const Failure& failure) {
-            if (source.endReason() == SourceEnd::utf16) {
-                showLine(console, "Fehler: " + state.sourceName +
-                                      " ist UTF-16-Text, bitte als CP437 speichern"
-                                      " (iconv -t CP437)");
-                return false;
-            }
-            if (failure.code() == failure::inputPastEnd) {
-                reportEndMark(console, source, state);
-            }
-            handleFailure(failure, FailureSite::reading, state, console);
-            if (state.endOfInput) {
-                state.endOfInput = false;
-                return true;
-            }
-            continue;  // nothing to hand on in this pass
-        }
-        reportSpannedItem(console, source, state);
-        if (state.headerPhase) {
-            handOnHeaderItem(console, target, state);
-        }
-        if (!state.headerPhase) {
-            handOnQsoItem(console, target, state, buffers);
-        }
-    }
-    reportCutSource(console, source, state);
-    return true;
-}
+public:
+    // Nothing converted: nothing is left behind either.
+    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+
+private:
+    Console& console_;
+    const RunFiles& files_;
+    const Text& scoringGroupLetter_;
+    SourceFile& source_;
+    TargetFile& target_;
+    Conversion conversion_;
+    ConversionResult result_;
+};
 
 }  // namespace
 
-bool convertFiles(Console& console, RunState& state)
+ConversionResult convertFiles(Console& console, const RunFiles& files,
+                              const Text& scoringGroupLetter)
 {
-    state.ownLocator.clear();
-    state.distance = DistanceState{};
-
-    if (state.runMode == RunMode::dialogue) {
-        state.sourceName = state.dirPrefix + state.sourceBase;
-        state.targetName = state.dirPrefix + state.targetBase;
-    }
-    if (textLength(state.sourceName) < 2 || textLength(state.targetName) < 2 || state.extraNames) {
-        showLine(console, "Dateinamen " + state.sourceName + " und " + state.targetName +
+    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+        showLine(console, "Dateinamen " + files.sourceName + " und " + files.targetName +
                               " nicht g\x81ltig!");
-        return false;
+        return {0, 0, RunEnd::namesRefused};
     }
-
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    if (!isWholeName(state.sourceName) || !isWholeName(state.targetName)) {
-        handleFailure(Failure(failure::badFileName), FailureSite::opening, state, console);
+    if (!isWholeName(files.sourceName) || !isWholeName(files.targetName)) {
+        return {0, 0, refuseFiles(files, console).end};
     }
 
     SourceFile source;
@@ -169,28 +183,25 @@ bool convertFiles(Console& console, RunState& state)
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(state.sourceName);
-        target.open(state.targetName, &source);
+        source.open(files.sourceName);
+        target.open(files.targetName, &source);
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::opening, state, console);
+        return {0, 0, handleFailure(failure, files, console).end};
     }
+    ConversionLoop loop(console, files, scoringGroupLetter, source, target);
     try {
-        if (readLoop(console, source, target, state) && state.headerPhase) {
-            showLine(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+        const ConversionResult result = loop.run();
+        if (loop.headerPhase()) {
+            target.removeIfCreated();
         }
+        return result;
     } catch (...) {
         // A stop before the header: nothing converted, nothing left behind.
-        if (state.headerPhase) {
+        if (loop.headerPhase()) {
             target.removeIfCreated();
         }
         throw;
     }
-    if (state.headerPhase) {
-        target.removeIfCreated();
-    }
-    source.close();
-    target.close();
-    return true;
 }
 
 }  // namespace meridox

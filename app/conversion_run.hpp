@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/run_state.hpp"
+#include "app/error_trap.hpp"
+#include "app/run_files.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 
@@ -9,8 +11,14 @@ class Console;
 // The most items one run reads from a source log.
 inline constexpr long maxItems = 200000;
 
+struct ConversionResult {
+    long recordsWritten = 0;
+    long messagesShown = 0;  // "Fehler: " lines
+    RunEnd end = RunEnd::normal;
+};
+
 // Checks the names, opens source and target, converts, closes both.
-// False when the names did not pass the check.
-bool convertFiles(Console& console, RunState& state);
+[[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
+                                            const Text& scoringGroupLetter);
 
 }  // namespace meridox

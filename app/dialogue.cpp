@@ -1,49 +1,82 @@
 #include "app/dialogue.hpp"
 
 #include "app/error_trap.hpp"
+#include "app/file_listing.hpp"
 #include "console/console.hpp"
-#include "files/directory_listing.hpp"
-#include "files/platform.hpp"
+#include "process/platform.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
-bool askFileNames(Console& console, RunState& state)
+namespace {
+
+bool isItemLead(unsigned char code)
 {
+    return code == ' ' || code == '\t' || code == '\n';
+}
+
+// Only the first item of an answer counts, as in the source log.
+Text ask(Console& console, const Text& prompt)
+{
+    return firstItemOf(console.askLine(prompt));
+}
+
+}  // namespace
+
+Text firstItemOf(const Text& answer)
+{
+    std::size_t start = 0;
+    while (start < answer.size() && isItemLead(static_cast<unsigned char>(answer[start]))) {
+        ++start;
+    }
+    if (start < answer.size() && answer[start] == '"') {
+        const std::size_t close = answer.find('"', start + 1);
+        return answer.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
+    }
+    const std::size_t comma = answer.find(',', start);
+    return answer.substr(start, comma == Text::npos ? Text::npos : comma - start);
+}
+
+std::variant<RunFiles, RunEnd> askFileNames(Console& console)
+{
+    RunFiles files;
     console.showText("Pfad angeben z.B.: ");
     try {
         console.showText(currentDirectory());
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::other, state, console);
+        (void)handleFailure(failure, files, console);
     }
-    const Text directory = console.askLine("/ ");
-    if (directory.empty()) {
+    Text dirPrefix = ask(console, "/ ");
+    if (dirPrefix.empty()) {
         try {
-            state.dirPrefix = currentDirectory() + "/";
+            dirPrefix = currentDirectory() + "/";
         } catch (const Failure& failure) {
-            handleFailure(failure, FailureSite::other, state, console);
+            (void)handleFailure(failure, files, console);
         }
-    } else {
-        state.dirPrefix = directory;
     }
 
     try {
-        listFiles(console, state.dirPrefix + "*.log");
+        // Nothing to convert there: the names are still empty in the message.
+        if (!listFiles(console, dirPrefix + "*.log")) {
+            return refuseFiles(files, console).end;
+        }
     } catch (const Failure& failure) {
-        handleFailure(failure, FailureSite::listing, state, console);
+        (void)handleFailure(failure, files, console);
     }
 
-    const Text source = console.askLine("Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
+    const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
     if (source.empty()) {
-        return false;
+        return RunEnd::normal;
     }
-    state.sourceBase = source + ".LOG";
-    const Text target = console.askLine("Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
+    files.sourceBase = source + ".LOG";
+    const Text target = ask(console, "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {
-        return false;
+        return RunEnd::normal;
     }
-    state.targetBase = target + ".DAT";
-    return true;
+    files.targetBase = target + ".DAT";
+    files.sourceName = dirPrefix + files.sourceBase;
+    files.targetName = dirPrefix + files.targetBase;
+    return files;
 }
 
 Text scoringGroupFromAnswer(const Text& answer)
@@ -58,7 +91,7 @@ Text scoringGroupFromAnswer(const Text& answer)
     return (code < 'A' || code > 'N') ? Text("C") : letter;
 }
 
-void askScoringGroup(Console& console, RunState& state)
+Text askScoringGroup(Console& console)
 {
     static const Text table[] = {
         "Wertungsgruppe A-N f\x81r Zorvik eingeben; SO=Single OP, MO=Multi OP",
@@ -77,7 +110,7 @@ void askScoringGroup(Console& console, RunState& state)
     for (const auto& line : table) {
         showLine(console, line);
     }
-    state.scoringGroupLetter = scoringGroupFromAnswer(console.askLine(""));
+    return scoringGroupFromAnswer(ask(console, ""));
 }
 
 }  // namespace meridox

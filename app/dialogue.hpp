@@ -1,17 +1,26 @@
 #pragma once
 
-#include "app/run_state.hpp"
+#include <variant>
+
+#include "app/error_trap.hpp"
+#include "app/run_files.hpp"
+#include "text/text.hpp"
 
 namespace meridox {
 
 class Console;
 
-// Directory, listing, source and target name. False when the user ended the
-// dialogue with an empty name.
-[[nodiscard]] bool askFileNames(Console& console, RunState& state);
+// Directory, listing, source and target name: the files, or how the run ends
+// (an empty name ends it normally, a directory without logs with the file
+// message).
+[[nodiscard]] std::variant<RunFiles, RunEnd> askFileNames(Console& console);
 
 // Shows the scoring-group table and asks for the letter.
-void askScoringGroup(Console& console, RunState& state);
+[[nodiscard]] Text askScoringGroup(Console& console);
+
+// The first item of a typed answer: leading blanks, TABs and LFs skipped,
+// then a quoted text or everything up to the first comma.
+[[nodiscard]] Text firstItemOf(const Text& answer);
 
 // The letter rule: A to N as typed (small letters count as capitals), else C.
 [[nodiscard]] Text scoringGroupFromAnswer(const Text& answer);

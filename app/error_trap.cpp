@@ -1,59 +1,52 @@
 #include "app/error_trap.hpp"
 
+#include <cerrno>
+
 #include "console/console.hpp"
 
 namespace meridox {
 
-namespace {
-
-void showFileMessage(Console& console, const RunState& state)
+Verdict refuseFiles(const RunFiles& files, Console& console)
 {
     console.showText("Dateie(n) ");
-    console.showText(state.sourceName);
+    console.showText(files.sourceName);
     console.showText(" nicht gefunden und/oder ");
-    console.showText(state.targetName);
+    console.showText(files.targetName);
     console.showText(" nicht generierbar!");
     console.newLine();
+    return {false, RunEnd::fileMessage, false};
 }
 
-}  // namespace
-
-void handleFailure(const Failure& failure, FailureSite site, RunState& state, Console& console)
+Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& console)
 {
-    const int code = failure.code();
-    if (code == failure::inputPastEnd && site == FailureSite::reading) {
-        console.showText("Datei ");
-        console.showText(state.sourceBase);
-        console.showText(" zu Ende");
-        console.newLine();
-        state.endOfInput = true;
-        return;
-    }
-    // Any failure to open either file gets the file message: going on would
-    // only run empty passes and report a normal end.
-    if (code == failure::fileNotFound || site == FailureSite::opening) {
-        showFileMessage(console, state);
-        throw ProgramEnd(exitStatus::fileMessage);
-    }
-    if (site == FailureSite::writing) {
-        const Text reason =
-            code == failure::diskFull ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
-        showLine(console, "Fehler: " + state.targetName + " nicht vollst\x84ndig geschrieben (" +
-                              reason + ")");
-        throw ProgramEnd(exitStatus::writeFailure);
-    }
-    if (site == FailureSite::reading) {
-        if (code == failure::textTooLong) {
-            showLine(console, "Fehler: Eintrag mit mehr als 32750 Zeichen \201bersprungen");
-            return;
+    switch (failure.kind()) {
+        // Any failure to name or open either file gets the file message: going
+        // on would only run empty passes and report a normal end.
+        case FailureKind::badName:
+        case FailureKind::opening:
+        case FailureKind::locked:
+        case FailureKind::keptIntact: return refuseFiles(files, console);
+        case FailureKind::writing: {
+            const bool full = failure.error() == ENOSPC || failure.error() == EDQUOT;
+            const Text reason = full ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
+            showLine(console, "Fehler: " + files.targetName +
+                                  " nicht vollst\x84ndig geschrieben (" + reason + ")");
+            return {false, RunEnd::writeFailure, true};
         }
-        // A broken medium gives the same error again and again: stop reading.
-        showLine(console,
-                 "Fehler: Lesefehler in " + state.sourceName + ", Rest der Datei nicht gelesen");
-        state.endOfInput = true;
-        state.sourceIncomplete = true;
-        return;
+        case FailureKind::itemTooLong:
+            showLine(console, "Fehler: Eintrag mit mehr als " + std::to_string(maxTextLength) +
+                                  " Zeichen \201bersprungen");
+            return {true, RunEnd::normal, true};
+        case FailureKind::reading:
+            // A broken medium gives the same error again and again: stop reading.
+            showLine(console, "Fehler: Lesefehler in " + files.sourceName +
+                                  ", Rest der Datei nicht gelesen");
+            return {false, RunEnd::sourceIncomplete, true};
+        // The dialogue goes on without the directory it could not show.
+        case FailureKind::listing:
+        case FailureKind::currentDirectory: break;
     }
+    return {};
 }
 
 }  // namespace meridox

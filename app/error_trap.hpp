@@ -1,20 +1,36 @@
 #pragma once
 
-#include "app/run_state.hpp"
+#include "app/run_files.hpp"
 #include "common/failure.hpp"
 
 namespace meridox {
 
 class Console;
 
-// Where a failure happened; the trap needs it to tell an open or write
-// failure from the ones it may pass over.
-enum class FailureSite { other, listing, opening, reading, writing };
+// How a run ends; the exit status follows from it alone.
+enum class RunEnd {
+    normal,
+    noHeader,          // the source ended before its header
+    sourceIncomplete,  // a read error, or more items than one run reads
+    namesRefused,      // the names did not pass the check
+    fileMessage,       // a file could not be found, opened or named: ends at once
+    writeFailure,      // the target could not be written: ends at once
+};
 
-// The one place that decides what a failure does: show the end-of-source
-// line, show the file message and end the program, report a broken read or
-// write, or pass over the failure in silence. Returns when the run goes on;
-// throws ProgramEnd when it ends.
-void handleFailure(const Failure& failure, FailureSite site, RunState& state, Console& console);
+// What follows a failure: the run goes on, or ends as end says.
+struct Verdict {
+    bool goesOn = true;
+    RunEnd end = RunEnd::normal;
+    // A "Fehler: " line was shown.
+    bool messageShown = false;
+};
+
+// The one place that decides what a failure does: report a broken read or
+// write, show the file message, or pass over the failure in silence.
+[[nodiscard]] Verdict handleFailure(const Failure& failure, const RunFiles& files,
+                                    Console& console);
+
+// The message for files that cannot be used; ends the run.
+[[nodiscard]] Verdict refuseFiles(const RunFiles& files, Console& console);
 
 }  // namespace meridox

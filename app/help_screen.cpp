@@ -1,6 +1,7 @@
 #include "app/help_screen.hpp"
 
 #include "console/console.hpp"
+#include "console/key_decoder.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -45,14 +46,14 @@ void showHelpScreen(Console& console)
 
 bool waitForEnterOrEsc(Console& console)
 {
-    const Text enter = charText(13);
-    const Text escape = charText(27);
+    const Text enter = charText(keyCode::enter);
+    const Text escape = charText(keyCode::escape);
     for (;;) {
         const Text key = console.pollKey();
-        if (sameText(key, enter)) {
+        if (key == enter) {
             return true;
         }
-        if (sameText(key, escape)) {
+        if (key == escape) {
             return false;
         }
         if (key.empty()) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/help_screen.hpp"
-#include "app/run_state.hpp"
-#include "console/cp437.hpp"
+#include "process/exit_status.hpp"
+#include "text/cp437.hpp"
 
 #ifndef MERIDOX_VERSION
 #error "MERIDOX_VERSION comes from the project version in CMakeLists.txt"

@@ -9,11 +9,12 @@
 #include "app/info_text.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "console/fault_signals.hpp"
-#include "console/stop_request.hpp"
 #include "console/terminal_mode.hpp"
-#include "files/platform.hpp"
+#include "process/exit_status.hpp"
+#include "process/platform.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         status = meridox::runProgram(console, arguments);
     } catch (const meridox::StopRequested& stop) {
         status = stop.exitStatus();
-        keyboardClosed = status == meridox::exitKeyboardClosed;
+        keyboardClosed = status == meridox::exitStatus::keyboardClosed;
         // The shell's prompt must not start in the middle of an answer.
         console.endLineOnTerminal();
     } catch (const std::exception& error) {
@@ -69,14 +70,14 @@ int main(int argc, char** argv)
         console.flush();
         console.restoreTerminal();
         reportOnStandardError(std::string("meridox: ") + error.what() + "\n");
-        return 70;
+        return meridox::exitStatus::internalError;
     }
     console.flush();
     console.restoreTerminal();
     if (console.outputFailed()) {
         reportOnStandardError(outputFailureLine(console.outputError()));
         if (status == 0) {
-            status = meridox::exitOutputFailed;
+            status = meridox::exitStatus::outputFailed;
         }
     }
     if (const int signalNumber = meridox::stopSignal(); signalNumber != 0) {

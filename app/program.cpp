@@ -1,11 +1,14 @@
 #include "app/program.hpp"
 
+#include <utility>
+#include <variant>
+
 #include "app/command_line.hpp"
 #include "app/conversion_run.hpp"
 #include "app/dialogue.hpp"
 #include "app/help_screen.hpp"
-#include "app/run_state.hpp"
 #include "console/console.hpp"
+#include "process/exit_status.hpp"
 
 namespace meridox {
 
@@ -18,59 +21,69 @@ void finish(Console& console)
     console.newLine();
 }
 
-int converse(Console& console, RunState& state)
+int exitStatusOf(RunEnd end)
+{
+    switch (end) {
+        case RunEnd::normal: return exitStatus::normal;
+        case RunEnd::noHeader: return exitStatus::noHeader;
+        case RunEnd::sourceIncomplete: return exitStatus::sourceIncomplete;
+        case RunEnd::namesRefused:
+        case RunEnd::fileMessage: return exitStatus::fileMessage;
+        case RunEnd::writeFailure: return exitStatus::writeFailure;
+    }
+    return exitStatus::internalError;
+}
+
+// A file that cannot be used or written ends the program at once, without
+// its closing line.
+bool endsAtOnce(RunEnd end)
+{
+    return end == RunEnd::fileMessage || end == RunEnd::writeFailure;
+}
+
+RunEnd converse(Console& console, const CommandLine& commandLine)
 {
     showHelpScreen(console);
     if (!waitForEnterOrEsc(console)) {
-        return exitStatus::normal;
+        return RunEnd::normal;
     }
     console.clearScreen();
-    if (state.runMode == RunMode::helpOnly) {
-        return exitStatus::normal;
-    }
-    if (state.runMode == RunMode::commandLine) {
-        showLine(console, confirmationLine(state.sourceName, state.targetName));
-    } else if (!askFileNames(console, state)) {
-        return exitStatus::normal;
+    RunFiles files;
+    switch (commandLine.runMode) {
+        case RunMode::helpOnly: return RunEnd::normal;
+        case RunMode::commandLine:
+            // Only the dialogue has base names; from the command line the names
+            // as typed stand in for them on the screen.
+            files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
+                     commandLine.targetName, commandLine.extraNames};
+            showLine(console, confirmationLine(files.sourceName, files.targetName));
+            break;
+        case RunMode::dialogue: {
+            auto answer = askFileNames(console);
+            if (const RunEnd* end = std::get_if<RunEnd>(&answer)) {
+                return *end;
+            }
+            files = std::get<RunFiles>(std::move(answer));
+            break;
+        }
     }
 
-    showLine(console, "Gelesen wird von    " + state.sourceBase);
-    showLine(console, "Geschrieben wird in " + state.targetBase);
+    showLine(console, "Gelesen wird von    " + files.sourceBase);
+    showLine(console, "Geschrieben wird in " + files.targetBase);
     console.newLine();
-    askScoringGroup(console, state);
-    if (!convertFiles(console, state)) {
-        return exitStatus::fileMessage;
-    }
-    if (state.sourceIncomplete) {
-        return exitStatus::sourceIncomplete;
-    }
-    // Still looking for the header when the source ended.
-    return state.headerPhase ? exitStatus::noHeader : exitStatus::normal;
+    const Text scoringGroupLetter = askScoringGroup(console);
+    return convertFiles(console, files, scoringGroupLetter).end;
 }
 
 }  // namespace
 
 int runProgram(Console& console, const std::vector<Text>& arguments)
 {
-    RunState state;
-    const CommandLine commandLine = parseCommandLine(arguments);
-    state.runMode = commandLine.runMode;
-    if (state.runMode == RunMode::commandLine) {
-        // Only the dialogue has base names; from the command line the names
-        // as typed stand in for them on the screen.
-        state.sourceName = commandLine.sourceName;
-        state.targetName = commandLine.targetName;
-        state.extraNames = commandLine.extraNames;
-        state.sourceBase = commandLine.sourceName;
-        state.targetBase = commandLine.targetName;
-    }
-    try {
-        const int status = converse(console, state);
+    const RunEnd end = converse(console, parseCommandLine(arguments));
+    if (!endsAtOnce(end)) {
         finish(console);
-        return status;
-    } catch (const ProgramEnd& end) {
-        return end.status();
     }
+    return exitStatusOf(end);
 }
 
 }  // namespace meridox

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.hpp"
 #include "bench/contest_log.hpp"
-#include "common/failure.hpp"
 #include "console/console.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
@@ -42,9 +42,8 @@ const std::vector<meridox::Text>& sampleLines()
 std::vector<meridox::QsoFields> sampleFields()
 {
     std::vector<meridox::QsoFields> fields;
-    meridox::DistanceState distance;
     for (const meridox::Text& line : sampleLines()) {
-        fields.push_back(meridox::parseQsoLine(line, ownLocator, distance).fields);
+        fields.push_back(meridox::parseQsoLine(line).fields);
     }
     return fields;
 }
@@ -59,13 +58,9 @@ void countPerContact(benchmark::State& state, std::int64_t contacts)
 void parseContactLine(benchmark::State& state)
 {
     const auto& lines = sampleLines();
-    meridox::DistanceState distance;
-    // One result for all lines, as the read loop keeps it.
-    meridox::QsoLineResult result;
     std::size_t k = 0;
     for (auto _ : state) {
-        meridox::parseQsoLine(lines[k], ownLocator, distance, result);
-        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(meridox::parseQsoLine(lines[k]));
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -76,12 +71,10 @@ void distanceAndBearing(benchmark::State& state)
 {
     const auto fields = sampleFields();
     meridox::DistanceState distance;
-    meridox::FieldText distanceText;
-    meridox::FieldText bearingText;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::computeDistanceBearing(
-            ownLocator, fields[k].contactLocator, distance, distanceText, bearingText));
+        benchmark::DoNotOptimize(
+            meridox::computeDistanceBearing(ownLocator, fields[k].contactLocator, distance));
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -94,13 +87,29 @@ void recordText(benchmark::State& state)
     meridox::RecordLine record;
     std::size_t k = 0;
     for (auto _ : state) {
-        meridox::qsoRecordText(fields[k], record);
+        benchmark::DoNotOptimize(meridox::formatQsoRecord(fields[k], record));
         benchmark::DoNotOptimize(record);
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
 }
 BENCHMARK(recordText);
+
+// One contact line from its item to the lines it gives: parse, distance and
+// bearing, record.
+void contactItem(benchmark::State& state)
+{
+    const auto& lines = sampleLines();
+    meridox::Conversion conversion;
+    (void)conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(conversion.take(lines[k], false));
+        k = (k + 1) % sampleCount;
+    }
+    countPerContact(state, state.iterations());
+}
+BENCHMARK(contactItem);
 
 // The serial of a report-and-serial window goes through both number texts.
 void serialNumberTexts(benchmark::State& state)
@@ -119,8 +128,10 @@ void consoleLines(benchmark::State& state)
     const auto fields = sampleFields();
     std::vector<meridox::Text> records;
     records.reserve(fields.size());
+    meridox::RecordLine record;
     for (const auto& field : fields) {
-        records.push_back(meridox::qsoRecordText(field));
+        (void)meridox::formatQsoRecord(field, record);
+        records.emplace_back(record.view());
     }
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     {
@@ -154,13 +165,8 @@ void readItems(benchmark::State& state)
     for (auto _ : state) {
         meridox::SourceFile source;
         source.open(path);
-        try {
-            // As the read loop takes them: views where the item lies in the buffer.
-            for (;;) {
-                benchmark::DoNotOptimize(source.readItemView());
-                ++items;
-            }
-        } catch (const meridox::Failure&) {
+        while (source.readItem().kind == meridox::ReadResult::Kind::item) {
+            ++items;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

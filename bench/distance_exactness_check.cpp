@@ -220,12 +220,9 @@ int checkLocators(const std::vector<std::string>& owns)
                             const meridox::DistanceBearing got =
                                 meridox::computeDistanceBearing(ownLocator, locator, state);
                             const Model want = model(own, meridox::locatorToDegrees(locator));
-                            const bool same =
-                                got.completed && sameBits(got.cosAngle, want.cosAngle) &&
-                                sameBits(got.centralAngle, want.centralAngle) &&
-                                sameBits(got.sinBearing, want.sinBearing) &&
-                                got.distanceText == meridox::writtenNumberText(want.distance) &&
-                                got.bearingText == meridox::writtenNumberText(want.bearing);
+                            const bool same = got.rejected == meridox::RejectedLocator::none &&
+                                              sameBits(got.distanceValue, want.distance) &&
+                                              sameBits(got.bearingValue, want.bearing);
                             if (!same && bad++ < 5) {
                                 std::printf("%s to %s differs\n", ownText.c_str(), locator.c_str());
                             }

@@ -1,41 +1,38 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
+
+#include "text/text.hpp"
 
 namespace meridox {
 
-// The failure codes that the program's operations raise.
-namespace failure {
-inline constexpr int illegalArgument = 5;
-inline constexpr int divisionByZero = 11;
-inline constexpr int noRoomForTexts = 14;
-inline constexpr int textTooLong = 15;
-inline constexpr int badFileNumber = 52;
-inline constexpr int fileNotFound = 53;
-inline constexpr int badFileMode = 54;
-inline constexpr int fileAlreadyOpen = 55;
-inline constexpr int deviceFailure = 57;
-inline constexpr int diskFull = 61;
-inline constexpr int inputPastEnd = 62;
-inline constexpr int badFileName = 64;
-inline constexpr int tooManyFiles = 67;
-inline constexpr int writeProtected = 70;
-inline constexpr int mediumDamaged = 72;
-inline constexpr int accessDenied = 75;
-inline constexpr int pathNotFound = 76;
-}  // namespace failure
+// What failed; the error trap decides from it what the program shows and how
+// it ends.
+enum class FailureKind {
+    badName,           // empty, with * or ?, or not to be taken whole by the system
+    opening,           // the system refused to open the file
+    locked,            // another run holds the target
+    keptIntact,        // the target would be the open source or a log
+    reading,           // the system refused to read
+    itemTooLong,       // an item longer than maxTextLength, skipped
+    writing,           // the system refused to write or cut the target
+    listing,           // a directory that cannot be listed
+    currentDirectory,  // the current directory is gone
+};
 
-// Raised by a failing operation; the error trap decides what it means.
+// A failure with its cause: which file (as typed), and the system's errno
+// where there is one (0 otherwise).
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code)
-    {
-    }
-    [[nodiscard]] int code() const noexcept { return code_; }
+    explicit Failure(FailureKind kind, Text file = {}, int error = 0);
+    [[nodiscard]] FailureKind kind() const noexcept { return kind_; }
+    [[nodiscard]] const Text& file() const noexcept { return file_; }
+    [[nodiscard]] int error() const noexcept { return error_; }
 
 private:
-    int code_;
+    FailureKind kind_;
+    Text file_;
+    int error_;
 };
 
 }  // namespace meridox

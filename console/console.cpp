@@ -10,31 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
+#include "console/line_editor.hpp"
 #include "console/terminal_mode.hpp"
-#include "text/text_operations.hpp"
+#include "process/exit_status.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
 namespace {
 
 constexpr int defaultWidth = 80;
-// An answer as long as the longest text: far beyond any name that the system
-// takes, so that no name is ever cut into another one; only the memory that
-// a runaway paste could take is bounded.
-constexpr std::size_t longestAnswer = maxTextLength;
 // Output piles up in memory between key waits; beyond this it goes out anyway,
 // so that a long conversion shows its progress and does not hoard memory.
 constexpr std::size_t flushThreshold = 16384;
 // How long the rest of an escape sequence or of a UTF-8 character may take
 // to arrive before what came so far counts on its own (a lone Esc).
 constexpr int continuationWaitMs = 50;
-
-constexpr unsigned char enterCode = 13;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char escapeCode = 27;
 
 int terminalWidth(int fd)
 {
@@ -70,27 +63,6 @@ bool allOwnGlyphs(std::string_view text)
         others += isOwnGlyph(byte) ? 0 : 1;
     }
     return others == 0;
-}
-
-bool isItemLead(unsigned char code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
-}
-
-// The first item of a typed line: leading blanks, TABs and LFs skipped, then
-// a quoted text or everything up to the first comma.
-Text firstItem(const Text& line)
-{
-    std::size_t start = 0;
-    while (start < line.size() && isItemLead(static_cast<unsigned char>(line[start]))) {
-        ++start;
-    }
-    if (start < line.size() && line[start] == '"') {
-        const std::size_t close = line.find('"', start + 1);
-        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
-    }
-    const std::size_t comma = line.find(',', start);
-    return line.substr(start, comma == Text::npos ? Text::npos : comma - start);
 }
 
 }  // namespace
@@ -151,7 +123,7 @@ struct Console::State {
     void checkScreen() const
     {
         if (outputFailed) {
-            requestStop(exitOutputFailed);
+            requestStop(exitStatus::outputFailed);
             throw StopRequested(stopExitStatus());
         }
     }
@@ -383,7 +355,7 @@ Text Console::State::nextKey(bool blocking)
         }
         // No byte left to decode.
         if (inputClosed) {
-            requestStop(exitKeyboardClosed);
+            requestStop(exitStatus::keyboardClosed);
             throw StopRequested(stopExitStatus());
         }
         if (!blocking) {
@@ -524,51 +496,28 @@ Text Console::askLine(const Text& prompt)
         HoldEcho& operator=(const HoldEcho&) = delete;
     } hold(s);
 
-    Text line;
+    LineEditor editor;
     std::vector<State::Echo> echoes;
-    const auto collect = [&](unsigned char code) {
-        if (line.size() >= longestAnswer) {
-            return;
-        }
-        echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
-        line += static_cast<char>(code);
-        s.putChar(code);
-    };
-    const auto eraseLast = [&] {
-        if (line.empty()) {
-            return;
-        }
-        s.eraseLastEcho(echoes.back());
-        echoes.pop_back();
-        line.pop_back();
-    };
-
     for (;;) {
-        const Text key = s.nextKey(true);
-        if (key.size() == 2) {
-            if (codeAt(key, 1) == scanCode::left) {
-                eraseLast();
-            } else {
-                collect(0);
-            }
-            continue;
-        }
-        const auto code = static_cast<unsigned char>(key[0]);
-        if (code == enterCode) {
-            break;
-        }
-        if (code == backspaceCode) {
-            eraseLast();
-        } else if (code == escapeCode) {
-            while (!line.empty()) {
-                eraseLast();
-            }
-        } else {
-            collect(code);
+        switch (editor.take(s.nextKey(true))) {
+            case LineEditor::Edit::added:
+                echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
+                s.putChar(static_cast<unsigned char>(editor.line().back()));
+                break;
+            case LineEditor::Edit::removed:
+                s.eraseLastEcho(echoes.back());
+                echoes.pop_back();
+                break;
+            case LineEditor::Edit::cleared:
+                while (!echoes.empty()) {
+                    s.eraseLastEcho(echoes.back());
+                    echoes.pop_back();
+                }
+                break;
+            case LineEditor::Edit::finished: s.lineEnd(); return editor.line();
+            case LineEditor::Edit::none: break;
         }
     }
-    s.lineEnd();
-    return firstItem(line);
 }
 
 void Console::flush()

@@ -39,13 +39,13 @@ public:
     [[nodiscard]] Text pollKey();
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();
-    // Prompt, "? ", a typed line with simple editing; returns its first item.
+    // Prompt, "? ", a typed line with simple editing; returns the line as typed.
     [[nodiscard]] Text askLine(const Text& prompt);
 
     void flush();
     // Whether a write of the screen output failed, and its errno (0 when the
     // system gave none). From then on nothing more is written, and a wait
-    // for a key ends the program (StopRequested, exitOutputFailed).
+    // for a key ends the program (StopRequested, exitStatus::outputFailed).
     [[nodiscard]] bool outputFailed() const;
     [[nodiscard]] int outputError() const;
 

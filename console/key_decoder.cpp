@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
 namespace {
 
-constexpr unsigned char carriageReturn = 13;
-constexpr unsigned char lineFeed = 10;
-constexpr unsigned char backspace = 8;
-constexpr unsigned char escape = 27;
-constexpr unsigned char del = 127;
+constexpr unsigned char carriageReturn = keyCode::enter;
+constexpr unsigned char lineFeed = '\n';
+constexpr unsigned char backspace = keyCode::backspace;
+constexpr unsigned char escape = keyCode::escape;
+constexpr unsigned char del = '\x7f';
 
 // A terminal's key sequences are short; a longer run is garbage, not a key.
 constexpr std::size_t longestSequence = 32;

@@ -48,6 +48,13 @@ private:
     bool afterCarriageReturn_ = false;
 };
 
+// The character codes of the keys that the dialogue acts on.
+namespace keyCode {
+inline constexpr unsigned char enter = '\r';
+inline constexpr unsigned char backspace = '\b';
+inline constexpr unsigned char escape = '\x1b';
+}  // namespace keyCode
+
 // Scan codes of the keys without a character.
 namespace scanCode {
 inline constexpr int f1 = 59;  // F1 to F10 are 59 to 68

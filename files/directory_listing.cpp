@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "files/file_names.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
@@ -68,20 +67,6 @@ bool matches(const std::string& pattern, const std::string& name)
            ::fnmatch(pattern.substr(0, size - 2).c_str(), name.c_str(), flags) == 0;
 }
 
-int openDirectoryFailureCode(int error)
-{
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP: return failure::pathNotFound;
-        case EACCES:
-        case EPERM: return failure::accessDenied;
-        case EMFILE:
-        case ENFILE: return failure::tooManyFiles;
-        default: return failure::deviceFailure;
-    }
-}
-
 bool entryIsDirectory(DIR* stream, const dirent& entry)
 {
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
@@ -119,7 +104,7 @@ Text entryText(const Entry& entry)
 
 }  // namespace
 
-void listFiles(Console& console, const Text& pattern)
+DirectoryListing listDirectory(const Text& pattern)
 {
     Text typed = pattern;
     std::replace(typed.begin(), typed.end(), '\\', '/');
@@ -134,15 +119,14 @@ void listFiles(Console& console, const Text& pattern)
     const std::string filePattern = allFiles ? std::string("*") : cp437ToUtf8(filePart);
     const std::string directory = resolveCase(cp437ToUtf8(directoryPart));
 
-    console.newLine();
-
     DIR* const stream = ::opendir(directory.c_str());
     if (stream == nullptr) {
-        throw Failure(openDirectoryFailureCode(errno));
+        throw Failure(FailureKind::listing, directoryPart, errno);
     }
     std::vector<Entry> entries;
     struct statvfs space {};
     const bool spaceKnown = ::fstatvfs(::dirfd(stream), &space) == 0;
+    const int spaceError = errno;
     {
         const Utf8Matching matching;
         while (const dirent* entry = ::readdir(stream)) {
@@ -154,26 +138,17 @@ void listFiles(Console& console, const Text& pattern)
     }
     ::closedir(stream);
     if (!spaceKnown) {
-        throw Failure(failure::deviceFailure);
-    }
-    if (entries.empty()) {
-        throw Failure(failure::fileNotFound);
+        throw Failure(FailureKind::listing, directoryPart, spaceError);
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& left, const Entry& right) { return left.name < right.name; });
 
+    DirectoryListing listing;
     for (const Entry& entry : entries) {
-        const Text text = entryText(entry);
-        const auto length = static_cast<int>(text.size());
-        if (console.column() > 1 && console.column() + length - 1 >= console.width()) {
-            console.newLine();
-        }
-        console.showText(text);
+        listing.entries.push_back(entryText(entry));
     }
-    console.newLine();
-    const auto freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
-    console.showText(" " + std::to_string(freeBytes) + " Bytes free");
-    console.newLine();
+    listing.freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    return listing;
 }
 
 }  // namespace meridox

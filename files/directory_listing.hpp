@@ -1,15 +1,22 @@
 #pragma once
 
+#include <vector>
+
 #include "text/text.hpp"
 
 namespace meridox {
 
-class Console;
+struct DirectoryListing {
+    // One text per match, sorted by name: the name in 8.3 columns and its
+    // kind, a longer name whole in as many 18-column cells as it needs.
+    std::vector<Text> entries;
+    unsigned long long freeBytes = 0;  // of the file system, for an unprivileged user
+};
 
-// Shows the files and subdirectories that match a wildcard pattern such as
-// "/home/op/logs/*.log" (case ignored), then the free space of that file
-// system. Failures: 53 when nothing matches (after the leading line end),
-// 76 when the directory does not exist, 75 when it cannot be read.
-void listFiles(Console& console, const Text& pattern);
+// The files and subdirectories that match a wildcard pattern such as
+// "/home/op/logs/*.log" (case ignored), and the free space there; no entry
+// when nothing matches. Failure (listing, with errno) when the directory
+// cannot be read or its free space is unknown.
+[[nodiscard]] DirectoryListing listDirectory(const Text& pattern);
 
 }  // namespace meridox

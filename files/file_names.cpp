@@ -13,19 +13,13 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
 #include "files/log_guard.hpp"
+#include "text/cp437.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // An entry whose name has no exact code page 437 form would compare equal to
 // names it is not, so it never matches.
@@ -132,30 +126,6 @@ std::string resolveCase(const std::string& path)
     return resolved;
 }
 
-int openFailureCode(int error, const std::string& path)
-{
-    switch (error) {
-        case ENOENT:
-            return isDirectory(parentOf(path)) ? failure::fileNotFound : failure::pathNotFound;
-        case ENOTDIR:
-        case ELOOP: return failure::pathNotFound;
-        case EISDIR:
-        case EACCES:
-        case EPERM:
-        case EROFS: return failure::accessDenied;
-        case ETXTBSY:
-        case EBUSY: return failure::writeProtected;
-        case EMFILE:
-        case ENFILE: return failure::tooManyFiles;
-        case ENOSPC:
-        case EDQUOT: return failure::diskFull;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ: return failure::badFileName;
-        default: return failure::deviceFailure;
-    }
-}
-
 namespace {
 
 // Whether another program holds a lock of either kind on the file.
@@ -177,13 +147,13 @@ bool lockedElsewhere(int fd)
 OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepIntact)
 {
     if (name.empty() || name.find_first_of("*?") != Text::npos || !isWholeName(name)) {
-        throw Failure(failure::badFileName);
+        throw Failure(FailureKind::badName, name);
     }
     OpenedFile opened;
     opened.path = resolveCase(systemPath(name));
     const std::string& path = opened.path;
     if (path.empty()) {
-        throw Failure(failure::badFileName);
+        throw Failure(FailureKind::badName, name);
     }
     // Non-blocking only for the open itself: a FIFO without a partner must
     // not hang the program.
@@ -195,30 +165,30 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
     }
     if (fd < 0) {
-        throw Failure(openFailureCode(errno, path));
+        throw Failure(FailureKind::opening, name, errno);
     }
-    const auto refuse = [fd](int code) {
+    const auto refuse = [fd, &name](FailureKind kind, int error) {
         ::close(fd);
-        throw Failure(code);
+        throw Failure(kind, name, error);
     };
     struct stat status {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        refuse(failure::accessDenied);
+        refuse(FailureKind::opening, S_ISDIR(status.st_mode) ? EISDIR : errno);
     }
     struct stat kept {};
     if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 &&
         kept.st_dev == status.st_dev && kept.st_ino == status.st_ino) {
-        refuse(failure::accessDenied);
+        refuse(FailureKind::keptIntact, 0);
     }
     if (mode == OpenMode::writing && !opened.created &&
         (isLogName(path) ||
          isLogUnderAnotherName(fd, path,
                                keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
-        refuse(failure::accessDenied);
+        refuse(FailureKind::keptIntact, 0);
     }
     // One run per target: a second one must not write into the first one's lines.
     if (mode == OpenMode::writing && S_ISREG(status.st_mode) && lockedElsewhere(fd)) {
-        refuse(failure::writeProtected);
+        refuse(FailureKind::locked, EWOULDBLOCK);
     }
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags >= 0) {

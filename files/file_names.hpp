@@ -24,13 +24,13 @@ struct OpenedFile {
 // the name as typed; a file that is there is left as it is (TargetFile
 // empties it), but locked for this run, with flock and with an open file
 // description lock, so that either kind held elsewhere refuses it.
-// Failures: 64 empty name, one with * or ?, or one that is not whole,
-// 53 missing, 76 directory missing, 75 refused or a directory, 70 locked by
-// another program, 67 no free handle, 61 no space, 57 device failure. For
-// writing, a name that leads to the same file as keepIntact, and an existing
-// file that is a source log (its name, the name it leads to, or a .log name
-// of the same file in its own directory or keepIntact's) are refused with 75
-// and the file left as it is.
+// Failures: badName for an empty name, one with * or ?, or one that is not
+// whole; opening with the system's errno (EISDIR for a directory); locked
+// when another run or program holds either lock on the target. For writing,
+// a name that leads to the same file as keepIntact, and an existing file
+// that is a source log (its name, the name it leads to, or a .log name of
+// the same file in its own directory or keepIntact's) are refused as
+// keptIntact and the file left as it is.
 [[nodiscard]] OpenedFile openByName(const Text& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr);
 
@@ -47,9 +47,5 @@ struct OpenedFile {
 // several do). From the first part without such an entry on, the path stays
 // as given.
 [[nodiscard]] std::string resolveCase(const std::string& path);
-
-// The failure code for an errno of opening path (53 or 76 for a missing
-// file depending on whether its directory exists).
-[[nodiscard]] int openFailureCode(int error, const std::string& path);
 
 }  // namespace meridox

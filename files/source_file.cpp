@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
+#include "process/stop_request.hpp"
 #include "text/tab_stops.hpp"
 
 namespace meridox {
@@ -86,7 +86,7 @@ SourceFile::~SourceFile()
 void SourceFile::open(const Text& name)
 {
     if (isOpen()) {
-        throw Failure(failure::fileAlreadyOpen);
+        throw std::logic_error("source file already open");
     }
     OpenedFile opened = openByName(name, OpenMode::reading);
     fd_ = opened.fd;
@@ -98,6 +98,7 @@ void SourceFile::open(const Text& name)
     filled_ = 0;
     column_ = 0;
     atEnd_ = false;
+    readError_ = 0;
     started_ = false;
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
@@ -163,10 +164,11 @@ bool SourceFile::fill()
         }
         if (errno != EINTR) {
             // Whatever follows a failed read cannot be trusted: the file ends here.
+            readError_ = errno;
             atEnd_ = true;
             position_ = 0;
             filled_ = 0;
-            throw Failure(failure::deviceFailure);
+            return false;
         }
     }
 }
@@ -275,14 +277,14 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
     }
 }
 
-Text SourceFile::readItem()
+ReadResult SourceFile::ended() const
 {
-    Text item;
-    readItem(item);
-    return item;
+    ReadResult result{ReadResult::Kind::endOfSource, {}};
+    result.end = endReason_;
+    return result;
 }
 
-std::string_view SourceFile::readItemView()
+ReadResult SourceFile::readItem()
 {
     spannedLines_ = false;
     unclosed_ = false;
@@ -300,34 +302,31 @@ std::string_view SourceFile::readItemView()
                 if (buffer_[end] == comma) {
                     position_ = end + 1;
                     column_ += run + 1;
-                    return {start, run};
+                    return {ReadResult::Kind::item, {start, run}};
                 }
                 if (buffer_[end] == lineFeed) {
                     position_ = end + 1;
                     column_ = 0;
-                    return {start, run};
+                    return {ReadResult::Kind::item, {start, run}};
                 }
                 if (buffer_[end] == carriageReturn) {
                     position_ = end + (buffer_[end + 1] == lineFeed ? 2 : 1);
                     column_ = 0;
-                    return {start, run};
+                    return {ReadResult::Kind::item, {start, run}};
                 }
             }
         }
     }
-    readItem(viewed_);
-    return viewed_;
+    return readCopied();
 }
 
-void SourceFile::readItem(Text& item)
+ReadResult SourceFile::readCopied()
 {
-    spannedLines_ = false;
-    unclosed_ = false;
     if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
+        return {ReadResult::Kind::readError, {}, false, EBADF};
     }
     if (ended_) {
-        throw Failure(failure::inputPastEnd);
+        return ended();
     }
     skipBlankSpace();
     const int first = peek();
@@ -336,24 +335,30 @@ void SourceFile::readItem(Text& item)
         ended_ = true;
         endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
     }
-    if (first == endOfFile || first == ctrlZ) {
-        throw Failure(failure::inputPastEnd);
-    }
-    // Read into a text of its own, so that item stays as it was on a failure;
-    // swapping keeps both buffers, and a long run allocates nothing per item.
-    spare_.clear();
+    copied_.clear();
     bool tooLong = false;
-    if (first == quote) {
-        readQuoted(spare_, tooLong);
-    } else {
-        readPlain(spare_, tooLong);
+    if (first != endOfFile && first != ctrlZ) {
+        if (first == quote) {
+            readQuoted(copied_, tooLong);
+        } else {
+            readPlain(copied_, tooLong);
+        }
+    }
+    // An item cut short by a failed read is not handed on.
+    if (readError_ != 0) {
+        const int error = readError_;
+        readError_ = 0;
+        return {ReadResult::Kind::readError, {}, false, error};
+    }
+    if (first == endOfFile || first == ctrlZ) {
+        return ended();
     }
     if (tooLong) {
-        spannedLines_ = false;
-        unclosed_ = false;
-        throw Failure(failure::textTooLong);
+        return {ReadResult::Kind::tooLong, {}};
     }
-    item.swap(spare_);
+    ReadResult result{ReadResult::Kind::item, copied_, spannedLines_};
+    result.unclosed = unclosed_;
+    return result;
 }
 
 }  // namespace meridox

@@ -19,10 +19,30 @@ enum class SourceEnd {
     utf16,             // UTF-16 text, which is not read at all
 };
 
+// What one read gives: an item, or why there is none. The view stays valid
+// until the next read.
+struct ReadResult {
+    enum class Kind {
+        item,
+        endOfSource,  // Ctrl-Z, the end of the file, or UTF-16 text
+        tooLong,      // an item longer than maxTextLength, skipped to its end
+        readError,    // the system refused; the file then counts as ended
+    };
+    Kind kind = Kind::endOfSource;
+    std::string_view item;
+    // A quoted item that held a CR or LF, so that lines up to its closing
+    // quote were taken as one item.
+    bool spannedLines = false;
+    int error = 0;  // errno of a read error
+    // A quoted item that found no closing quote: it is the rest of the file.
+    bool unclosed = false;
+    SourceEnd end = SourceEnd::fileEnd;  // why, for endOfSource
+};
+
 // The source log, read item by item: leading blanks and TABs skipped, an item
 // ends at a comma, CR (CR LF) or LF, a TAB stands for the blanks up to the
-// next tab stop of its source line, quoted items are taken whole; Ctrl-Z at
-// the start of an item, the end of the file, or UTF-16 text give failure 62.
+// next tab stop of its source line, quoted items are taken whole; a Ctrl-Z at
+// the start of an item ends the source for good, UTF-16 text at once.
 class SourceFile {
 public:
     SourceFile() = default;
@@ -30,27 +50,11 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Failures: 53 missing, 76 directory missing, 75 refused or a directory,
-    // 64 empty name or one with * or ?, 67 no free handle, 55 already open.
+    // Fails as openByName does.
     void open(const Text& name);
-    // Failures: 62 no further item, 15 item longer than 32750 characters (the
-    // item is skipped to its end), 57 read error (the file then counts as
-    // ended), 52 not open.
-    [[nodiscard]] Text readItem();
-    // The same into item, which keeps its old text on a failure.
-    void readItem(Text& item);
-    // The same as a view, valid until the next read: most items lie whole in
-    // the read buffer and are not copied at all.
-    [[nodiscard]] std::string_view readItemView();
+    // Most items lie whole in the read buffer and are not copied at all.
+    [[nodiscard]] ReadResult readItem();
     void close() noexcept;
-    // Whether the item just read was quoted and held a CR or LF, so that
-    // lines up to its closing quote were taken as one item.
-    [[nodiscard]] bool itemSpannedLines() const noexcept { return spannedLines_; }
-    // Whether that item found no closing quote: it is the rest of the file.
-    [[nodiscard]] bool itemUnclosed() const noexcept { return unclosed_; }
-    // Once failure 62 has come: why.
-    [[nodiscard]] SourceEnd endReason() const noexcept { return endReason_; }
-    [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
@@ -58,6 +62,8 @@ public:
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
     // The path the file was opened by.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
+    // The kind of UTF-16 that the source turned out to be, if it did.
+    [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
 
 private:
     bool fill();
@@ -67,11 +73,12 @@ private:
     [[nodiscard]] bool textBehindEndMark();
     void readQuoted(Text& item, bool& tooLong);
     void readPlain(Text& item, bool& tooLong);
+    [[nodiscard]] ReadResult readCopied();
+    [[nodiscard]] ReadResult ended() const;
     int fd_ = -1;
     std::string path_;
     std::vector<char> buffer_;
-    Text spare_;
-    Text viewed_;  // an item that readItemView had to copy
+    Text copied_;  // an item that does not lie whole in the buffer
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     // The column of the byte at position_ on its source line, from 0.
@@ -82,6 +89,7 @@ private:
     bool regularFile_ = false;
     bool spannedLines_ = false;
     bool unclosed_ = false;
+    int readError_ = 0;  // errno of a failed read not yet reported
     SourceEnd endReason_ = SourceEnd::fileEnd;
     Utf16Kind utf16_ = Utf16Kind::none;
     std::function<void()> beforeWait_;

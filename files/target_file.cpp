@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
+#include "process/stop_request.hpp"
 
 namespace meridox {
 
@@ -24,8 +24,9 @@ TargetFile::~TargetFile()
 void TargetFile::open(const Text& name, const SourceFile* source)
 {
     if (isOpen()) {
-        throw Failure(failure::fileAlreadyOpen);
+        throw std::logic_error("target file already open");
     }
+    name_ = name;
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
@@ -47,14 +48,14 @@ void TargetFile::open(const Text& name, const SourceFile* source)
 void TargetFile::cutToEmpty()
 {
     if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
+        throw std::logic_error("target file not open");
     }
     // A file that is empty already is not cut: on some file systems (ext4) a
     // cut file is written back as soon as it is closed, at a cost for every run.
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
         ::ftruncate(fd_, 0) != 0) {
-        throw Failure(failure::deviceFailure);
+        throw Failure(FailureKind::writing, name_, errno);
     }
     wholeLinesEnd_ = 0;
 }
@@ -85,7 +86,7 @@ void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 void TargetFile::writeLine(std::string_view text)
 {
     if (!isOpen()) {
-        throw Failure(failure::badFileNumber);
+        throw std::logic_error("target file not open");
     }
     static const char lineEnd[] = {'\r', '\n'};
     // writev only reads through these pointers.
@@ -118,12 +119,11 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
                 continue;
             }
             takeBackPartialLine(anyWritten);
-            throw Failure(error == ENOSPC || error == EDQUOT ? failure::diskFull
-                                                             : failure::deviceFailure);
+            throw Failure(FailureKind::writing, name_, error);
         }
         if (written == 0) {
             takeBackPartialLine(anyWritten);
-            throw Failure(failure::diskFull);
+            throw Failure(FailureKind::writing, name_, ENOSPC);
         }
         anyWritten = true;
         // A short write: go on with what the system did not take.

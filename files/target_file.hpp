@@ -24,19 +24,19 @@ public:
     TargetFile(const TargetFile&) = delete;
     TargetFile& operator=(const TargetFile&) = delete;
 
-    // Failures: 76 directory missing, 75 refused (read-only file, a directory),
-    // 64 empty name or one with * or ?, 67 no free handle, 55 already open;
-    // 75 also when the name leads to the open source, which must not be emptied.
-    // The file stays locked until it is closed: one run per target.
+    // Fails as openByName does; a name that leads to the open source, which
+    // must not be emptied, is kept intact. The file stays locked until it is
+    // closed: one run per target.
     void open(const Text& name, const SourceFile* source = nullptr);
     // Removes the file again when this run created it and it is still there
     // under its name; it stays open (and locked) until close.
     void removeIfCreated() noexcept;
-    // Cuts an existing file to length 0, before its first line. Failures:
-    // 57 the system refused, 52 not open.
+    // Cuts an existing file to length 0, before its first line; a refusal is
+    // a writing failure with its errno.
     void cutToEmpty();
-    // Failures: 61 disk full, 57 other write error, 52 not open. A stop
-    // request ends a write that waits for a stalled reader (StopRequested).
+    // A refused write is a writing failure with its errno (ENOSPC also when
+    // the system takes nothing more). A stop request ends a write that waits
+    // for a stalled reader (StopRequested).
     void writeLine(std::string_view text);
 
     void close() noexcept;
@@ -45,6 +45,7 @@ public:
 private:
     void takeBackPartialLine(bool anyWritten) noexcept;
     void writeWhole(iovec* pending, int pendingCount);
+    Text name_;
     int fd_ = -1;
     std::string createdPath_;  // where this run created the file, else empty
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends

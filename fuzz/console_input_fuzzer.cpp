@@ -16,7 +16,9 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
+#include "console/line_editor.hpp"
+#include "process/exit_status.hpp"
+#include "process/stop_request.hpp"
 
 namespace {
 
@@ -25,9 +27,10 @@ using meridox::Text;
 using Keys = std::vector<Text>;
 using Outcome = KeyDecoder::Outcome;
 
-constexpr unsigned char enterCode = 13;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char escapeCode = 27;
+constexpr std::size_t longestAnswer = meridox::LineEditor::longestAnswer;
+constexpr unsigned char enterCode = meridox::keyCode::enter;
+constexpr unsigned char backspaceCode = meridox::keyCode::backspace;
+constexpr unsigned char escapeCode = meridox::keyCode::escape;
 
 void check(bool condition, const char* what)
 {
@@ -142,24 +145,6 @@ Keys decode(const std::string& bytes, Chooser* chunks, bool withPauses, bool fro
     }
 }
 
-bool isItemLead(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-Text firstItem(const Text& line)
-{
-    std::size_t start = 0;
-    while (start < line.size() && isItemLead(line[start])) {
-        ++start;
-    }
-    if (start < line.size() && line[start] == '"') {
-        const std::size_t close = line.find('"', start + 1);
-        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
-    }
-    return line.substr(start, line.find(',', start) - start);
-}
-
 // The answers that the keys make with askLine's editing: Backspace and Left
 // take back one character, Esc the whole line, other keys without a
 // character count as code 0.
@@ -168,7 +153,7 @@ std::vector<Text> answersOf(const Keys& keys)
     std::vector<Text> answers;
     Text line;
     const auto collect = [&line](char code) {
-        if (line.size() < meridox::maxTextLength) {
+        if (line.size() < longestAnswer) {
             line += code;
         }
     };
@@ -183,7 +168,7 @@ std::vector<Text> answersOf(const Keys& keys)
                 collect('\0');
             }
         } else if (code == enterCode) {
-            answers.push_back(firstItem(line));
+            answers.push_back(line);
             line.clear();
         } else if (code == backspaceCode) {
             if (!line.empty()) {
@@ -241,11 +226,13 @@ void checkAskLine(std::string bytes)
             try {
                 answers.push_back(console.askLine("Antwort "));
             } catch (const meridox::StopRequested& stop) {
-                check(stop.exitStatus() == meridox::exitKeyboardClosed, "stop by closed input");
+                check(stop.exitStatus() == meridox::exitStatus::keyboardClosed,
+                      "stop by closed input");
                 stopped = true;
                 break;
             }
             const Text& answer = answers.back();
+            check(answer.size() <= longestAnswer, "an answer of at most the longest text");
             check(answer.find_first_of("\b\r\x1b") == Text::npos,
                   "no Backspace, Enter or Esc in an answer");
         }

@@ -1,6 +1,7 @@
 // Any bytes as a source log, through the whole conversion of a command-line
 // run: the target file must hold whole CR LF lines, the header of what the run
-// recognised, and exactly the records that the pieces give item by item.
+// recognised, and exactly the records that the conversion step gives item by
+// item.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.hpp"
 #include "app/conversion_run.hpp"
-#include "app/run_state.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
-#include "console/stop_request.hpp"
 #include "files/source_file.hpp"
-#include "reader/header_recognition.hpp"
-#include "reader/qso_line_parser.hpp"
-#include "writer/qso_record.hpp"
-#include "writer/record_fields.hpp"
+#include "process/stop_request.hpp"
+#include "text/record_fields.hpp"
 
 namespace {
 
@@ -136,6 +134,7 @@ bool isWholeNumber(const Text& text, long lowest, long largest)
 
 struct Expected {
     bool headerFound = false;
+    // Text behind the end mark, or a quote that never closes.
     bool incomplete = false;
     Text ownCall;
     Text ownLocator;
@@ -151,43 +150,33 @@ Expected expectedTarget(const std::string& sourcePath)
     Expected expected;
     SourceFile source;
     source.open(sourcePath);
-    DistanceState distance;
-    Text ownLocator;
+    Conversion conversion;
     for (long pass = 1; pass <= maxItems; ++pass) {
-        Text item;
-        try {
-            item = source.readItem();
-        } catch (const Failure& failure) {
-            if (failure.code() == failure::textTooLong) {
-                continue;
-            }
-            check(failure.code() == failure::inputPastEnd, "only end or an over-long item");
-            break;
-        }
-        // A quote that never closes takes the rest of the file.
-        expected.incomplete =
-            expected.incomplete || (source.itemSpannedLines() && source.itemUnclosed());
-        if (!expected.headerFound) {
-            const HeaderRecognition header = recogniseHeaderLine(item);
-            if (!header.recognised) {
-                continue;
-            }
-            expected.headerFound = true;
-            expected.ownCall = header.ownCall;
-            expected.ownLocator = header.ownLocator;
-            ownLocator = header.ownLocator;
-        }
-        const QsoLineResult qso = parseQsoLine(item, ownLocator, distance);
-        if (!qso.complete) {
+        const ReadResult read = source.readItem();
+        if (read.kind == ReadResult::Kind::tooLong) {
             continue;
         }
-        const Text record = qsoRecordText(qso.fields);
-        if (countOf(record, ';') == recordSemicolons && !holdsLineBreak(record) &&
-            !holdsControlByte(record)) {
-            expected.records.push_back(record);
+        if (read.kind != ReadResult::Kind::item) {
+            check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long item");
+            expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
+            break;
+        }
+        expected.incomplete = expected.incomplete || (read.unclosed && read.spannedLines);
+        const ItemOutcome outcome = conversion.take(read.item, read.spannedLines, read.unclosed);
+        if (outcome.headerFound) {
+            expected.headerFound = true;
+            expected.ownCall = conversion.ownCall();
+            expected.ownLocator = conversion.ownLocator();
+        }
+        for (const OutcomeLine& line : outcome) {
+            if (line.kind == OutcomeLine::Kind::record) {
+                check(countOf(Text(line.text), ';') == recordSemicolons &&
+                          !holdsLineBreak(Text(line.text)) && !holdsControlByte(Text(line.text)),
+                      "no record with a field too many, a line end or a control byte");
+                expected.records.emplace_back(line.text);
+            }
         }
     }
-    expected.incomplete = expected.incomplete || source.endReason() == SourceEnd::textAfterEndMark;
     return expected;
 }
 
@@ -205,12 +194,17 @@ void checkRecord(const Text& line)
     }
 }
 
-void checkTarget(const std::string& target, const meridox::RunState& state,
+void checkTarget(const std::string& target, const meridox::ConversionResult& result,
                  const Expected& expected)
 {
-    check(expected.headerFound, "header recognised as item by item");
-    check(state.ownCall == expected.ownCall && state.ownLocator == expected.ownLocator,
-          "the first header counts");
+    const bool headerRecognised = result.end != meridox::RunEnd::noHeader;
+    check(headerRecognised == expected.headerFound, "header recognised as item by item");
+    check(result.recordsWritten == static_cast<long>(expected.records.size()),
+          "records counted as written");
+    if (!headerRecognised) {
+        check(target.empty(), "no header, no target lines");
+        return;
+    }
     check(target.size() >= 2 && target.compare(target.size() - 2, 2, "\r\n") == 0,
           "target ends with CR LF");
 
@@ -225,7 +219,7 @@ void checkTarget(const std::string& target, const meridox::RunState& state,
 
     check(lines.size() >= 2, "two header lines");
     check(lines[0] == Text("ZVDAT;2;Kontest Wertungsgr. ") + scoringGroup, "first header line");
-    check(lines[1] == Text(scoringGroup) + ";" + state.ownCall + ";" + state.ownLocator +
+    check(lines[1] == Text(scoringGroup) + ";" + expected.ownCall + ";" + expected.ownLocator +
                           ";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1",
           "second header line");
     check(countOf(lines[1], ';') == stationSemicolons, "second header line has 21 fields");
@@ -251,36 +245,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A target left from the previous input must not pass for this one's.
     std::remove(p.target.c_str());
 
-    RunState state;
-    state.runMode = RunMode::commandLine;
-    state.sourceName = p.source;
-    state.targetName = p.target;
-    state.sourceBase = p.source;
-    state.targetBase = p.target;
-    state.scoringGroupLetter = scoringGroup;
+    RunFiles files;
+    files.sourceName = p.source;
+    files.targetName = p.target;
+    files.sourceBase = p.source;
+    files.targetBase = p.target;
 
+    ConversionResult result;
     try {
         Console console(devNull(), devNull(), 80);
-        check(convertFiles(console, state), "names accepted");
-    } catch (const ProgramEnd& end) {
-        // Both files are fine, so only the disk can end the run: a full
-        // /tmp is the machine's fault and leaves nothing to check.
-        check(end.status() == exitStatus::writeFailure, "run ended only by a write failure");
-        return 0;
+        result = convertFiles(console, files, scoringGroup);
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "failure %d escaped the conversion\n", failure.code());
+        std::fprintf(stderr, "failure escaped the conversion: %s\n", failure.what());
         std::abort();
     } catch (const StopRequested&) {
         check(false, "no stop was requested");
     }
+    check(result.end != RunEnd::namesRefused && result.end != RunEnd::fileMessage,
+          "names accepted, files opened");
+    // Both files are fine, so only the disk can end the run: a full /tmp is
+    // the machine's fault and leaves nothing to check.
+    if (result.end == RunEnd::writeFailure) {
+        return 0;
+    }
     const Expected expected = expectedTarget(p.source);
-    check(state.sourceIncomplete == expected.incomplete,
+    check((result.end == RunEnd::sourceIncomplete) == expected.incomplete,
           "incomplete only behind an end mark or an unclosed quote");
-    if (state.headerPhase) {
-        check(!expected.headerFound, "header recognised as item by item");
+    if (!expected.headerFound) {
+        check(result.end == RunEnd::noHeader || result.end == RunEnd::sourceIncomplete,
+              "no header told");
         check(!std::ifstream(p.target).good(), "no header, no target left behind");
         return 0;
     }
-    checkTarget(readWhole(p.target), state, expected);
+    checkTarget(readWhole(p.target), result, expected);
     return 0;
 }

@@ -83,25 +83,21 @@ void takeOwnLocator(const Text& ownLocator, DistanceState& state)
     state.latitudes.clear();
 }
 
-struct Intermediates {
-    float cosAngle = 0;
-    float centralAngle = 0;
-    float rawDistance = 0;
-    float sinBearing = 0;
-};
+}  // namespace
 
-// Leaves the numbers to write in state.distanceValue and state.bearingValue;
-// false when a locator was rejected.
-bool computeValues(const Text& ownLocator, std::string_view contactLocator, DistanceState& state,
-                   Intermediates& steps)
+DistanceBearing computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
+                                       DistanceState& state)
 {
-    // A rejected locator gives 0 and 0, never another contact's distance.
-    state.distanceValue = 0;
-    state.bearingValue = 0;
+    DistanceBearing result;
     takeOwnLocator(ownLocator, state);
     const OwnLocatorEnd& own = state.own;
-    if (!own.valid || locatorError(contactLocator) != 0) {
-        return false;
+    if (!own.valid) {
+        result.rejected = RejectedLocator::own;
+        return result;
+    }
+    if (locatorError(contactLocator) != 0) {
+        result.rejected = RejectedLocator::contact;
+        return result;
     }
     const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
     const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
@@ -117,39 +113,9 @@ bool computeValues(const Text& ownLocator, std::string_view contactLocator, Dist
                                            longitude.radians, latitude.radians);
 
     // Adding a half before rounding sends any fraction up to the next kilometre.
-    state.distanceValue = static_cast<float>(0.5L + rawDistance);
-    state.distanceValue = roundHalfEven(state.distanceValue);
-    state.bearingValue = roundHalfEven(bearing);
-
-    steps = {cosAngle, angle, rawDistance, sine};
-    return true;
-}
-
-}  // namespace
-
-DistanceBearing computeDistanceBearing(const Text& ownLocator, const Text& contactLocator,
-                                       DistanceState& state)
-{
-    DistanceBearing result;
-    Intermediates steps;
-    result.completed = computeValues(ownLocator, contactLocator, state, steps);
-    result.distanceText = writtenNumberText(state.distanceValue);
-    result.bearingText = writtenNumberText(state.bearingValue);
-    result.cosAngle = steps.cosAngle;
-    result.centralAngle = steps.centralAngle;
-    result.rawDistance = steps.rawDistance;
-    result.sinBearing = steps.sinBearing;
+    result.distanceValue = roundHalfEven(static_cast<float>(0.5L + rawDistance));
+    result.bearingValue = roundHalfEven(bearing);
     return result;
-}
-
-bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
-                            DistanceState& state, FieldText& distanceText, FieldText& bearingText)
-{
-    Intermediates steps;
-    const bool completed = computeValues(ownLocator, contactLocator, state, steps);
-    writtenNumberText(state.distanceValue, distanceText);
-    writtenNumberText(state.bearingValue, bearingText);
-    return completed;
 }
 
 }  // namespace meridox

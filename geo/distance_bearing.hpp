@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/field_text.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -61,35 +60,28 @@ struct OwnLocatorEnd {
     long double cosLatitude = 0;
 };
 
-// What one computation leaves for the next: the values last delivered (0 and 0
-// after a rejected locator) and what is kept of the own locator's terms.
+// What one run keeps for the contacts that follow: the own locator's terms
+// and the places of the contact locators worked out so far.
 struct DistanceState {
-    float distanceValue = 0;
-    float bearingValue = 0;
     OwnLocatorEnd own;
     PlaceMemo<LongitudeTerms> longitudes;
     PlaceMemo<LatitudeTerms> latitudes;
 };
 
+// The own locator is looked at first; when it is rejected, the contact's is not.
+enum class RejectedLocator { none, own, contact };
+
 struct DistanceBearing {
-    Text distanceText;
-    Text bearingText;
-    // Intermediate values, kept for inspection.
-    float cosAngle = 0;
-    float centralAngle = 0;
-    float rawDistance = 0;
-    float sinBearing = 0;
-    bool completed = false;  // false when a locator was rejected
+    float distanceValue = 0;  // whole km
+    float bearingValue = 0;   // whole degrees
+    // A rejected locator gives 0 and 0, never another contact's distance.
+    RejectedLocator rejected = RejectedLocator::none;
 };
 
 // Great-circle distance (whole km, radius 6368) and bearing (whole degrees)
 // from ownLocator to contactLocator, rounded step by step in single precision.
 [[nodiscard]] DistanceBearing computeDistanceBearing(const Text& ownLocator,
-                                                     const Text& contactLocator,
+                                                     std::string_view contactLocator,
                                                      DistanceState& state);
-
-// The same with the texts into fields; true when the computation completed.
-bool computeDistanceBearing(const Text& ownLocator, std::string_view contactLocator,
-                            DistanceState& state, FieldText& distanceText, FieldText& bearingText);
 
 }  // namespace meridox

@@ -12,10 +12,14 @@ namespace {
 constexpr std::size_t locatorLength = 6;
 
 // Capital letters end at R in the field positions and at X in the sub-square
-// positions; a code above that is folded down by 32 so small letters count too.
-constexpr float lastFieldLetter = 82;      // R
-constexpr float lastSubSquareLetter = 88;  // X
-constexpr float caseDistance = 32;
+// positions; a code above that is folded down to its capital so small letters
+// count too. The codes are worked with as floats, as the positions are.
+constexpr float firstLetter = 'A';
+constexpr float lastFieldLetter = 'R';
+constexpr float lastSubSquareLetter = 'X';
+constexpr float caseDistance = 'a' - 'A';
+constexpr float firstDigit = '0';
+constexpr float lastDigit = '9';
 
 bool outside(float code, float lowest, float highest)
 {
@@ -42,23 +46,24 @@ CharacterTerms workOutTerms()
     CharacterTerms terms;
     for (std::size_t byte = 0; byte < 256; ++byte) {
         const auto code = static_cast<float>(byte);
-        // A code above the last capital is folded down by 32 so small letters count too.
         const float field = code > lastFieldLetter ? code - caseDistance : code;
         const float subSquare = code > lastSubSquareLetter ? code - caseDistance : code;
         // Fields A to J lie west of 20 degrees east and carry 360 more.
-        auto fieldLon = static_cast<float>(20 * (Wide{field} - 65) + 180);
+        auto fieldLon = static_cast<float>(20 * (Wide{field} - firstLetter) + 180);
         if (fieldLon > 360) {
             fieldLon = static_cast<float>(Wide{fieldLon} - 360);
         }
         terms.fieldLon[byte] = fieldLon;
-        terms.fieldLat[byte] = static_cast<float>(10 * (Wide{field} - 65) - 90);
-        terms.squareLon[byte] = static_cast<float>(2 * (Wide{code} - 48));
-        terms.squareLat[byte] = static_cast<float>(Wide{code} - 48);
-        terms.subLon[byte] = static_cast<float>(5 * (Wide{subSquare} - 65) / 60 + 2.5L / 60);
-        terms.subLat[byte] = static_cast<float>((2.5L / 60) * (Wide{subSquare} - 65) + 1.25L / 60);
-        const bool outsideField = outside(field, 65, lastFieldLetter);
-        const bool outsideDigit = outside(code, 48, 57);
-        const bool outsideSubSquare = outside(subSquare, 65, lastSubSquareLetter);
+        terms.fieldLat[byte] = static_cast<float>(10 * (Wide{field} - firstLetter) - 90);
+        terms.squareLon[byte] = static_cast<float>(2 * (Wide{code} - firstDigit));
+        terms.squareLat[byte] = static_cast<float>(Wide{code} - firstDigit);
+        terms.subLon[byte] =
+            static_cast<float>(5 * (Wide{subSquare} - firstLetter) / 60 + 2.5L / 60);
+        terms.subLat[byte] =
+            static_cast<float>((2.5L / 60) * (Wide{subSquare} - firstLetter) + 1.25L / 60);
+        const bool outsideField = outside(field, firstLetter, lastFieldLetter);
+        const bool outsideDigit = outside(code, firstDigit, lastDigit);
+        const bool outsideSubSquare = outside(subSquare, firstLetter, lastSubSquareLetter);
         terms.outsideAt[byte] = static_cast<std::uint8_t>((outsideField ? 0b000011U : 0U) |
                                                           (outsideDigit ? 0b001100U : 0U) |
                                                           (outsideSubSquare ? 0b110000U : 0U));

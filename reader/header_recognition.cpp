@@ -1,7 +1,7 @@
 #include "reader/header_recognition.hpp"
 
+#include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
-#include "writer/record_fields.hpp"
 
 namespace meridox {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "text/text.hpp"
 
 namespace meridox {
@@ -9,7 +11,7 @@ struct HeaderRecognition {
     Text ownCall;
     Text ownLocator;
     // One console line ("Fehler: ..."), or empty when the item is passed over silently.
-    Text message;
+    std::string_view message;
 };
 
 // Looks for own call sign, own locator and scoring-group label in one item.

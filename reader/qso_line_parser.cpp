@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "geo/locator.hpp"
 #include "text/number_conversion.hpp"
 #include "text/text_operations.hpp"
 
@@ -93,7 +92,7 @@ void assignSerial(FieldText& serial, std::string_view part)
     }
     for (std::size_t k = firstNonZero; k < part.size(); ++k) {
         if (!isDigit(part[k])) {
-            serial.assign(writtenNumberText(textToNumber(Text(part))));
+            writtenNumberText(textToNumber(Text(part)), serial);
             return;
         }
     }
@@ -138,40 +137,12 @@ void splitWindow(std::string_view window, FieldText& report, FieldText& serial)
     splitCompact(withoutBlanks(window, kept), report, serial);
 }
 
-// The fields in record order: a line that fails at one of them leaves it and
-// those after it empty.
-constexpr FieldText QsoFields::*fieldOrder[] = {
-    &QsoFields::qsoDate,        &QsoFields::qsoTime,        &QsoFields::contactCall,
-    &QsoFields::reportSent,     &QsoFields::serialSent,     &QsoFields::reportReceived,
-    &QsoFields::serialReceived, &QsoFields::contactLocator, &QsoFields::distanceText,
-    &QsoFields::bearingText,
-};
-
-enum FieldIndex : std::size_t {
-    dateField = 0,
-    timeField = 1,
-    callField = 2,
-    givenFields = 3,
-    receivedFields = 5,
-    locatorField = 7,
-    distanceFields = 8,
-};
-
-void stopAt(QsoLineResult& result, const char* message, std::size_t firstUnreached)
+// A line that fails at a field step keeps the fields before it; the later
+// ones stay empty.
+QsoLineResult stopAt(QsoLineResult& result, const char* message)
 {
     result.message = message;
-    for (std::size_t k = firstUnreached; k < std::size(fieldOrder); ++k) {
-        (result.fields.*fieldOrder[k]).clear();
-    }
-}
-
-// The own locator is looked at first; when it is rejected, the contact's is not.
-Text rejectedLocatorMessage(const Text& ownLocator, std::string_view contactLocator)
-{
-    const bool ownRejected = locatorError(ownLocator) != 0;
-    return (ownRejected ? "Fehler: eigener Locator " + ownLocator
-                        : "Fehler: Locator " + Text(contactLocator)) +
-           " ung\201ltig, Entfernung und Richtung 0";
+    return result;
 }
 
 }  // namespace
@@ -184,25 +155,13 @@ ReportSerial splitReportSerial(const Text& window)
     return {report.text(), serial.text()};
 }
 
-QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
-                           DistanceState& distanceState)
+QsoLineResult parseQsoLine(std::string_view line)
 {
     QsoLineResult result;
-    parseQsoLine(std::string_view(lineText), ownLocator, distanceState, result);
-    return result;
-}
-
-void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& distanceState,
-                  QsoLineResult& result)
-{
     QsoFields& fields = result.fields;
-    result.complete = false;
-    result.message.clear();
-    result.locatorMessage.clear();
     result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
-        stopAt(result, "", dateField);
-        return;
+        return result;
     }
     // Year, month and day from the places of dd.mm.yyyy, whatever they hold.
     char* date = fields.qsoDate.overwrite(8);
@@ -212,8 +171,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
 
     std::size_t at = lastTimeSeparator(line);
     if (at == notFound) {
-        stopAt(result, "Fehler: UTC nicht gefunden", timeField);
-        return;
+        return stopAt(result, "Fehler: UTC nicht gefunden");
     }
     const std::string_view minutes = partOf(line, at + 1, 2);
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
@@ -226,8 +184,7 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
 
     at = findFirst(line, next, isCallCharacter);
     if (at == notFound) {
-        stopAt(result, "Fehler: kein call gefunden", callField);
-        return;
+        return stopAt(result, "Fehler: kein call gefunden");
     }
     char call[callWindow];
     fields.contactCall.assign(withoutBlanks(partOf(line, at, callWindow), call));
@@ -236,24 +193,21 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
-        stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden", givenFields);
-        return;
+        return stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden");
     }
     splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
-        stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden", receivedFields);
-        return;
+        return stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden");
     }
     splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);
     if (at == notFound) {
-        stopAt(result, "Fehler: keinen Locator gefunden", locatorField);
-        return;
+        return stopAt(result, "Fehler: keinen Locator gefunden");
     }
     const std::string_view locator = partOf(line, at, locatorWidth);
     fields.contactLocator.assign(locator);
@@ -261,14 +215,10 @@ void parseQsoLine(std::string_view line, const Text& ownLocator, DistanceState& 
 
     // The distance column only has to be there; its digits are not read.
     if (findFirst(line, next, isDigit) == notFound) {
-        stopAt(result, "Fehler: kein QRB gefunden", distanceFields);
-        return;
-    }
-    if (!computeDistanceBearing(ownLocator, fields.contactLocator, distanceState,
-                                fields.distanceText, fields.bearingText)) {
-        result.locatorMessage = rejectedLocatorMessage(ownLocator, fields.contactLocator);
+        return stopAt(result, "Fehler: kein QRB gefunden");
     }
     result.complete = true;
+    return result;
 }
 
 }  // namespace meridox

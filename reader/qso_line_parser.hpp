@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "geo/distance_bearing.hpp"
+#include "common/qso_fields.hpp"
 #include "text/text.hpp"
-#include "writer/qso_record.hpp"
 
 namespace meridox {
 
@@ -20,20 +19,15 @@ struct QsoLineResult {
     // true when the item is a contact line: it is then echoed, followed by
     // either the message or the record.
     bool recognised = false;
+    // All fields up to the contact locator found; distance and bearing are
+    // left to the locators.
     bool complete = false;
     QsoFields fields;
-    Text message;  // the message of the first field step that failed
-    // For a complete contact whose distance could not be computed: the line
-    // that follows the record, naming the rejected locator.
-    Text locatorMessage;
+    // The message of the first field step that failed; fields from that step
+    // on are empty.
+    std::string_view message;
 };
 
-[[nodiscard]] QsoLineResult parseQsoLine(const Text& lineText, const Text& ownLocator,
-                                         DistanceState& distanceState);
-
-// The same into result, whose texts keep their buffers from one line to the
-// next; fields that the line does not reach are emptied.
-void parseQsoLine(std::string_view lineText, const Text& ownLocator, DistanceState& distanceState,
-                  QsoLineResult& result);
+[[nodiscard]] QsoLineResult parseQsoLine(std::string_view lineText);
 
 }  // namespace meridox

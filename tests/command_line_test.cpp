@@ -79,5 +79,18 @@ TEST(ScoringGroup, LetterRule)
     }
 }
 
+TEST(Dialogue, OnlyTheFirstItemOfAnAnswerCounts)
+{
+    const std::vector<std::pair<Text, Text>> cases = {
+        {"  ABC ", "ABC "}, {"abc,def", "abc"}, {" \"a,b\" c", "a,b"}, {"\"abc", "abc"},
+        {"", ""},           {"   ", ""},        {"\tx", "x"},          {"\n x,", "x"},
+        {",first", ""},     {"a\"b,c", "a\"b"},
+    };
+    for (const auto& [answer, item] : cases) {
+        SCOPED_TRACE(answer);
+        EXPECT_EQ(firstItemOf(answer), item);
+    }
+}
+
 }  // namespace
 }  // namespace meridox

@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/key_decoder.hpp"
-#include "console/stop_request.hpp"
+#include "process/exit_status.hpp"
+#include "process/stop_request.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 namespace {
@@ -259,16 +260,16 @@ TEST_F(ConsoleOnPipes, EndOfKeyboardInputIsAStop)
     EXPECT_EQ(console().pollKey(), "a");
     EXPECT_EQ(console().pollKey(), "\x1b");
     console().waitForKey();  // must not hang on the closed input
-    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), exitKeyboardClosed);
+    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), exitStatus::keyboardClosed);
     EXPECT_TRUE(stopRequested());
-    EXPECT_EQ(stopExitStatus(), exitKeyboardClosed);
+    EXPECT_EQ(stopExitStatus(), exitStatus::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, EndOfInputInsideALineIsAStop)
 {
     type("ab");
     closeKeyboard();
-    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), exitKeyboardClosed);
+    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), exitStatus::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, AStopRequestShowsNothingMore)
@@ -295,18 +296,17 @@ TEST_F(ConsoleOnPipes, AskLineEditsAndTakesTheFirstItem)
         Text answer;
         std::string echo;
     } cases[] = {
-        {"leading blanks skipped, trailing kept", "  ABC \r", "ABC ", "  ABC "},
+        {"blanks kept", "  ABC \r", "  ABC ", "  ABC "},
         {"DEL", "ABX\x7fZ\r", "ABZ", "ABZ"},
         {"Backspace", "ABX\bC\r", "ABC", "ABC"},
         {"Esc deletes everything", "XYZ\x1bQR\r", "QR", "QR"},
         {"Esc before what a terminal's Left would be", "ABX\x1b[DC\r", "[DC", "[DC"},
         {"deleting on an empty line", "\x7f\x1bQ\r", "Q", "Q"},
-        {"comma ends the item", "abc,def\r", "abc", "abc,def"},
-        {"quoted item", " \"a,b\" c\r", "a,b", " \"a,b\" c"},
-        {"quote without an end", "\"abc\r", "abc", "\"abc"},
+        {"comma kept", "abc,def\r", "abc,def", "abc,def"},
+
         {"empty line", "\r", "", ""},
-        {"blanks only", "   \r", "", "   "},
-        {"TAB skipped at the start", "\tx\r", "x", "\u25CBx"},
+        {"blanks only", "   \r", "   ", "   "},
+        {"TAB kept", "\tx\r", "\tx", "\u25CBx"},
         {"UTF-8 becomes code page 437", "gr\xc3\xbc\xc3\x9f\r", "gr\x81\xe1", "gr\u00FC\u00DF"},
         {"character without a code ignored", "\xe2\x82\xacz\r", "z", "z"},
     };

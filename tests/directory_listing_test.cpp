@@ -1,4 +1,4 @@
-#include "files/directory_listing.hpp"
+#include "app/file_listing.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,16 +6,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "common/failure.hpp"
 #include "console/console.hpp"
-
 #include "support/program_runner.hpp"
+#include "support/raised_failure.hpp"
 
 namespace meridox {
 namespace {
@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 struct Listing {
     std::string shown;  // the transcript without the free-space line
     std::string freeLine;
-    int failureCode = 0;
+    bool matched = false;
+    testing::RaisedFailure failure;
 };
 
 class DirectoryListingTest : public ::testing::Test {
@@ -45,11 +46,8 @@ protected:
         Listing listing;
         {
             Console console(input, ::fileno(output), width);
-            try {
-                listFiles(console, pattern);
-            } catch (const Failure& failure) {
-                listing.failureCode = failure.code();
-            }
+            listing.failure =
+                testing::failureOf([&] { listing.matched = listFiles(console, pattern); });
             console.flush();
         }
         ::close(input);
@@ -61,7 +59,7 @@ protected:
         (void)std::fclose(output);
 
         const std::size_t lastLine = transcript.rfind('\n', transcript.size() - 2);
-        if (listing.failureCode == 0 && lastLine != std::string::npos) {
+        if (listing.matched && lastLine != std::string::npos) {
             listing.shown = transcript.substr(0, lastLine + 1);
             listing.freeLine = transcript.substr(lastLine + 1);
         } else {
@@ -80,7 +78,7 @@ TEST_F(DirectoryListingTest, EntriesFourToALineSortedWithoutDotFiles)
     fs::create_directory(directory_ + "/SUB");
     fs::create_directory_symlink(directory_ + "/SUB", directory_ + "/LINK");
     const Listing listing = list(directory_ + "/*.*");
-    EXPECT_EQ(listing.failureCode, 0);
+    EXPECT_TRUE(listing.matched);
     EXPECT_EQ(listing.shown,
               "\n"
               "A       .LOG      B       .LOG      LINK        <DIR> LONGNAME.LOG      \n"
@@ -134,27 +132,28 @@ TEST_F(DirectoryListingTest, PatternsIgnoreCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Listing listing = list(directory_ + c.pattern);
-        EXPECT_EQ(listing.failureCode, 0);
+        EXPECT_TRUE(listing.matched);
         EXPECT_EQ(listing.shown, "\n" + c.shown);
     }
 }
 
-TEST_F(DirectoryListingTest, FailuresComeAfterTheFirstLineEnd)
+TEST_F(DirectoryListingTest, NoMatchAndFailuresComeAfterTheFirstLineEnd)
 {
     createFiles({"a.txt", ".hidden.log"});
     struct Case {
         std::string pattern;
-        int code;
+        testing::RaisedFailure failure;
     };
     const std::vector<Case> cases = {
-        {directory_ + "/*.log", failure::fileNotFound},
-        {directory_ + "/missing/*.log", failure::pathNotFound},
-        {directory_ + "/a.txt/*.log", failure::pathNotFound},
+        {directory_ + "/*.log", {}},
+        {directory_ + "/missing/*.log", testing::raised(FailureKind::listing, ENOENT)},
+        {directory_ + "/a.txt/*.log", testing::raised(FailureKind::listing, ENOTDIR)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         const Listing listing = list(c.pattern);
-        EXPECT_EQ(listing.failureCode, c.code);
+        EXPECT_FALSE(listing.matched);
+        EXPECT_EQ(listing.failure, c.failure);
         EXPECT_EQ(listing.shown, "\n");
     }
 }
@@ -166,7 +165,8 @@ TEST_F(DirectoryListingTest, UnreadableDirectoryIsRefused)
     }
     fs::create_directory(directory_ + "/closed");
     fs::permissions(directory_ + "/closed", fs::perms::none);
-    EXPECT_EQ(list(directory_ + "/closed/*.log").failureCode, failure::accessDenied);
+    EXPECT_EQ(list(directory_ + "/closed/*.log").failure,
+              testing::raised(FailureKind::listing, EACCES));
     fs::permissions(directory_ + "/closed", fs::perms::owner_all);
 }
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "files/platform.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "support/failure_code.hpp"
+#include "process/platform.hpp"
+#include "support/raised_failure.hpp"
 
 #include "support/program_runner.hpp"
 
@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::failureCodeOf;
+using testing::failureOf;
+using testing::raised;
 
 class FileNamesTest : public ::testing::Test {
 protected:
@@ -65,29 +66,34 @@ TEST_F(FileNamesTest, OpenFailureCodes)
         const char* what;
         Text name;  // relative to the test directory unless empty
         OpenMode mode;
-        int code;
+        testing::RaisedFailure failure;
     };
     const std::vector<Case> cases = {
-        {"missing file", "missing.log", OpenMode::reading, failure::fileNotFound},
-        {"missing directory", "nodir/x.log", OpenMode::reading, failure::pathNotFound},
-        {"file as directory", "plain.log/x.log", OpenMode::reading, failure::pathNotFound},
-        {"directory as source", "logs", OpenMode::reading, failure::accessDenied},
-        {"directory with slash", "logs/", OpenMode::reading, failure::accessDenied},
-        {"wildcard *", "*.log", OpenMode::reading, failure::badFileName},
-        {"wildcard ?", "plain.lo?", OpenMode::reading, failure::badFileName},
-        {"target in missing directory", "nodir/x.dat", OpenMode::writing, failure::pathNotFound},
-        {"directory as target", "logs", OpenMode::writing, failure::accessDenied},
-        {"wildcard in target", "x*.dat", OpenMode::writing, failure::badFileName},
+        {"missing file", "missing.log", OpenMode::reading, raised(FailureKind::opening, ENOENT)},
+        {"missing directory", "nodir/x.log", OpenMode::reading,
+         raised(FailureKind::opening, ENOENT)},
+        {"file as directory", "plain.log/x.log", OpenMode::reading,
+         raised(FailureKind::opening, ENOTDIR)},
+        {"directory as source", "logs", OpenMode::reading, raised(FailureKind::opening, EISDIR)},
+        {"directory with slash", "logs/", OpenMode::reading, raised(FailureKind::opening, EISDIR)},
+        {"wildcard *", "*.log", OpenMode::reading, raised(FailureKind::badName)},
+        {"wildcard ?", "plain.lo?", OpenMode::reading, raised(FailureKind::badName)},
+        {"target in missing directory", "nodir/x.dat", OpenMode::writing,
+         raised(FailureKind::opening, ENOENT)},
+        {"directory as target", "logs", OpenMode::writing, raised(FailureKind::opening, EISDIR)},
+        {"wildcard in target", "x*.dat", OpenMode::writing, raised(FailureKind::badName)},
         // 200 umlauts are 400 bytes of UTF-8, more than a name may have.
-        {"name too long", Text(200, '\x84'), OpenMode::writing, failure::badFileName},
+        {"name too long", Text(200, '\x84'), OpenMode::writing, raised(FailureKind::badName)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Text name = pathOf(c.name);
-        EXPECT_EQ(failureCodeOf([&] { (void)openByName(name, c.mode); }), c.code);
+        EXPECT_EQ(failureOf([&] { (void)openByName(name, c.mode); }), c.failure);
     }
-    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::reading); }), failure::badFileName);
-    EXPECT_EQ(failureCodeOf([] { (void)openByName("", OpenMode::writing); }), failure::badFileName);
+    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::reading); }),
+              raised(FailureKind::badName));
+    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::writing); }),
+              raised(FailureKind::badName));
     EXPECT_EQ(entries(), (std::vector<std::string>{"logs", "plain.log"}));
 }
 
@@ -95,9 +101,10 @@ TEST_F(FileNamesTest, OpenFailuresThroughTheFiles)
 {
     SourceFile source;
     TargetFile target;
-    EXPECT_EQ(failureCodeOf([&] { source.open(pathOf("04029603.LOG")); }), failure::fileNotFound);
-    EXPECT_EQ(failureCodeOf([&] { target.open(pathOf("nodir/ZV960204.DAT")); }),
-              failure::pathNotFound);
+    EXPECT_EQ(failureOf([&] { source.open(pathOf("04029603.LOG")); }),
+              raised(FailureKind::opening, ENOENT));
+    EXPECT_EQ(failureOf([&] { target.open(pathOf("nodir/ZV960204.DAT")); }),
+              raised(FailureKind::opening, ENOENT));
     EXPECT_FALSE(source.isOpen());
     EXPECT_FALSE(target.isOpen());
 }
@@ -111,10 +118,10 @@ TEST_F(FileNamesTest, RefusedPermissions)
     fs::permissions(pathOf("readonly.dat"), fs::perms::owner_read);
     writeFile("secret.log", "x");
     fs::permissions(pathOf("secret.log"), fs::perms::none);
-    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("readonly.dat"), OpenMode::writing); }),
-              failure::accessDenied);
-    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("secret.log"), OpenMode::reading); }),
-              failure::accessDenied);
+    EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("readonly.dat"), OpenMode::writing); }),
+              raised(FailureKind::opening, EACCES));
+    EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("secret.log"), OpenMode::reading); }),
+              raised(FailureKind::opening, EACCES));
     EXPECT_EQ(contents("readonly.dat"), "keep");
 }
 
@@ -139,7 +146,7 @@ TEST_F(FileNamesTest, ReadingIgnoresCase)
         SCOPED_TRACE(c.typed);
         SourceFile source;
         source.open(pathOf(c.typed));
-        EXPECT_EQ(source.readItem(), c.content);
+        EXPECT_EQ(source.readItem().item, c.content);
     }
 }
 
@@ -215,8 +222,8 @@ TEST_F(FileNamesTest, NamesThatCannotBeTakenWholeAreRefused)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(isWholeName(c.name), c.whole);
         if (!c.whole) {
-            EXPECT_EQ(failureCodeOf([&] { (void)openByName(c.name, OpenMode::writing); }),
-                      failure::badFileName);
+            EXPECT_EQ(failureOf([&] { (void)openByName(c.name, OpenMode::writing); }),
+                      raised(FailureKind::badName));
         }
     }
     // A long directory is no problem as long as each part fits.
@@ -235,14 +242,14 @@ TEST_F(FileNamesTest, ExistingLogIsNoTarget)
     for (const char* name : {"a.log", "B.LOG", "c.Log"}) {
         SCOPED_TRACE(name);
         writeFile(name, "log\r\n");
-        EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf(name), OpenMode::writing); }),
-                  failure::accessDenied);
+        EXPECT_EQ(failureOf([&] { (void)openByName(pathOf(name), OpenMode::writing); }),
+                  raised(FailureKind::keptIntact));
         EXPECT_EQ(contents(name), "log\r\n");
         EXPECT_NO_THROW(::close(openByName(pathOf(name), OpenMode::reading).fd));
     }
     // Typed in other case, it is still the existing log.
-    EXPECT_EQ(failureCodeOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
-              failure::accessDenied);
+    EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
+              raised(FailureKind::keptIntact));
     ::close(openByName(pathOf("new.log"), OpenMode::writing).fd);
     EXPECT_EQ(contents("new.log"), "");
     writeFile("keep.dat", "data\r\n");
@@ -257,33 +264,6 @@ TEST(SystemPath, CodePageAndSeparators)
               "logs/Logb\xc3\xbc"
               "cher/a.log");
     EXPECT_EQ(systemPath(Text(300, 'x')).size(), 300U);
-}
-
-TEST_F(FileNamesTest, ErrnoMapping)
-{
-    struct Case {
-        int error;
-        std::string path;
-        int code;
-    };
-    const std::vector<Case> cases = {
-        {ENOENT, pathOf("missing.log"), failure::fileNotFound},
-        {ENOENT, pathOf("nodir/missing.log"), failure::pathNotFound},
-        {ENOTDIR, pathOf("file/x.log"), failure::pathNotFound},
-        {EISDIR, pathOf("dir"), failure::accessDenied},
-        {EACCES, pathOf("x"), failure::accessDenied},
-        {EPERM, pathOf("x"), failure::accessDenied},
-        {EROFS, pathOf("x"), failure::accessDenied},
-        {EMFILE, pathOf("x"), failure::tooManyFiles},
-        {ENFILE, pathOf("x"), failure::tooManyFiles},
-        {ENOSPC, pathOf("x"), failure::diskFull},
-        {ENAMETOOLONG, pathOf("x"), failure::badFileName},
-        {EIO, pathOf("x"), failure::deviceFailure},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.error);
-        EXPECT_EQ(openFailureCode(c.error, c.path), c.code);
-    }
 }
 
 TEST_F(FileNamesTest, CurrentDirectory)

@@ -55,25 +55,25 @@ TEST(NumberToText, WrittenValuesLoseTheBlankSign)
 
 // Every whole number up to past a million, both signs: the field form has a
 // way of its own for them.
-TEST(NumberToText, WholeNumbersWrittenIntoAFieldAsReturned)
+TEST(NumberToText, WholeNumbersWrittenWithoutTheBlankSign)
 {
     FieldText text;
     for (int whole = 0; whole <= 1001000; ++whole) {
         for (const float value : {static_cast<float>(whole), -static_cast<float>(whole)}) {
             writtenNumberText(value, text);
-            ASSERT_EQ(text.view(), writtenNumberText(value)) << value;
+            ASSERT_EQ(text.view(), removeBlanks(numberToText(value))) << value;
         }
     }
 }
 
-TEST(NumberToText, WrittenIntoAFieldAsReturned)
+TEST(NumberToText, WrittenWithoutTheBlankSign)
 {
     FieldText text = "longer than 13";
     for (const float value :
          {303.0F, 0.0F, -0.0F, 7.0F, -42.0F, 1234567.0F, 9999999.0F, 10000000.0F, 0.5F, 1e-9F,
           3.4e38F, -1.5F, 12.0F, -1.175494e-38F, -3.4028235e38F, 1e-7F}) {
         writtenNumberText(value, text);
-        EXPECT_EQ(text.view(), writtenNumberText(value)) << value;
+        EXPECT_EQ(text.view(), removeBlanks(numberToText(value))) << value;
     }
 }
 

@@ -7,8 +7,6 @@
 namespace meridox {
 namespace {
 
-const Text ownLocator = "JN58TD";
-
 const Text sampleLine1 = "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
 const Text sampleLine2 = "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723";
 
@@ -33,9 +31,11 @@ FieldTexts fieldTexts(const QsoFields& f)
     return texts;
 }
 
-// Fields not listed were never reached and stay empty.
+// Fields not listed were never reached and stay empty; distance and bearing
+// are never the parser's.
 FieldTexts cut(FieldTexts texts)
 {
+    texts.resize(8);
     texts.resize(10);
     return texts;
 }
@@ -61,13 +61,11 @@ struct LineCase {
     Text message;  // empty when all six steps succeed
 };
 
-// Each line is parsed with the distance state of a fresh run.
 void expectContactLines(const std::vector<LineCase>& cases)
 {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DistanceState state;
-        const QsoLineResult result = parseQsoLine(c.lineText, ownLocator, state);
+        const QsoLineResult result = parseQsoLine(c.lineText);
         EXPECT_TRUE(result.recognised);
         EXPECT_EQ(result.complete, c.message.empty());
         EXPECT_EQ(result.message, c.message);
@@ -101,8 +99,7 @@ TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
     };
     for (const auto& [name, item] : items) {
         SCOPED_TRACE(name);
-        DistanceState state;
-        const QsoLineResult result = parseQsoLine(item, ownLocator, state);
+        const QsoLineResult result = parseQsoLine(item);
         EXPECT_FALSE(result.recognised);
         EXPECT_FALSE(result.complete);
         EXPECT_EQ(result.message, "");
@@ -189,10 +186,7 @@ TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
 TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
 {
     enum : std::size_t { date, time, call, serialSent = 4, locator = 7 };
-    FieldTexts fourCharacterLocator = sampleFields1With(locator, "JO40  ");
-    // Rejected locator, and no distance computed yet in this run.
-    fourCharacterLocator[8] = "0";
-    fourCharacterLocator[9] = "0";
+    const FieldTexts fourCharacterLocator = sampleFields1With(locator, "JO40  ");
 
     expectContactLines({
         {"short date: the time separator at the first position scanned",
@@ -219,72 +213,6 @@ TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
          "02.09.1995   14:00   QQ1\r\nABC       52001     55001     JO40XP      325",
          sampleFields1With(call, "QQ1\r\nABC"), ""},
     });
-}
-
-TEST(QsoLineParser, RejectedLocatorGivesZeroAndNamesTheLocator)
-{
-    DistanceState state;
-    const QsoLineResult first = parseQsoLine(sampleLine1, ownLocator, state);
-    EXPECT_EQ(first.locatorMessage, "");
-    struct Case {
-        const char* what;
-        Text own;
-        Text line;
-        Text message;
-    };
-    const std::vector<Case> cases = {
-        {"contact locator with O for 0", ownLocator,
-         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO5OSO      325",
-         "Fehler: Locator JO5OSO ung\x81ltig, Entfernung und Richtung 0"},
-        {"contact locator of 4 characters", ownLocator,
-         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325",
-         "Fehler: Locator JO40   ung\x81ltig, Entfernung und Richtung 0"},
-        {"own locator", "JN58T", sampleLine1,
-         "Fehler: eigener Locator JN58T ung\x81ltig, Entfernung und Richtung 0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QsoLineResult rejected = parseQsoLine(c.line, c.own, state);
-        ASSERT_TRUE(rejected.complete);
-        EXPECT_EQ(rejected.fields.distanceText, "0");
-        EXPECT_EQ(rejected.fields.bearingText, "0");
-        EXPECT_EQ(rejected.locatorMessage, c.message);
-    }
-    const QsoLineResult second = parseQsoLine(sampleLine2, ownLocator, state);
-    EXPECT_EQ(second.fields.distanceText, "663");
-    EXPECT_EQ(second.fields.bearingText, "1");
-    EXPECT_EQ(second.locatorMessage, "");
-}
-
-// The read loop keeps one result for all lines: whatever came before, a
-// line must come out as it does in a result of its own.
-TEST(QsoLineParser, AResultUsedAgainEqualsAFreshOne)
-{
-    const std::vector<Text> lines = {
-        sampleLine1,
-        "02.09.1995   14:00   QQ1ABCDEFGHIJKL 5990012   5           JO40XP      325",
-        "02.09.1995",
-        "02.09.1995   14:00   QQ1ABC         52001     55001     JO40",
-        "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1",
-        "02.09.1995   14:00   Q Q 1 A B C    5 2 0 0 1 5 5 0 0 1 jo40xp 3",
-        "02.09.1995   14:00   QQ1ABC         521E3     55&H7F    JO40  7",
-        "02.09.1995   14:00   QQ1ABC",
-        sampleLine2,
-        "02.09.1995   1",
-    };
-    DistanceState reusedState;
-    DistanceState freshState;
-    QsoLineResult reused;
-    for (const Text& line : lines) {
-        SCOPED_TRACE(line);
-        parseQsoLine(line, ownLocator, reusedState, reused);
-        const QsoLineResult fresh = parseQsoLine(line, ownLocator, freshState);
-        EXPECT_EQ(reused.recognised, fresh.recognised);
-        EXPECT_EQ(reused.complete, fresh.complete);
-        EXPECT_EQ(reused.message, fresh.message);
-        EXPECT_EQ(reused.locatorMessage, fresh.locatorMessage);
-        EXPECT_EQ(fieldTexts(reused.fields), fieldTexts(fresh.fields));
-    }
 }
 
 struct SplitCase {
@@ -327,10 +255,8 @@ TEST(SplitReportSerial, CutsReportAndSerialByLengthAndThirdCharacter)
         EXPECT_EQ(result.report, c.report);
         EXPECT_EQ(result.serial, c.serial);
         // The same window inside a contact line, where more of the line follows it.
-        DistanceState state;
-        const QsoLineResult line = parseQsoLine(
-            "02.09.1995   14:00   QQ1ABC         " + c.window + "   55001     JO40XP      325",
-            ownLocator, state);
+        const QsoLineResult line = parseQsoLine("02.09.1995   14:00   QQ1ABC         " + c.window +
+                                                "   55001     JO40XP      325");
         EXPECT_EQ(line.fields.reportSent.text(), c.report);
         EXPECT_EQ(line.fields.serialSent.text(), c.serial);
     }

@@ -7,26 +7,27 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/stop_request.hpp"
-#include "support/failure_code.hpp"
+#include "process/stop_request.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {
 namespace {
 
-using testing::failureCodeOf;
+using Kind = ReadResult::Kind;
 
 struct Reading {
     std::vector<Text> items;
-    int failureCode = 0;
+    Kind end = Kind::item;  // what came instead of the next item
 };
 
 class SourceFileTest : public ::testing::Test {
@@ -38,40 +39,27 @@ protected:
         return path;
     }
 
-    // Every item up to the first failure and its code; a second read after
-    // the failure must give the same code (the position stays put).
-    static Reading readAll(SourceFile& source, bool viewing = false)
+    // Every item up to the first read that gives none; after it the source
+    // has ended.
+    static Reading readAll(SourceFile& source)
     {
         Reading reading;
-        try {
-            for (;;) {
-                reading.items.push_back(viewing ? Text(source.readItemView()) : source.readItem());
+        for (ReadResult read = source.readItem();; read = source.readItem()) {
+            if (read.kind != Kind::item) {
+                reading.end = read.kind;
+                break;
             }
-        } catch (const Failure& failure) {
-            reading.failureCode = failure.code();
+            reading.items.emplace_back(read.item);
         }
-        int again = 0;
-        try {
-            (void)source.readItem();
-        } catch (const Failure& failure) {
-            again = failure.code();
-        }
-        EXPECT_EQ(again, failure::inputPastEnd);
+        EXPECT_EQ(source.readItem().kind, Kind::endOfSource);
         return reading;
     }
 
-    // Read both ways: the views must be the items, also where the buffer ends.
     Reading readAll(const std::string& content) const
     {
         SourceFile source;
         source.open(fileWith(content));
-        const Reading reading = readAll(source);
-        SourceFile again;
-        again.open(fileWith(content));
-        const Reading viewed = readAll(again, true);
-        EXPECT_EQ(viewed.items, reading.items);
-        EXPECT_EQ(viewed.failureCode, reading.failureCode);
-        return reading;
+        return readAll(source);
     }
 
     testing::TempDirectory temp_;
@@ -140,7 +128,7 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         SCOPED_TRACE(c.what);
         const Reading reading = readAll(c.content);
         EXPECT_EQ(reading.items, c.items);
-        EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
+        EXPECT_EQ(reading.end, Kind::endOfSource);
     }
 }
 
@@ -158,19 +146,16 @@ TEST_F(SourceFileTest, OverLongItemIsSkippedToItsEnd)
         const std::string longText(c.length, 'x');
         SourceFile source;
         source.open(fileWith((c.quoted ? "\"" + longText + "\"" : longText) + "\r\nnext\r\n"));
+        const ReadResult read = source.readItem();
         if (c.length <= maxTextLength) {
-            EXPECT_EQ(source.readItem(), longText);
+            EXPECT_EQ(read.kind, Kind::item);
+            EXPECT_EQ(read.item, longText);
         } else {
-            try {
-                (void)source.readItem();
-                ADD_FAILURE() << "no failure";
-            } catch (const Failure& failure) {
-                EXPECT_EQ(failure.code(), failure::textTooLong);
-            }
+            EXPECT_EQ(read.kind, Kind::tooLong);
         }
         const Reading rest = readAll(source);
         EXPECT_EQ(rest.items, std::vector<Text>{"next"});
-        EXPECT_EQ(rest.failureCode, failure::inputPastEnd);
+        EXPECT_EQ(rest.end, Kind::endOfSource);
     }
 }
 
@@ -208,7 +193,7 @@ TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
             content += c.line;
         }
         const Reading reading = readAll(content);
-        EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
+        EXPECT_EQ(reading.end, Kind::endOfSource);
         ASSERT_EQ(reading.items.size(), lineCount * c.items.size());
         for (std::size_t i = 0; i < reading.items.size(); ++i) {
             ASSERT_EQ(reading.items[i], c.items[i % c.items.size()]) << "item " << i;
@@ -232,23 +217,18 @@ TEST_F(SourceFileTest, QuotedItemAcrossLineEndsIsFlagged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const bool viewing : {false, true}) {
-            SourceFile source;
-            source.open(fileWith(c.content + "next\r\n"));
-            if (viewing) {
-                (void)source.readItemView();
-            } else {
-                (void)source.readItem();
-            }
-            EXPECT_EQ(source.itemSpannedLines(), c.spanned);
-            (void)source.readItemView();
-            EXPECT_FALSE(source.itemSpannedLines());
-        }
+        SourceFile source;
+        source.open(fileWith(c.content + "next\r\n"));
+        EXPECT_EQ(source.readItem().spannedLines, c.spanned);
+        const ReadResult next = source.readItem();
+        EXPECT_EQ(next.item, "next");
+        EXPECT_FALSE(next.spannedLines);
     }
     SourceFile source;
     source.open(fileWith("\"" + std::string(40000, 'z') + "\r\n\"\r\nnext\r\n"));
-    EXPECT_THROW((void)source.readItem(), Failure);
-    EXPECT_FALSE(source.itemSpannedLines());
+    const ReadResult read = source.readItem();
+    EXPECT_EQ(read.kind, Kind::tooLong);
+    EXPECT_FALSE(read.spannedLines);
 }
 
 // The read buffer ends at every offset of a line with TABs: inside the run
@@ -290,7 +270,7 @@ TEST_F(SourceFileTest, TabStopsWhereverTheBufferEnds)
             items.insert(items.end(), c.items.begin(), c.items.end());
             items.insert(items.end(), c.items.begin(), c.items.end());
             const Reading reading = readAll(content);
-            EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
+            EXPECT_EQ(reading.end, Kind::endOfSource);
             EXPECT_EQ(reading.items, items);
         }
     }
@@ -303,11 +283,12 @@ TEST_F(SourceFileTest, BlanksOfTabsCountTowardsTheLongestItem)
     const std::string tooLong = std::string(maxTextLength - 6, 'x') + "\ty";
     SourceFile source;
     source.open(fileWith(fits + "\r\n" + tooLong + "\r\nnext\r\n"));
-    const Text item = source.readItem();
-    EXPECT_EQ(item.size(), maxTextLength);
-    EXPECT_EQ(item.substr(maxTextLength - 10, 4), "    ");
-    EXPECT_EQ(failureCodeOf([&] { (void)source.readItem(); }), failure::textTooLong);
-    EXPECT_EQ(source.readItem(), "next");
+    const ReadResult first = source.readItem();
+    ASSERT_EQ(first.kind, Kind::item);
+    EXPECT_EQ(first.item.size(), maxTextLength);
+    EXPECT_EQ(first.item.substr(maxTextLength - 10, 4), "    ");
+    EXPECT_EQ(source.readItem().kind, Kind::tooLong);
+    EXPECT_EQ(source.readItem().item, "next");
 }
 
 // Why the source ended: only text behind the end mark counts as hidden.
@@ -331,12 +312,17 @@ TEST_F(SourceFileTest, EndMarkTailIsTold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Reading reading = readAll(c.content);
-        EXPECT_EQ(reading.items, std::vector<Text>{"a"});
         SourceFile source;
         source.open(fileWith(c.content));
-        (void)readAll(source);
-        EXPECT_EQ(source.endReason(), c.end);
+        const ReadResult first = source.readItem();
+        EXPECT_EQ(first.item, "a");
+        const ReadResult end = source.readItem();
+        EXPECT_EQ(end.kind, Kind::endOfSource);
+        EXPECT_EQ(end.end, c.end);
+        // Ended for good: the text behind the mark is never read.
+        const ReadResult again = source.readItem();
+        EXPECT_EQ(again.kind, Kind::endOfSource);
+        EXPECT_EQ(again.end, c.end);
     }
 }
 
@@ -355,23 +341,17 @@ TEST_F(SourceFileTest, QuotedItemWithoutItsClosingQuoteIsTold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const bool viewing : {false, true}) {
-            SourceFile source;
-            source.open(fileWith(c.content));
-            bool spanned = false;
-            bool unclosed = false;
-            for (;;) {
-                try {
-                    (void)(viewing ? source.readItemView() : std::string_view(source.readItem()));
-                } catch (const Failure&) {
-                    break;
-                }
-                spanned = spanned || source.itemSpannedLines();
-                unclosed = unclosed || source.itemUnclosed();
-            }
-            EXPECT_EQ(spanned, c.spanned);
-            EXPECT_EQ(unclosed, c.unclosed);
+        SourceFile source;
+        source.open(fileWith(c.content));
+        bool spanned = false;
+        bool unclosed = false;
+        for (ReadResult read = source.readItem(); read.kind == Kind::item;
+             read = source.readItem()) {
+            spanned = spanned || read.spannedLines;
+            unclosed = unclosed || read.unclosed;
         }
+        EXPECT_EQ(spanned, c.spanned);
+        EXPECT_EQ(unclosed, c.unclosed);
     }
 }
 
@@ -395,15 +375,15 @@ TEST_F(SourceFileTest, Utf16TextEndsAtOnce)
         SCOPED_TRACE(c.what);
         SourceFile source;
         source.open(fileWith(c.content));
-        const Reading reading = readAll(source);
-        EXPECT_TRUE(reading.items.empty());
-        EXPECT_EQ(reading.failureCode, failure::inputPastEnd);
-        EXPECT_EQ(source.endReason(), SourceEnd::utf16);
+        const ReadResult read = source.readItem();
+        EXPECT_EQ(read.kind, Kind::endOfSource);
+        EXPECT_EQ(read.end, SourceEnd::utf16);
         EXPECT_EQ(source.utf16Kind(), c.kind);
+        EXPECT_EQ(source.readItem().end, SourceEnd::utf16);
     }
 }
 
-TEST_F(SourceFileTest, ReadErrorFailsWithFiftySevenThenTheFileEnds)
+TEST_F(SourceFileTest, ReadErrorCarriesItsErrnoThenTheFileEnds)
 {
     // Reading the start of the own address space fails with EIO.
     SourceFile source;
@@ -412,36 +392,29 @@ TEST_F(SourceFileTest, ReadErrorFailsWithFiftySevenThenTheFileEnds)
     } catch (const Failure&) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
-    const Reading reading = readAll(source);
-    EXPECT_TRUE(reading.items.empty());
-    EXPECT_EQ(reading.failureCode, failure::deviceFailure);
+    const ReadResult read = source.readItem();
+    EXPECT_EQ(read.kind, Kind::readError);
+    EXPECT_EQ(read.error, EIO);
+    EXPECT_EQ(source.readItem().kind, Kind::endOfSource);
 }
 
 TEST_F(SourceFileTest, FileNumberStates)
 {
     SourceFile source;
-    try {
-        (void)source.readItem();
-        ADD_FAILURE() << "read from a closed file";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), failure::badFileNumber);
-    }
+    const ReadResult closed = source.readItem();
+    EXPECT_EQ(closed.kind, Kind::readError);
+    EXPECT_EQ(closed.error, EBADF);
     source.close();  // never opened: nothing happens
 
     const Text name = fileWith("first\r\n");
     source.open(name);
-    try {
-        source.open(name);
-        ADD_FAILURE() << "opened twice";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), failure::fileAlreadyOpen);
-    }
-    EXPECT_EQ(source.readItem(), "first");
+    EXPECT_THROW(source.open(name), std::logic_error);
+    EXPECT_EQ(source.readItem().item, "first");
     source.close();
     EXPECT_FALSE(source.isOpen());
 
     source.open(name);
-    EXPECT_EQ(source.readItem(), "first");
+    EXPECT_EQ(source.readItem().item, "first");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/stop_request.hpp"
+#include "process/stop_request.hpp"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "console/console.hpp"
+#include "process/exit_status.hpp"
 
 namespace meridox {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(StopHandlers, ExitStatusIs128PlusTheSignal)
 
 TEST_F(StopHandlers, FirstRequestWins)
 {
-    requestStop(exitKeyboardClosed);
+    requestStop(exitStatus::keyboardClosed);
     ASSERT_EQ(raise(SIGTERM), 0);
-    EXPECT_EQ(stopExitStatus(), exitKeyboardClosed);
+    EXPECT_EQ(stopExitStatus(), exitStatus::keyboardClosed);
 }
 
 TEST_F(StopHandlers, HandlersDoNotRestartAndPipesAndFileSizeLimitsAreIgnored)

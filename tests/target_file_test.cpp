@@ -6,15 +6,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "common/failure.hpp"
 
-#include "support/failure_code.hpp"
 #include "support/program_runner.hpp"
+#include "support/raised_failure.hpp"
 
 namespace meridox {
 namespace {
@@ -27,14 +29,9 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
-    static int failureOfWrite(TargetFile& target, const Text& text)
+    static testing::RaisedFailure failureOfWrite(TargetFile& target, const Text& text)
     {
-        try {
-            target.writeLine(text);
-        } catch (const Failure& failure) {
-            return failure.code();
-        }
-        return 0;
+        return testing::failureOf([&] { target.writeLine(text); });
     }
 
     testing::TempDirectory temp_;
@@ -80,7 +77,8 @@ TEST_F(TargetFileTest, SecondOpenOfALockedTargetIsRefused)
     first.cutToEmpty();
     first.writeLine("first");
     TargetFile second;
-    EXPECT_EQ(testing::failureCodeOf([&] { second.open(name_); }), failure::writeProtected);
+    EXPECT_EQ(testing::failureOf([&] { second.open(name_); }),
+              testing::raised(FailureKind::locked, EWOULDBLOCK));
     EXPECT_FALSE(second.isOpen());
     first.writeLine("again");
     first.close();
@@ -102,7 +100,7 @@ TEST_F(TargetFileTest, CreatedWithOrdinaryPermissions)
                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
-TEST_F(TargetFileTest, FullDeviceFailsWithSixtyOne)
+TEST_F(TargetFileTest, FullDeviceFailsForWantOfSpace)
 {
     TargetFile target;
     try {
@@ -110,10 +108,10 @@ TEST_F(TargetFileTest, FullDeviceFailsWithSixtyOne)
     } catch (const Failure&) {
         GTEST_SKIP() << "/dev/full cannot be opened here";
     }
-    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), failure::diskFull);
+    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), testing::raised(FailureKind::writing, ENOSPC));
 }
 
-TEST_F(TargetFileTest, OtherWriteErrorFailsWithFiftySeven)
+TEST_F(TargetFileTest, OtherWriteErrorCarriesItsErrno)
 {
     // Writing to the start of the own address space fails with EIO.
     TargetFile target;
@@ -122,26 +120,21 @@ TEST_F(TargetFileTest, OtherWriteErrorFailsWithFiftySeven)
     } catch (const Failure&) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
-    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), failure::deviceFailure);
+    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), testing::raised(FailureKind::writing, EIO));
 }
 
 TEST_F(TargetFileTest, FileNumberStates)
 {
     TargetFile target;
     target.close();  // never opened: nothing happens
-    EXPECT_EQ(failureOfWrite(target, "x"), failure::badFileNumber);
+    EXPECT_THROW(target.writeLine("x"), std::logic_error);
 
     target.open(name_);
-    try {
-        target.open(name_);
-        ADD_FAILURE() << "opened twice";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), failure::fileAlreadyOpen);
-    }
+    EXPECT_THROW(target.open(name_), std::logic_error);
     target.close();
     target.close();
     EXPECT_FALSE(target.isOpen());
-    EXPECT_EQ(failureOfWrite(target, "x"), failure::badFileNumber);
+    EXPECT_THROW(target.writeLine("x"), std::logic_error);
 }
 
 // Only a file that this run created goes again, and only while its name
@@ -199,7 +192,8 @@ TEST_F(TargetFileTest, EitherKindOfLockRefusesTheFile)
             ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         }
         TargetFile target;
-        EXPECT_EQ(testing::failureCodeOf([&] { target.open(name_); }), failure::writeProtected);
+        EXPECT_EQ(testing::failureOf([&] { target.open(name_); }),
+                  testing::raised(FailureKind::locked, EWOULDBLOCK));
         EXPECT_FALSE(target.isOpen());
         ::close(holder);
         EXPECT_NO_THROW(target.open(name_));

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/failure.hpp"
-#include "support/failure_code.hpp"
+#include <stdexcept>
 
 namespace meridox {
 namespace {
-
-using testing::failureCodeOf;
 
 TEST(TextOperations, WindowsAreCutAtTheEnd)
 {
@@ -18,27 +15,17 @@ TEST(TextOperations, WindowsAreCutAtTheEnd)
     EXPECT_EQ(midPart(ten, 1, 0), "");
     EXPECT_EQ(leftPart(ten, 0), "");
     EXPECT_EQ(leftPart(ten, 20), ten);
-    EXPECT_EQ(rightPart(ten, 3), "789");
-    EXPECT_EQ(rightPart(ten, 20), ten);
 }
 
-TEST(TextOperations, IllegalArgumentsRaiseFailureFive)
+TEST(TextOperations, IllegalArgumentsAreRefused)
 {
     const Text ten = "0123456789";
-    EXPECT_EQ(failureCodeOf([&] { (void)midPart(ten, 0, 1); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([&] { (void)midPart(ten, 1, -1); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([&] { (void)leftPart(ten, -1); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([&] { (void)rightPart(ten, -1); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([] { (void)charCode(""); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([] { (void)charText(256); }), failure::illegalArgument);
-    EXPECT_EQ(failureCodeOf([] { (void)charText(-1); }), failure::illegalArgument);
-}
-
-TEST(TextOperations, JoinBeyondTheLimitRaisesFailureFifteen)
-{
-    const Text half(maxTextLength / 2, 'x');
-    EXPECT_EQ(joinTexts(half, half).size(), maxTextLength);
-    EXPECT_EQ(failureCodeOf([&] { (void)joinTexts(half, half + "y"); }), failure::textTooLong);
+    EXPECT_THROW((void)midPart(ten, 0, 1), std::invalid_argument);
+    EXPECT_THROW((void)midPart(ten, 1, -1), std::invalid_argument);
+    EXPECT_THROW((void)leftPart(ten, -1), std::invalid_argument);
+    EXPECT_THROW((void)charCode(""), std::invalid_argument);
+    EXPECT_THROW((void)charText(256), std::invalid_argument);
+    EXPECT_THROW((void)charText(-1), std::invalid_argument);
 }
 
 TEST(TextOperations, CharacterCodesAreUnsigned)
@@ -65,31 +52,6 @@ TEST(TextOperations, BlanksAreOnlyCodeThirtyTwo)
     EXPECT_EQ(stripLeadingBlanks("  a b "), "a b ");
     EXPECT_EQ(stripLeadingBlanks("   "), "");
     EXPECT_EQ(stripLeadingBlanks("\tx"), "\tx");
-}
-
-TEST(TextOperations, TextBeforeTheSeparator)
-{
-    EXPECT_EQ(textBefore("a.log b.dat", " "), "a.log");
-    EXPECT_EQ(textBefore("a.log", " "), "a.log");
-    EXPECT_EQ(textBefore(" a.log", " "), "");
-    EXPECT_EQ(textBefore("", " "), "");
-    EXPECT_EQ(textBefore("a b", ""), "a b");
-}
-
-TEST(TextOperations, SameTextIsExact)
-{
-    EXPECT_TRUE(sameText("ABC", "ABC"));
-    EXPECT_FALSE(sameText("ABC", "ABC "));
-    EXPECT_FALSE(sameText("abc", "ABC"));
-}
-
-// Every short length, with one byte changed at each place in turn.
-TEST(TextOperations, ToIndexRoundsHalvesToEven)
-{
-    EXPECT_EQ(toIndex(2.5F), 2);
-    EXPECT_EQ(toIndex(3.5F), 4);
-    EXPECT_EQ(toIndex(-0.5F), 0);
-    EXPECT_EQ(toIndex(7.0F), 7);
 }
 
 }  // namespace

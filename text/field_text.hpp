@@ -26,7 +26,7 @@ public:
         if (count > capacity) {
             throw std::length_error("field longer than 16 bytes");
         }
-        // A few bytes: a loop, which costs less than a call to copy them.
+        // At most 16 bytes, copied in place.
         for (std::size_t k = 0; k < count; ++k) {
             bytes_[k] = bytes[k];
         }

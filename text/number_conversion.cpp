@@ -290,6 +290,20 @@ Text shortWholeText(float value, bool withBlankSign)
     return {text + first, sizeof text - first};
 }
 
+// numberToText without its blank sign.
+Text withoutBlankSign(float value)
+{
+    if (value != 0.0F && isShortWhole(std::fabs(value))) {
+        return shortWholeText(value, false);
+    }
+    Text text = numberToText(value);
+    // The sign position is the only place a number text can hold a blank.
+    if (text.front() == ' ') {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
 }  // namespace
 
 Text numberToText(float value)
@@ -316,19 +330,6 @@ Text numberToText(float value)
     return text + formatDigits(decimal);
 }
 
-Text writtenNumberText(float value)
-{
-    if (value != 0.0F && isShortWhole(std::fabs(value))) {
-        return shortWholeText(value, false);
-    }
-    Text text = numberToText(value);
-    // The sign position is the only place a number text can hold a blank.
-    if (text.front() == ' ') {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
 void writtenNumberText(float value, FieldText& text)
 {
     if (value == 0.0F) {
@@ -339,7 +340,7 @@ void writtenNumberText(float value, FieldText& text)
         const std::size_t first = shortWholeDigits(value, false, digits);
         text.assign(digits + first, sizeof digits - first);
     } else {
-        text.assign(writtenNumberText(value));
+        text.assign(withoutBlankSign(value));
     }
 }
 

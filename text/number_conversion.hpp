@@ -10,8 +10,6 @@ namespace meridox {
 [[nodiscard]] Text numberToText(float value);
 
 // numberToText without a blank sign, as numbers are written to the target.
-[[nodiscard]] Text writtenNumberText(float value);
-// The same into a field.
 void writtenNumberText(float value, FieldText& text);
 
 // The number written at the start of a text, 0 when there is none; never fails.

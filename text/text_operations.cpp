@@ -1,9 +1,7 @@
 #include "text/text_operations.hpp"
 
 #include <algorithm>
-#include <cmath>
-
-#include "common/failure.hpp"
+#include <stdexcept>
 
 namespace meridox {
 
@@ -14,7 +12,7 @@ constexpr char blank = ' ';
 void requireCount(int count)
 {
     if (count < 0) {
-        throw Failure(failure::illegalArgument);
+        throw std::invalid_argument("illegal text operation");
     }
 }
 
@@ -31,17 +29,10 @@ Text leftPart(const Text& text, int count)
     return text.substr(0, static_cast<std::size_t>(count));
 }
 
-Text rightPart(const Text& text, int count)
-{
-    requireCount(count);
-    const auto n = std::min(text.size(), static_cast<std::size_t>(count));
-    return text.substr(text.size() - n);
-}
-
 Text midPart(const Text& text, int start, int count)
 {
     if (start < 1) {
-        throw Failure(failure::illegalArgument);
+        throw std::invalid_argument("illegal text operation");
     }
     requireCount(count);
     const auto first = static_cast<std::size_t>(start - 1);
@@ -54,7 +45,7 @@ Text midPart(const Text& text, int start, int count)
 int charCode(const Text& text)
 {
     if (text.empty()) {
-        throw Failure(failure::illegalArgument);
+        throw std::invalid_argument("illegal text operation");
     }
     return codeAt(text, 0);
 }
@@ -62,7 +53,7 @@ int charCode(const Text& text)
 Text charText(int code)
 {
     if (code < 0 || code > 255) {
-        throw Failure(failure::illegalArgument);
+        throw std::invalid_argument("illegal text operation");
     }
     return Text(1, static_cast<char>(code));
 }
@@ -92,19 +83,6 @@ Text upperCase(const Text& text)
     return result;
 }
 
-Text joinTexts(const Text& first, const Text& second)
-{
-    if (first.size() + second.size() > maxTextLength) {
-        throw Failure(failure::textTooLong);
-    }
-    return first + second;
-}
-
-bool sameText(const Text& first, const Text& second)
-{
-    return first == second;
-}
-
 Text removeBlanks(const Text& text)
 {
     Text result(text.size(), blank);
@@ -118,21 +96,6 @@ Text stripLeadingBlanks(const Text& text)
 {
     const auto first = text.find_first_not_of(blank);
     return first == Text::npos ? Text{} : text.substr(first);
-}
-
-Text textBefore(const Text& text, const Text& separator)
-{
-    if (text.empty() || separator.empty()) {
-        return text;
-    }
-    const auto at = text.find(separator);
-    return at == Text::npos ? text : text.substr(0, at);
-}
-
-int toIndex(float number)
-{
-    // Halves go to the even neighbour, as the default rounding mode does.
-    return static_cast<int>(std::nearbyint(number));
 }
 
 }  // namespace meridox

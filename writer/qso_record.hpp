@@ -3,27 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/field_text.hpp"
-#include "text/text.hpp"
+#include "common/qso_fields.hpp"
 
 namespace meridox {
-
-class Console;
-class TargetFile;
-
-// The texts of one contact, as the QSO line parser cuts them.
-struct QsoFields {
-    FieldText qsoDate;
-    FieldText qsoTime;
-    FieldText contactCall;
-    FieldText reportSent;
-    FieldText serialSent;
-    FieldText reportReceived;
-    FieldText serialReceived;
-    FieldText contactLocator;
-    FieldText distanceText;
-    FieldText bearingText;
-};
 
 // One record line, built in place: a contact costs no string handling.
 struct RecordLine {
@@ -34,16 +16,14 @@ struct RecordLine {
     [[nodiscard]] std::string_view view() const noexcept { return {bytes, size}; }
 };
 
-// The 15-field record line, without its line end.
-[[nodiscard]] Text qsoRecordText(const QsoFields& fields);
-// The same into record.
-void qsoRecordText(const QsoFields& fields, RecordLine& record);
+// What keeps a record line out of the target: a field that holds ";", CR
+// or LF (broken: the target has no quoting, so it would break the file), or
+// one that holds any other control byte.
+enum class RecordFault { none, broken, controlByte };
+[[nodiscard]] RecordFault recordFault(std::string_view record);
 
-// Writes the record as one line and shows it; a contact with a field that
-// would break the record gets a "Fehler: " line instead and is not written.
-void writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields);
-// The same with the record built in record; false when it was refused.
-bool writeQsoRecord(Console& console, TargetFile& target, const QsoFields& fields,
-                    RecordLine& record);
+// The 15-field record line of a contact, without its line end, into record.
+// False when recordFault finds a fault: such a record must not be written.
+[[nodiscard]] bool formatQsoRecord(const QsoFields& fields, RecordLine& record);
 
 }  // namespace meridox

@@ -1,4 +1,4 @@
-#include "files/platform.hpp"
+#include "process/platform.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,8 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
+#include "process/exit_status.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
@@ -16,7 +17,7 @@ Text currentDirectory()
     std::string path(256, '\0');
     while (::getcwd(path.data(), path.size()) == nullptr) {
         if (errno != ERANGE) {
-            throw Failure(errno == ENOENT ? failure::pathNotFound : failure::deviceFailure);
+            throw Failure(FailureKind::currentDirectory, {}, errno);
         }
         path.resize(path.size() * 2);
     }
@@ -33,7 +34,7 @@ void openClosedStandardDescriptors() noexcept
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
             // The lowest free descriptor is this one.
             if (::open("/dev/null", O_RDWR) < 0) {
-                ::_exit(70);
+                ::_exit(exitStatus::internalError);
             }
         }
     }

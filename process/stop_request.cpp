@@ -1,4 +1,4 @@
-#include "console/stop_request.hpp"
+#include "process/stop_request.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

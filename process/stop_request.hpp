@@ -49,9 +49,4 @@ private:
     int exitStatus_;
 };
 
-// Exit status when the keyboard input ends (a closed pipe or terminal).
-inline constexpr int exitKeyboardClosed = 3;
-// Exit status when the screen output could not be written whole.
-inline constexpr int exitOutputFailed = 6;
-
 }  // namespace meridox

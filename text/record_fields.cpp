@@ -1,10 +1,9 @@
-#include "writer/record_fields.hpp"
+#include "text/record_fields.hpp"
 
 namespace meridox {
 
 bool breaksRecord(const Text& field)
 {
-    // A plain loop: find_first_of searches the three characters for every byte.
     for (const char c : field) {
         if (c == ';' || c == '\r' || c == '\n') {
             return true;

@@ -1,0 +1,79 @@
+#include "app/conversion.hpp"
+
+#include "reader/header_recognition.hpp"
+#include "reader/qso_line_parser.hpp"
+#include "text/number_conversion.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::string_view spannedLinesMessage =
+    "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen";
+constexpr std::string_view controlByteMessage =
+    "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
+constexpr std::string_view unclosedQuoteMessage =
+    "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen";
+constexpr std::string_view brokenRecordMessage =
+    "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
+
+}  // namespace
+
+ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool unclosed)
+{
+    ItemOutcome outcome;
+    if (spannedLines) {
+        outcome.add(OutcomeLine::Kind::message,
+                    unclosed ? unclosedQuoteMessage : spannedLinesMessage);
+    }
+    if (!headerPhase_) {
+        takeContact(item, outcome);
+        return outcome;
+    }
+    // A header item starts with no digit, so it is never a contact line too.
+    const HeaderRecognition header = recogniseHeaderLine(Text(item));
+    if (!header.message.empty()) {
+        outcome.add(OutcomeLine::Kind::message, header.message);
+    }
+    if (header.recognised) {
+        ownCall_ = header.ownCall;
+        ownLocator_ = header.ownLocator;
+        headerPhase_ = false;
+        outcome.headerFound = true;
+    }
+    return outcome;
+}
+
+void Conversion::takeContact(std::string_view item, ItemOutcome& outcome)
+{
+    QsoLineResult qso = parseQsoLine(item);
+    if (!qso.recognised) {
+        return;
+    }
+    outcome.add(OutcomeLine::Kind::echo, item);
+    if (!qso.complete) {
+        outcome.add(OutcomeLine::Kind::message, qso.message);
+        return;
+    }
+    QsoFields& fields = qso.fields;
+    const DistanceBearing way =
+        computeDistanceBearing(ownLocator_, fields.contactLocator, distance_);
+    writtenNumberText(way.distanceValue, fields.distanceText);
+    writtenNumberText(way.bearingValue, fields.bearingText);
+    if (!formatQsoRecord(fields, record_)) {
+        outcome.add(OutcomeLine::Kind::message, recordFault(record_.view()) == RecordFault::broken
+                                                    ? brokenRecordMessage
+                                                    : controlByteMessage);
+        return;
+    }
+    outcome.add(OutcomeLine::Kind::record, record_.view());
+    if (way.rejected != RejectedLocator::none) {
+        locatorMessage_ = (way.rejected == RejectedLocator::own
+                               ? "Fehler: eigener Locator " + ownLocator_
+                               : "Fehler: Locator " + Text(fields.contactLocator)) +
+                          " ung\201ltig, Entfernung und Richtung 0";
+        outcome.add(OutcomeLine::Kind::message, locatorMessage_);
+    }
+}
+
+}  // namespace meridox

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+class Console;
+
+// Shows the files and subdirectories that match a wildcard pattern, then the
+// free space of that file system. False, after the leading line end only,
+// when nothing matches; throws Failure (listing) when the directory cannot
+// be read.
+[[nodiscard]] bool listFiles(Console& console, const Text& pattern);
+
+}  // namespace meridox

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+// The two files of one run, named once: as the system gets them, and as the
+// screen calls them (the dialogue's base names; from the command line the
+// names as typed).
+struct RunFiles {
+    Text sourceName;
+    Text targetName;
+    Text sourceBase;
+    Text targetBase;
+    // More than two names on the command line: the name check refuses them.
+    bool extraNames = false;
+};
+
+}  // namespace meridox

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+// The editing of a typed answer, key by key: Backspace and Left take back one
+// character, Esc the whole line, Enter ends it; any other key without a
+// character counts as code 0. The screen follows each edit.
+class LineEditor {
+public:
+    // As long as the longest text: far beyond any name that the system takes,
+    // so that no name is ever cut into another one; only the memory that a
+    // runaway paste could take is bounded.
+    static constexpr std::size_t longestAnswer = maxTextLength;
+
+    enum class Edit {
+        none,      // nothing changed (a full line, nothing to take back)
+        added,     // the last character of line() is new
+        removed,   // one character was taken back
+        cleared,   // every character was taken back
+        finished,  // Enter: line() is the answer
+    };
+
+    // key: one character, or code 0 followed by a scan code.
+    [[nodiscard]] Edit take(const Text& key);
+    [[nodiscard]] const Text& line() const noexcept { return line_; }
+
+private:
+    Edit add(char code);
+    Edit removeLast();
+
+    Text line_;
+};
+
+}  // namespace meridox

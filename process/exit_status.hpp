@@ -1,0 +1,17 @@
+#pragma once
+
+namespace meridox {
+
+// Exit statuses of the program; a stop by signal n ends with 128 + n.
+namespace exitStatus {
+inline constexpr int normal = 0;
+inline constexpr int fileMessage = 1;       // a file could not be found, opened or named
+inline constexpr int writeFailure = 2;      // the target file could not be written
+inline constexpr int keyboardClosed = 3;    // the keyboard input ended first
+inline constexpr int sourceIncomplete = 4;  // the source was not read to its end
+inline constexpr int noHeader = 5;          // the source held no header item
+inline constexpr int outputFailed = 6;      // the screen output was not written whole
+inline constexpr int internalError = 70;
+}  // namespace exitStatus
+
+}  // namespace meridox

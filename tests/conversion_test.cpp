@@ -1,0 +1,146 @@
+#include "app/conversion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace meridox {
+namespace {
+
+using Kind = OutcomeLine::Kind;
+using Lines = std::vector<std::pair<Kind, Text>>;
+
+const Text header = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1";
+const Text sampleLine1 = "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
+const Text sampleRecord1 = "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;";
+const Text refusal =
+    "Fehler: Feld mit ; oder Zeilenende, QSO nicht \x81"
+    "bernommen";
+
+Lines linesOf(const ItemOutcome& outcome)
+{
+    Lines lines;
+    for (const OutcomeLine& line : outcome) {
+        lines.emplace_back(line.kind, Text(line.text));
+    }
+    return lines;
+}
+
+// A conversion that has taken the header with the given own locator.
+Conversion afterHeader(const Text& headerItem = header)
+{
+    Conversion conversion;
+    const ItemOutcome outcome = conversion.take(headerItem, false);
+    EXPECT_TRUE(outcome.headerFound);
+    EXPECT_EQ(linesOf(outcome), Lines{});
+    return conversion;
+}
+
+TEST(Conversion, LooksForTheHeaderFirst)
+{
+    Conversion conversion;
+    EXPECT_TRUE(conversion.headerPhase());
+    // Before the header a contact line is no contact, only an item without a label.
+    const ItemOutcome early = conversion.take(sampleLine1, false);
+    EXPECT_FALSE(early.headerFound);
+    EXPECT_EQ(linesOf(early), Lines{});
+    EXPECT_EQ(linesOf(conversion.take("Seite 1", false)),
+              (Lines{{Kind::message, "Fehler: Mein Rufzeichen nicht gefunden"}}));
+    EXPECT_TRUE(conversion.take(header, false).headerFound);
+    EXPECT_FALSE(conversion.headerPhase());
+    EXPECT_EQ(conversion.ownCall(), "QQ0QQQ/P");
+    EXPECT_EQ(conversion.ownLocator(), "JN58TD");
+    // A second header line is an item like any other.
+    const ItemOutcome again = conversion.take(header, false);
+    EXPECT_FALSE(again.headerFound);
+    EXPECT_EQ(linesOf(again), Lines{});
+}
+
+TEST(Conversion, ContactLineGivesEchoThenRecord)
+{
+    Conversion conversion = afterHeader();
+    EXPECT_EQ(linesOf(conversion.take(sampleLine1, false)),
+              (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
+    const Text incomplete = "02.09.1995   14:00   QQ1ABC";
+    EXPECT_EQ(linesOf(conversion.take(incomplete, false)),
+              (Lines{{Kind::echo, incomplete},
+                     {Kind::message, "Fehler: kein rst+Nr. gegeben gefunden"}}));
+    EXPECT_EQ(linesOf(conversion.take("------", false)), Lines{});
+    EXPECT_EQ(linesOf(conversion.take(sampleLine1, true)),
+              (Lines{{Kind::message,
+                      "Fehler: Zeilen bis zum schlie\xe1"
+                      "enden \" als ein Eintrag gelesen"},
+                     {Kind::echo, sampleLine1},
+                     {Kind::record, sampleRecord1}}));
+}
+
+TEST(Conversion, RecordsOfParsedContactLines)
+{
+    const std::vector<std::pair<Text, Text>> cases = {
+        {sampleLine1, sampleRecord1},
+        {"02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723",
+         "19950902;1401;QQ2CBA;53;2;59;2;;JO54VC;663;1;;;;"},
+        {"02.09.1995   14:00   QQ1ABC         52000     55000     JO40XP      325",
+         "19950902;1400;QQ1ABC;52;0;55;0;;JO40XP;303;337;;;;"},
+        {"02.09.1995    4:00   QQ1ABC         52001     55001     JO40XP      325",
+         "19950902; 400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;"},
+        {"02.09.95     14:00   QQ1ABC         52001     55001     JO40XP      325",
+         "95  0902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;"},
+        {"02.09.1995   14:00   QQ1ABC         5991234   5790012   JO40XP      325",
+         "19950902;1400;QQ1ABC;599;1234;579;12;;JO40XP;303;337;;;;"},
+    };
+    Conversion conversion = afterHeader();
+    for (const auto& [line, record] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(linesOf(conversion.take(line, false)),
+                  (Lines{{Kind::echo, line}, {Kind::record, record}}));
+    }
+}
+
+TEST(Conversion, ContactLinesCarryingABreakingFieldGiveNoRecord)
+{
+    const std::vector<Text> lines = {
+        "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325",
+        "02.09.1995   14:00   QQ1\r\nABC       52001     55001     JO40XP      325",
+    };
+    Conversion conversion = afterHeader();
+    for (const Text& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(linesOf(conversion.take(line, false)),
+                  (Lines{{Kind::echo, line}, {Kind::message, refusal}}));
+    }
+}
+
+TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
+{
+    Conversion conversion = afterHeader();
+    const Text badContact =
+        "02.09.1995   14:02   QQ3XYZ         52003     57003     JO5OSO      325";
+    const Text shortContact =
+        "02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325";
+    EXPECT_EQ(
+        linesOf(conversion.take(badContact, false)),
+        (Lines{{Kind::echo, badContact},
+               {Kind::record, "19950902;1402;QQ3XYZ;52;3;57;3;;JO5OSO;0;0;;;;"},
+               {Kind::message, "Fehler: Locator JO5OSO ung\x81ltig, Entfernung und Richtung 0"}}));
+    EXPECT_EQ(
+        linesOf(conversion.take(shortContact, false)),
+        (Lines{{Kind::echo, shortContact},
+               {Kind::record, "19950902;1402;QQ3XYZ;52;3;57;3;;JO40  ;0;0;;;;"},
+               {Kind::message, "Fehler: Locator JO40   ung\x81ltig, Entfernung und Richtung 0"}}));
+    // The next good contact has its own distance again.
+    EXPECT_EQ(linesOf(conversion.take(sampleLine1, false)),
+              (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
+
+    Conversion badOwn =
+        afterHeader("Rufzeichen: QQ0QQQ/P       Locator: JN5XTD   Wertungsgruppe: 1");
+    EXPECT_EQ(linesOf(badOwn.take(sampleLine1, false)),
+              (Lines{{Kind::echo, sampleLine1},
+                     {Kind::record, "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;0;0;;;;"},
+                     {Kind::message,
+                      "Fehler: eigener Locator JN5XTD ung\x81ltig, Entfernung und Richtung 0"}}));
+}
+
+}  // namespace
+}  // namespace meridox
