@@ -39,6 +39,10 @@ public:
     {
     }
 
+    // Still looking for the header: nothing converted, so nothing is to be
+    // left behind either.
+    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+
     ConversionResult run()
     {
         for (long pass = 1; pass <= maxItems; ++pass) {
@@ -147,11 +151,6 @@ private:
         return result_;
     }
 
-public:
-    // Nothing converted: nothing is left behind either.
-    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
-
-private:
     Console& console_;
     const RunFiles& files_;
     const Text& scoringGroupLetter_;
