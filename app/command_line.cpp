@@ -1,7 +1,5 @@
 #include "app/command_line.hpp"
 
-#include <algorithm>
-
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -10,8 +8,7 @@ namespace {
 
 using Arguments = std::vector<Text>;
 
-// The shell has split the line already; joined by blanks it is the command
-// tail again, and quoted blanks stay inside their names.
+// The names after the first, joined by blanks, as the name check shows them.
 Text joinWithBlanks(Arguments::const_iterator first, Arguments::const_iterator last)
 {
     Text joined;
@@ -29,22 +26,21 @@ Text joinWithBlanks(Arguments::const_iterator first, Arguments::const_iterator l
 CommandLine parseCommandLine(const std::vector<Text>& arguments)
 {
     CommandLine result;
-    const Text commandTail = stripLeadingBlanks(joinWithBlanks(arguments.begin(), arguments.end()));
-    if (commandTail.empty()) {
+    if (arguments.empty()) {
         return result;
     }
-    if (commandTail == "-h" || commandTail == "-?" || commandTail == "-H") {
+    if (arguments.size() == 1 &&
+        (arguments.front() == "-h" || arguments.front() == "-?" || arguments.front() == "-H")) {
         result.runMode = RunMode::helpOnly;
         return result;
     }
-    // Arguments before the first non-blank one hold blanks only.
-    const auto first = std::find_if(arguments.begin(), arguments.end(),
-                                    [](const Text& a) { return !stripLeadingBlanks(a).empty(); });
+    // Each argument is a name as the shell handed it over, blanks and all;
+    // an empty one is a name too, which the name check refuses.
     result.runMode = RunMode::commandLine;
-    result.sourceName = stripLeadingBlanks(*first);
-    result.targetName = stripLeadingBlanks(joinWithBlanks(first + 1, arguments.end()));
+    result.sourceName = arguments.front();
+    result.targetName = joinWithBlanks(arguments.begin() + 1, arguments.end());
     // A shell expands *.log into many names; quoted blanks stay in one.
-    result.extraNames = arguments.end() - first > 2;
+    result.extraNames = arguments.size() > 2;
     return result;
 }
 

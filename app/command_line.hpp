@@ -17,9 +17,10 @@ struct CommandLine {
     bool extraNames = false;
 };
 
-// The arguments as the shell split them, in code page 437: none (or blanks only)
-// is the dialogue, exactly -h, -? or -H the help screen, otherwise the first
-// argument names the source and the second the target.
+// The arguments as the shell split them, in code page 437: none is the
+// dialogue, exactly -h, -? or -H as the only one the help screen, otherwise
+// the first argument names the source and the second the target, each
+// exactly as given.
 [[nodiscard]] CommandLine parseCommandLine(const std::vector<Text>& arguments);
 
 // --help and --version, each only as the one argument, answer at once on

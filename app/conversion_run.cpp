@@ -39,24 +39,40 @@ public:
     {
     }
 
+    // Still looking for the header: nothing converted, so nothing is to be
+    // left behind either.
+    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+
     ConversionResult run()
     {
         for (long pass = 1; pass <= maxItems; ++pass) {
             const ReadResult read = source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
+                if (read.end == SourceEnd::utf16) {
+                    showLine(console_, "Fehler: " + files_.sourceName +
+                                           " ist UTF-16-Text, bitte als CP437 speichern"
+                                           " (iconv -t CP437)");
+                    ++result_.messagesShown;
+                    result_.end = RunEnd::noHeader;
+                    return result_;
+                }
+                reportEndMark(read);
                 showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
-                return ending(RunEnd::normal);
+                return ending(result_.end);
             }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
                                              ? FailureKind::itemTooLong
                                              : FailureKind::reading;
                 if (!goesOn(Failure(kind, files_.sourceName, read.error))) {
-                    return result_;
+                    return ending(result_.end);
                 }
                 continue;
             }
-            if (!handOn(conversion_.take(read.item, read.spannedLines))) {
+            if (read.unclosed && read.spannedLines) {
+                result_.end = RunEnd::sourceIncomplete;
+            }
+            if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
                 return result_;
             }
         }
@@ -99,10 +115,22 @@ private:
         return verdict.goesOn;
     }
 
+    // Said right before the end message, when the end mark hid text.
+    void reportEndMark(const ReadResult& read)
+    {
+        if (read.end == SourceEnd::textAfterEndMark) {
+            showLine(console_, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            ++result_.messagesShown;
+            result_.end = RunEnd::sourceIncomplete;
+        }
+    }
+
     // After the last allowed pass: say so when the source still holds items.
     void reportCutSource()
     {
-        if (source_.readItem().kind == ReadResult::Kind::endOfSource) {
+        const ReadResult read = source_.readItem();
+        if (read.kind == ReadResult::Kind::endOfSource) {
+            reportEndMark(read);
             return;
         }
         showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
@@ -111,9 +139,14 @@ private:
         result_.end = RunEnd::sourceIncomplete;
     }
 
-    // Still looking for the header when the source ended.
+    // Still looking for the header when the source ended: said, and the
+    // run counts as no success.
     ConversionResult ending(RunEnd end)
     {
+        if (conversion_.headerPhase()) {
+            showLine(console_, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+            ++result_.messagesShown;
+        }
         result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
         return result_;
     }
@@ -154,7 +187,20 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console).end};
     }
-    return ConversionLoop(console, files, scoringGroupLetter, source, target).run();
+    ConversionLoop loop(console, files, scoringGroupLetter, source, target);
+    try {
+        const ConversionResult result = loop.run();
+        if (loop.headerPhase()) {
+            target.removeIfCreated();
+        }
+        return result;
+    } catch (...) {
+        // A stop before the header: nothing converted, nothing left behind.
+        if (loop.headerPhase()) {
+            target.removeIfCreated();
+        }
+        throw;
+    }
 }
 
 }  // namespace meridox

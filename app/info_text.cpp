@@ -35,8 +35,10 @@ const std::vector<Text>& usageLines()
         "          oder mehr als zwei Namen",
         "  2       Schreiben fehlgeschlagen",
         "  3       Tastatureingabe zu Ende, bevor das Programm fertig war",
-        "  4       Quelle nicht bis zum Ende gelesen",
-        "  5       Quelle ohne Kopfzeile",
+        "  4       Quelle nicht bis zum Ende gelesen (auch Text hinter Strg+Z,",
+        "          ein \" ohne schlie\341endes)",
+        "  5       Quelle ohne Kopfzeile oder UTF-16-Text: nichts konvertiert",
+        "  6       Bildschirmausgabe nicht vollst\204ndig geschrieben",
         "  70      unerwarteter interner Fehler",
         "  128+n   durch Signal n beendet (130 bei Strg+C)",
     };

@@ -19,12 +19,17 @@ TEST(CommandLine, ModesAndNames)
 {
     const CommandLineCase cases[] = {
         {{}, RunMode::dialogue, "", ""},
-        {{"   "}, RunMode::dialogue, "", ""},
+        // Every argument is a name as given: blanks stay, empty ones count.
+        {{"   "}, RunMode::commandLine, "   ", ""},
+        {{""}, RunMode::commandLine, "", ""},
+        {{"", ""}, RunMode::commandLine, "", ""},
+        {{"a.log", " b.dat"}, RunMode::commandLine, "a.log", " b.dat"},
+        {{" a.log ", "b.dat "}, RunMode::commandLine, " a.log ", "b.dat "},
         {{"-h"}, RunMode::helpOnly, "", ""},
         {{"-?"}, RunMode::helpOnly, "", ""},
         {{"-H"}, RunMode::helpOnly, "", ""},
-        {{" -h"}, RunMode::helpOnly, "", ""},
-        {{"", "-h"}, RunMode::helpOnly, "", ""},
+        {{" -h"}, RunMode::commandLine, " -h", ""},
+        {{"", "-h"}, RunMode::commandLine, "", "-h"},
         {{"-h", ""}, RunMode::commandLine, "-h", ""},
         {{"-h "}, RunMode::commandLine, "-h ", ""},
         {{"-help"}, RunMode::commandLine, "-help", ""},
@@ -40,7 +45,7 @@ TEST(CommandLine, ModesAndNames)
          "b.log c.log d.log",
          true},
         {{"a.log", "b.dat", ""}, RunMode::commandLine, "a.log", "b.dat ", true},
-        {{"", "a.log", "b.dat"}, RunMode::commandLine, "a.log", "b.dat"},
+        {{"", "a.log", "b.dat"}, RunMode::commandLine, "", "a.log b.dat", true},
         {{"A.Log"}, RunMode::commandLine, "A.Log", ""},
         {{"x"}, RunMode::commandLine, "x", ""},
         // Quoting keeps blanks inside a name.

@@ -317,7 +317,10 @@ TEST(PipeSession, EmptySourceLeavesAnExistingTargetAndEndsWithFive)
     writeFile(dir.file("b.dat"), "old contents\r\n");
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 5);
-    const std::string tail = "? \nDatei a.log zu Ende\n" + theEnd;
+    const std::string tail =
+        "? \nDatei a.log zu Ende\n"
+        "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n" +
+        theEnd;
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "old contents\r\n");
 }
