@@ -10,16 +10,21 @@ namespace {
 
 constexpr std::string_view spannedLinesMessage =
     "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen";
+constexpr std::string_view controlByteMessage =
+    "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
+constexpr std::string_view unclosedQuoteMessage =
+    "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen";
 constexpr std::string_view brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
 
 }  // namespace
 
-ItemOutcome Conversion::take(std::string_view item, bool spannedLines)
+ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool unclosed)
 {
     ItemOutcome outcome;
     if (spannedLines) {
-        outcome.add(OutcomeLine::Kind::message, spannedLinesMessage);
+        outcome.add(OutcomeLine::Kind::message,
+                    unclosed ? unclosedQuoteMessage : spannedLinesMessage);
     }
     if (!headerPhase_) {
         takeContact(item, outcome);
@@ -56,7 +61,9 @@ void Conversion::takeContact(std::string_view item, ItemOutcome& outcome)
     writtenNumberText(way.distanceValue, fields.distanceText);
     writtenNumberText(way.bearingValue, fields.bearingText);
     if (!formatQsoRecord(fields, record_)) {
-        outcome.add(OutcomeLine::Kind::message, brokenRecordMessage);
+        outcome.add(OutcomeLine::Kind::message, recordFault(record_.view()) == RecordFault::broken
+                                                    ? brokenRecordMessage
+                                                    : controlByteMessage);
         return;
     }
     outcome.add(OutcomeLine::Kind::record, record_.view());

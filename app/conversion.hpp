@@ -41,8 +41,9 @@ private:
 // looked for, then every item is a possible contact line.
 class Conversion {
 public:
-    // spannedLines: the item was quoted and held a line end.
-    [[nodiscard]] ItemOutcome take(std::string_view item, bool spannedLines);
+    // spannedLines: the item was quoted and held a line end; unclosed: its
+    // closing quote never came, so it is the rest of the file.
+    [[nodiscard]] ItemOutcome take(std::string_view item, bool spannedLines, bool unclosed = false);
 
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     [[nodiscard]] const Text& ownCall() const noexcept { return ownCall_; }

@@ -55,15 +55,30 @@ public:
     {
     }
 
+    // Still looking for the header: nothing converted, so nothing is to be
+    // left behind either.
+    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+
     ConversionResult run()
     {
         for (long pass = 1; pass <= maxItems; ++pass) {
             const ReadResult read = source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
+                if (read.end == SourceEnd::utf16) {
+                    showLine(console_, "Fehler: " + files_.sourceName +
+                                           " ist UTF-16-Text, bitte als CP437 speichern"
+                                           " (iconv -t CP437)");
+                    reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
+                    ++result_.messagesShown;
+                    result_.end = RunEnd::noHeader;
+                    showLine(console_, summaryLine(result_.recordsWritten, result_.messagesShown));
+                    return result_;
+                }
+                reportEndMark(read);
                 if (!quiet_) {
                     showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
                 }
-                return ending(RunEnd::normal);
+                return ending(result_.end);
             }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
@@ -75,7 +90,12 @@ public:
                 }
                 continue;
             }
-            if (!handOn(conversion_.take(read.item, read.spannedLines))) {
+            if (read.unclosed && read.spannedLines) {
+                reportError(console_, files_.sourceName,
+                            "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
+                result_.end = RunEnd::sourceIncomplete;
+            }
+            if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
                 return result_;
             }
         }
@@ -127,10 +147,24 @@ private:
         return verdict.goesOn;
     }
 
+    // Said right before the end message, when the end mark hid text.
+    void reportEndMark(const ReadResult& read)
+    {
+        if (read.end == SourceEnd::textAfterEndMark) {
+            showLine(console_, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            reportError(console_, files_.sourceName,
+                        "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            ++result_.messagesShown;
+            result_.end = RunEnd::sourceIncomplete;
+        }
+    }
+
     // After the last allowed pass: say so when the source still holds items.
     void reportCutSource()
     {
-        if (source_.readItem().kind == ReadResult::Kind::endOfSource) {
+        const ReadResult read = source_.readItem();
+        if (read.kind == ReadResult::Kind::endOfSource) {
+            reportEndMark(read);
             return;
         }
         showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
@@ -142,9 +176,13 @@ private:
     }
 
     // Wherever the read loop ends: still looking for the header when the
-    // source ended, and the summary in every case.
+    // source ended is said and counts as no success; the summary in every case.
     ConversionResult ending(RunEnd end)
     {
+        if (conversion_.headerPhase()) {
+            showLine(console_, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+            ++result_.messagesShown;
+        }
         result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
         if (result_.end == RunEnd::noHeader) {
             reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
@@ -209,7 +247,20 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet).end};
     }
-    return ConversionLoop(console, files, scoringGroupLetter, quiet, source, target).run();
+    ConversionLoop loop(console, files, scoringGroupLetter, quiet, source, target);
+    try {
+        const ConversionResult result = loop.run();
+        if (loop.headerPhase()) {
+            target.removeIfCreated();
+        }
+        return result;
+    } catch (...) {
+        // A stop before the header: nothing converted, nothing left behind.
+        if (loop.headerPhase()) {
+            target.removeIfCreated();
+        }
+        throw;
+    }
 }
 
 }  // namespace meridox

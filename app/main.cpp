@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/invocation.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
+#include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
 #include "process/exit_status.hpp"
 #include "process/platform.hpp"
@@ -20,6 +22,21 @@ namespace {
 void reportOnStandardError(const std::string& message)
 {
     (void)!write(STDERR_FILENO, message.data(), message.size());
+}
+
+// The screen output is the only list of the refused contacts: its loss is said.
+std::string outputFailureLine(int error)
+{
+    const char* reason = "Schreibfehler";
+    if (error == ENOSPC || error == EDQUOT) {
+        reason = "kein Platz mehr auf dem Datentr\x84ger";
+    } else if (error == EPIPE) {
+        reason = "Empf\x84nger beendet";
+    }
+    return meridox::cp437ToUtf8(std::string("meridox: Standardausgabe: nicht vollst\x84ndig "
+                                            "geschrieben (") +
+                                reason + ")") +
+           "\n";
 }
 
 }  // namespace
@@ -41,6 +58,7 @@ int main(int argc, char** argv)
         default: break;
     }
     meridox::installStopHandlers();
+    meridox::installFaultHandlers();
     meridox::installSuspendHandlers();
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
@@ -62,6 +80,12 @@ int main(int argc, char** argv)
     }
     console.flush();
     console.restoreTerminal();
+    if (console.outputFailed()) {
+        reportOnStandardError(outputFailureLine(console.outputError()));
+        if (status == 0) {
+            status = meridox::exitStatus::outputFailed;
+        }
+    }
     if (const int signalNumber = meridox::stopSignal(); signalNumber != 0) {
         // Files are closed and the terminal is back: end as the signal asked.
         meridox::endBySignal(signalNumber);

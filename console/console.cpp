@@ -92,6 +92,10 @@ struct Console::State {
     int continuedSeen = continuedCount();
     // The output stalled when a stop came; the cleanup does not wait for it.
     bool outputStalled = false;
+    // A write failed (full disk, I/O error, reader gone): the errno, else 0.
+    // Nothing more is written; the rest is dropped.
+    bool outputFailed = false;
+    int outputError = 0;
     // Offset (over everything ever buffered) from which output is held back.
     static constexpr std::size_t noHold = static_cast<std::size_t>(-1);
     std::size_t heldFrom = noHold;
@@ -112,6 +116,14 @@ struct Console::State {
     static void checkStop()
     {
         if (stopRequested()) {
+            throw StopRequested(stopExitStatus());
+        }
+    }
+
+    void checkScreen() const
+    {
+        if (outputFailed) {
+            requestStop(exitStatus::outputFailed);
             throw StopRequested(stopExitStatus());
         }
     }
@@ -188,8 +200,9 @@ void Console::State::flushNow() noexcept
     if (limit == 0) {
         return;
     }
-    // After a stop, an output that stalled gets nothing more.
-    if (!(outputStalled && stopRequested())) {
+    // After a stop, an output that stalled gets nothing more; a failed one
+    // gets nothing at all.
+    if (!outputFailed && !(outputStalled && stopRequested())) {
         const std::size_t done = writeOut(limit) ? limit : 0;
         if (outputIsTerminal) {
             noteShown(done);
@@ -231,6 +244,8 @@ bool Console::State::writeOut(std::size_t count) noexcept
             }
             continue;
         }
+        outputFailed = true;
+        outputError = written < 0 ? errno : 0;
         return false;
     }
     return true;
@@ -272,9 +287,24 @@ void Console::State::redrawAfterContinue() noexcept
 // the read reports); false after the timeout or a signal.
 bool Console::State::waitReadable(int timeoutMs)
 {
-    // The wake pipe ends the wait for a stop that came just before it began.
-    pollfd fds[2] = {{inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    // The wake pipe ends the wait for a stop that came just before it began;
+    // a pipe as output tells when its reader has gone, and with it the screen.
+    const bool watchOutput = outputMayStall && !outputIsTerminal && !outputFailed;
+    pollfd fds[3] = {
+        {inputFd, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}, {watchOutput ? outputFd : -1, 0, 0}};
+    // A job brought to the foreground by fg while it ran gets no signal: a
+    // wait without end looks now and then whether raw mode can be set.
+    constexpr int foregroundLookMs = 100;
+    const bool looking = timeoutMs < 0 && rawModePending();
+    const int ready = ::poll(fds, 3, looking ? foregroundLookMs : timeoutMs);
+    if (looking) {
+        takeUpRawMode();
+    }
+    if (ready > 0 && (fds[2].revents & (POLLERR | POLLHUP)) != 0) {
+        outputFailed = true;
+        outputError = EPIPE;
+        return false;
+    }
     if (ready > 0) {
         return fds[0].revents != 0;
     }
@@ -297,9 +327,13 @@ void Console::State::readAvailable()
 
 Text Console::State::nextKey(bool blocking)
 {
+    // Nobody can see the question: the program must not wait for its answer.
+    flushNow();
+    checkScreen();
     bool triedRead = false;
     for (;;) {
         checkStop();
+        checkScreen();
         KeyDecoder::Step step = decoder.next(false);
         if (step.outcome == KeyDecoder::Outcome::key) {
             return step.key;
@@ -427,6 +461,7 @@ void Console::waitForKey()
     State& s = *state_;
     State::checkStop();
     s.flushNow();
+    s.checkScreen();
     if (s.decoder.hasPendingBytes() || s.inputClosed) {
         return;
     }
@@ -488,6 +523,16 @@ Text Console::askLine(const Text& prompt)
 void Console::flush()
 {
     state_->flushNow();
+}
+
+bool Console::outputFailed() const
+{
+    return state_->outputFailed;
+}
+
+int Console::outputError() const
+{
+    return state_->outputError;
 }
 
 int Console::column() const

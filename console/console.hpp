@@ -43,6 +43,11 @@ public:
     [[nodiscard]] Text askLine(const Text& prompt);
 
     void flush();
+    // Whether a write of the screen output failed, and its errno (0 when the
+    // system gave none). From then on nothing more is written, and a wait
+    // for a key ends the program (StopRequested, exitStatus::outputFailed).
+    [[nodiscard]] bool outputFailed() const;
+    [[nodiscard]] int outputError() const;
 
     [[nodiscard]] int column() const;  // 1 = first column
     [[nodiscard]] int width() const;

@@ -11,7 +11,10 @@ namespace meridox {
 // character counts as code 0. The screen follows each edit.
 class LineEditor {
 public:
-    static constexpr std::size_t longestAnswer = 255;
+    // As long as the longest text: far beyond any name that the system takes,
+    // so that no name is ever cut into another one; only the memory that a
+    // runaway paste could take is bounded.
+    static constexpr std::size_t longestAnswer = maxTextLength;
 
     enum class Edit {
         none,      // nothing changed (a full line, nothing to take back)

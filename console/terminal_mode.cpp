@@ -21,13 +21,39 @@ volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t screenFd = -1;
 volatile std::sig_atomic_t cursorMidLine = 0;
 
+// Only the terminal's foreground process group may set its modes: from the
+// background, tcsetattr would stop the program with SIGTTOU, and the modes
+// are the shell's anyway. A terminal that is not the controlling one (no
+// process group) has no such rule. Safe in a signal handler.
+bool mayTouchModes(int fd)
+{
+    const pid_t group = ::tcgetpgrp(fd);
+    return group < 0 || group == ::getpgrp();
+}
+
 int setAttributes(int fd, const termios& settings)
 {
+    if (!mayTouchModes(fd)) {
+        return 0;
+    }
     int result = 0;
     do {
         result = ::tcsetattr(fd, TCSANOW, &settings);
     } while (result != 0 && errno == EINTR);
     return result;
+}
+
+// Raw mode wanted but not set, as the program was in the background: a
+// shell's fg of a job that runs sends no SIGCONT, so the key wait looks.
+volatile std::sig_atomic_t rawPending = 0;
+
+void setRawMode()
+{
+    if (rawInForce == 0) {
+        return;
+    }
+    rawPending = mayTouchModes(rawFd) ? 0 : 1;
+    (void)setAttributes(rawFd, rawSettings);
 }
 
 extern "C" void onSuspendSignal(int signalNumber)
@@ -60,18 +86,14 @@ extern "C" void onSuspendSignal(int signalNumber)
     // Going on. SIGCONT has brought raw mode back by now, unless the stop
     // never happened (an orphaned process group does not stop).
     sigaction(signalNumber, &own, nullptr);
-    if (rawInForce != 0) {
-        (void)setAttributes(rawFd, rawSettings);
-    }
+    setRawMode();
     errno = savedErrno;
 }
 
 extern "C" void onContinueSignal(int)
 {
     const int savedErrno = errno;
-    if (rawInForce != 0) {
-        (void)setAttributes(rawFd, rawSettings);
-    }
+    setRawMode();
     continued = continued + 1;
     errno = savedErrno;
 }
@@ -101,6 +123,7 @@ bool TerminalMode::enterRaw(int fd)
     if (setAttributes(fd, settings) != 0) {
         return false;
     }
+    rawPending = mayTouchModes(fd) ? 0 : 1;
     rawInForce = 1;
     fd_ = fd;
     active_ = true;
@@ -114,7 +137,28 @@ void TerminalMode::restore() noexcept
     }
     active_ = false;
     rawInForce = 0;
+    rawPending = 0;
     (void)setAttributes(fd_, saved_);
+}
+
+void giveTerminalBack() noexcept
+{
+    if (rawInForce != 0) {
+        rawInForce = 0;
+        (void)setAttributes(rawFd, ownSettings);
+    }
+}
+
+bool rawModePending() noexcept
+{
+    return rawPending != 0 && rawInForce != 0;
+}
+
+void takeUpRawMode() noexcept
+{
+    if (rawModePending()) {
+        setRawMode();
+    }
 }
 
 void installSuspendHandlers()

@@ -27,13 +27,24 @@ private:
 };
 
 // Ctrl+Z and SIGTSTP stop the program as the shell expects, with the
-// terminal's own settings back while it is stopped; when it goes on, the raw
-// mode of the moment comes back. A SIGTSTP ignored at the start stays ignored.
+// terminal's own settings back while it is stopped; when it goes on in the
+// terminal's foreground, the raw mode of the moment comes back. In the
+// background the modes are never touched (no stop by SIGTTOU), so a stopped
+// job can be ended or run on with bg. A SIGTSTP ignored at the start stays
+// ignored.
 void installSuspendHandlers();
 // Where the screen's cursor stands, so that a suspend lets the shell start a
 // line of its own: outputFd is the terminal, midLine whether the cursor
 // stands after the start of a line.
 void noteCursorLine(int outputFd, bool midLine) noexcept;
+// Puts back the settings that the raw mode replaced, at once and without
+// the object that set it: for a fault, whose handler is all that still runs.
+// Safe in a signal handler.
+void giveTerminalBack() noexcept;
+// Whether raw mode is wanted but not set, because the program was in the
+// background; takeUpRawMode sets it once the program is in the foreground.
+[[nodiscard]] bool rawModePending() noexcept;
+void takeUpRawMode() noexcept;
 // Goes up by one each time the program goes on after being stopped.
 [[nodiscard]] int continuedCount() noexcept;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "files/log_guard.hpp"
 #include "text/cp437.hpp"
 #include "text/text_operations.hpp"
 
@@ -50,16 +51,6 @@ std::string caseVariant(const std::string& directory, const std::string& part)
         return {};
     }
     return *std::min_element(matches.begin(), matches.end());
-}
-
-// A name that ends in .log, in any case, is a source log.
-bool isLogName(const std::string& path)
-{
-    constexpr std::string_view extension = ".log";
-    if (path.size() < extension.size()) {
-        return false;
-    }
-    return upperCase(Text(path.substr(path.size() - extension.size()))) == ".LOG";
 }
 
 }  // namespace
@@ -135,12 +126,32 @@ std::string resolveCase(const std::string& path)
     return resolved;
 }
 
-int openByName(const Text& name, OpenMode mode, int keepIntact)
+namespace {
+
+// Whether another program holds a lock of either kind on the file.
+bool lockedElsewhere(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return true;
+    }
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    record.l_start = 0;
+    record.l_len = 0;  // the whole file, however long it grows
+    return ::fcntl(fd, F_OFD_SETLK, &record) != 0 && (errno == EAGAIN || errno == EACCES);
+}
+
+}  // namespace
+
+OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepIntact)
 {
     if (name.empty() || name.find_first_of("*?") != Text::npos || !isWholeName(name)) {
         throw Failure(FailureKind::badName, name);
     }
-    const std::string path = resolveCase(systemPath(name));
+    OpenedFile opened;
+    opened.path = resolveCase(systemPath(name));
+    const std::string& path = opened.path;
     if (path.empty()) {
         throw Failure(FailureKind::badName, name);
     }
@@ -148,42 +159,43 @@ int openByName(const Text& name, OpenMode mode, int keepIntact)
     // not hang the program.
     // Never emptied here: only once the source has shown its header.
     constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    bool existed = true;
     int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
-        existed = false;
+        opened.created = true;
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
     }
     if (fd < 0) {
         throw Failure(FailureKind::opening, name, errno);
     }
+    const auto refuse = [fd, &name](FailureKind kind, int error) {
+        ::close(fd);
+        throw Failure(kind, name, error);
+    };
     struct stat status {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        throw Failure(FailureKind::opening, name, error);
+        refuse(FailureKind::opening, S_ISDIR(status.st_mode) ? EISDIR : errno);
     }
     struct stat kept {};
-    if (keepIntact >= 0 && ::fstat(keepIntact, &kept) == 0 && kept.st_dev == status.st_dev &&
-        kept.st_ino == status.st_ino) {
-        ::close(fd);
-        throw Failure(FailureKind::keptIntact, name);
+    if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 &&
+        kept.st_dev == status.st_dev && kept.st_ino == status.st_ino) {
+        refuse(FailureKind::keptIntact, 0);
     }
-    if (mode == OpenMode::writing && existed && isLogName(path)) {
-        ::close(fd);
-        throw Failure(FailureKind::keptIntact, name);
+    if (mode == OpenMode::writing && !opened.created &&
+        (isLogName(path) ||
+         isLogUnderAnotherName(fd, path,
+                               keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
+        refuse(FailureKind::keptIntact, 0);
     }
     // One run per target: a second one must not write into the first one's lines.
-    if (mode == OpenMode::writing && S_ISREG(status.st_mode) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        throw Failure(FailureKind::locked, name, EWOULDBLOCK);
+    if (mode == OpenMode::writing && S_ISREG(status.st_mode) && lockedElsewhere(fd)) {
+        refuse(FailureKind::locked, EWOULDBLOCK);
     }
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags >= 0) {
         (void)::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
     }
-    return fd;
+    opened.fd = fd;
+    return opened;
 }
 
 }  // namespace meridox

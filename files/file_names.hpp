@@ -11,16 +11,28 @@ namespace meridox {
 
 enum class OpenMode { reading, writing };
 
-// Opens a typed name and returns the descriptor (close-on-exec). Reading
-// takes the exact name, else an entry that differs from it only in case;
-// writing reuses such an entry, else creates the name as typed; a file that
-// is there is left as it is (TargetFile empties it), but locked for this run.
+// A file that openByName opened: its descriptor (close-on-exec), the path
+// it was reached by, and whether this open created it.
+struct OpenedFile {
+    int fd = -1;
+    std::string path;
+    bool created = false;
+};
+
+// Opens a typed name. Reading takes the exact name, else an entry that
+// differs from it only in case; writing reuses such an entry, else creates
+// the name as typed; a file that is there is left as it is (TargetFile
+// empties it), but locked for this run, with flock and with an open file
+// description lock, so that either kind held elsewhere refuses it.
 // Failures: badName for an empty name, one with * or ?, or one that is not
 // whole; opening with the system's errno (EISDIR for a directory); locked
-// when another run holds the target. A name that leads to the same file as
-// the descriptor keepIntact, and for writing an existing file whose name ends
-// in .log (any case), are refused as keptIntact and the file left as it is.
-[[nodiscard]] int openByName(const Text& name, OpenMode mode, int keepIntact = -1);
+// when another run or program holds either lock on the target. For writing,
+// a name that leads to the same file as keepIntact, and an existing file
+// that is a source log (its name, the name it leads to, or a .log name of
+// the same file in its own directory or keepIntact's) are refused as
+// keptIntact and the file left as it is.
+[[nodiscard]] OpenedFile openByName(const Text& name, OpenMode mode,
+                                    const OpenedFile* keepIntact = nullptr);
 
 // Whether the system can take the name whole and unchanged: no code 0 or
 // other control code, no part longer than NAME_MAX bytes and the whole shorter

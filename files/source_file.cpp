@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/tab_stops.hpp"
 
 namespace meridox {
 
@@ -33,6 +35,15 @@ void append(Text& item, bool& tooLong, int code)
     if (item.size() < maxTextLength) {
         item += static_cast<char>(code);
     } else {
+        tooLong = true;
+    }
+}
+
+void appendBlanks(Text& item, bool& tooLong, std::size_t count)
+{
+    const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
+    item.append(std::min(count, room), ' ');
+    if (count > room) {
         tooLong = true;
     }
 }
@@ -77,13 +88,21 @@ void SourceFile::open(const Text& name)
     if (isOpen()) {
         throw std::logic_error("source file already open");
     }
-    fd_ = openByName(name, OpenMode::reading);
+    OpenedFile opened = openByName(name, OpenMode::reading);
+    fd_ = opened.fd;
+    path_ = std::move(opened.path);
     struct stat status {};
     regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     buffer_.resize(bufferSize);
     position_ = 0;
     filled_ = 0;
+    column_ = 0;
     atEnd_ = false;
+    readError_ = 0;
+    started_ = false;
+    ended_ = false;
+    endReason_ = SourceEnd::fileEnd;
+    utf16_ = Utf16Kind::none;
 }
 
 void SourceFile::close() noexcept
@@ -125,6 +144,18 @@ bool SourceFile::fill()
         if (count > 0) {
             position_ = 0;
             filled_ = static_cast<std::size_t>(count);
+            if (!started_) {
+                started_ = true;
+                // Read as single bytes it would give fields full of NULs.
+                utf16_ = detectUtf16({buffer_.data(), filled_});
+                if (utf16_ != Utf16Kind::none) {
+                    atEnd_ = true;
+                    ended_ = true;
+                    endReason_ = SourceEnd::utf16;
+                    filled_ = 0;
+                    return false;
+                }
+            }
             return true;
         }
         if (count == 0) {
@@ -150,12 +181,47 @@ int SourceFile::peek()
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-void SourceFile::readQuoted(Text& item, bool& tooLong)
+void SourceFile::consume(int code) noexcept
 {
     ++position_;
+    if (code == carriageReturn || code == lineFeed) {
+        column_ = 0;
+    } else if (code == tab) {
+        column_ = columnAfterTab(column_);
+    } else {
+        ++column_;
+    }
+}
+
+void SourceFile::skipBlankSpace()
+{
+    for (int code = peek(); code == blank || code == tab; code = peek()) {
+        consume(code);
+    }
+}
+
+// What follows the end mark: only further end marks and blank space may be
+// passed over without a word.
+bool SourceFile::textBehindEndMark()
+{
     for (int code = peek(); code != endOfFile; code = peek()) {
+        if (code != ctrlZ && code != blank && code != tab && code != carriageReturn &&
+            code != lineFeed) {
+            return true;
+        }
         ++position_;
+    }
+    return false;
+}
+
+void SourceFile::readQuoted(Text& item, bool& tooLong)
+{
+    consume(quote);
+    unclosed_ = true;
+    for (int code = peek(); code != endOfFile; code = peek()) {
+        consume(code);
         if (code == quote) {
+            unclosed_ = false;
             break;
         }
         if (code == carriageReturn || code == lineFeed) {
@@ -164,15 +230,15 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         append(item, tooLong, code);
     }
     for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
-        ++position_;
+        consume(code);
     }
     const int next = peek();
     if (next == comma) {
-        ++position_;
+        consume(next);
     } else if (next == carriageReturn) {
-        ++position_;
+        consume(next);
         if (peek() == lineFeed) {
-            ++position_;
+            consume(lineFeed);
         }
     }
 }
@@ -185,15 +251,22 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
         if (run > 0) {
             appendRun(item, tooLong, buffer_.data() + position_, run);
             position_ += run;
+            column_ += run;
             continue;
         }
-        ++position_;
+        if (code == tab) {
+            const std::size_t stop = columnAfterTab(column_);
+            appendBlanks(item, tooLong, stop - column_);
+            consume(code);
+            continue;
+        }
+        consume(code);
         if (code == comma) {
             return;
         }
         if (code == carriageReturn) {
             if (peek() == lineFeed) {
-                ++position_;
+                consume(lineFeed);
             }
             return;
         }
@@ -201,16 +274,23 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
         if (code == lineFeed) {
             return;
         }
-        // A TAB is dropped.
     }
+}
+
+ReadResult SourceFile::ended() const
+{
+    ReadResult result{ReadResult::Kind::endOfSource, {}};
+    result.end = endReason_;
+    return result;
 }
 
 ReadResult SourceFile::readItem()
 {
     spannedLines_ = false;
-    if (isOpen()) {
-        while (position_ < filled_ && buffer_[position_] == blank) {
-            ++position_;
+    unclosed_ = false;
+    if (isOpen() && !ended_) {
+        while (position_ < filled_ && (buffer_[position_] == blank || buffer_[position_] == tab)) {
+            consume(static_cast<unsigned char>(buffer_[position_]));
         }
         // A plain item whose end, and the LF after its CR, lie in the buffer:
         // the run up to its end is the item as readPlain would build it.
@@ -219,12 +299,19 @@ ReadResult SourceFile::readItem()
             const std::size_t run = plainRunLength(start, filled_ - position_);
             const std::size_t end = position_ + run;
             if (run <= maxTextLength && end + 1 < filled_) {
-                if (buffer_[end] == comma || buffer_[end] == lineFeed) {
+                if (buffer_[end] == comma) {
                     position_ = end + 1;
+                    column_ += run + 1;
+                    return {ReadResult::Kind::item, {start, run}};
+                }
+                if (buffer_[end] == lineFeed) {
+                    position_ = end + 1;
+                    column_ = 0;
                     return {ReadResult::Kind::item, {start, run}};
                 }
                 if (buffer_[end] == carriageReturn) {
                     position_ = end + (buffer_[end + 1] == lineFeed ? 2 : 1);
+                    column_ = 0;
                     return {ReadResult::Kind::item, {start, run}};
                 }
             }
@@ -238,10 +325,15 @@ ReadResult SourceFile::readCopied()
     if (!isOpen()) {
         return {ReadResult::Kind::readError, {}, false, EBADF};
     }
-    int first = peek();
-    while (first == blank) {
-        ++position_;
-        first = peek();
+    if (ended_) {
+        return ended();
+    }
+    skipBlankSpace();
+    const int first = peek();
+    if (first == ctrlZ) {
+        // The DOS end mark ends the source for good, whatever follows it.
+        ended_ = true;
+        endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
     }
     copied_.clear();
     bool tooLong = false;
@@ -259,12 +351,14 @@ ReadResult SourceFile::readCopied()
         return {ReadResult::Kind::readError, {}, false, error};
     }
     if (first == endOfFile || first == ctrlZ) {
-        return {ReadResult::Kind::endOfSource, {}};
+        return ended();
     }
     if (tooLong) {
         return {ReadResult::Kind::tooLong, {}};
     }
-    return {ReadResult::Kind::item, copied_, spannedLines_};
+    ReadResult result{ReadResult::Kind::item, copied_, spannedLines_};
+    result.unclosed = unclosed_;
+    return result;
 }
 
 }  // namespace meridox

@@ -1,20 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "text/text.hpp"
+#include "text/utf16_detection.hpp"
 
 namespace meridox {
+
+// Why the source gave no further item.
+enum class SourceEnd {
+    fileEnd,
+    endMark,           // a Ctrl-Z, with nothing but blank space behind it
+    textAfterEndMark,  // a Ctrl-Z that hides text behind it
+    utf16,             // UTF-16 text, which is not read at all
+};
 
 // What one read gives: an item, or why there is none. The view stays valid
 // until the next read.
 struct ReadResult {
     enum class Kind {
         item,
-        endOfSource,  // Ctrl-Z or the end of the file
+        endOfSource,  // Ctrl-Z, the end of the file, or UTF-16 text
         tooLong,      // an item longer than maxTextLength, skipped to its end
         readError,    // the system refused; the file then counts as ended
     };
@@ -24,10 +34,15 @@ struct ReadResult {
     // quote were taken as one item.
     bool spannedLines = false;
     int error = 0;  // errno of a read error
+    // A quoted item that found no closing quote: it is the rest of the file.
+    bool unclosed = false;
+    SourceEnd end = SourceEnd::fileEnd;  // why, for endOfSource
 };
 
-// The source log, read item by item: leading blanks skipped, an item ends at a
-// comma, CR (CR LF) or LF, TAB dropped, quoted items taken whole.
+// The source log, read item by item: leading blanks and TABs skipped, an item
+// ends at a comma, CR (CR LF) or LF, a TAB stands for the blanks up to the
+// next tab stop of its source line, quoted items are taken whole; a Ctrl-Z at
+// the start of an item ends the source for good, UTF-16 text at once.
 class SourceFile {
 public:
     SourceFile() = default;
@@ -45,22 +60,38 @@ public:
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
+    // The path the file was opened by.
+    [[nodiscard]] const std::string& path() const noexcept { return path_; }
+    // The kind of UTF-16 that the source turned out to be, if it did.
+    [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
 
 private:
     bool fill();
     [[nodiscard]] int peek();
+    void consume(int code) noexcept;
+    void skipBlankSpace();
+    [[nodiscard]] bool textBehindEndMark();
     void readQuoted(Text& item, bool& tooLong);
     void readPlain(Text& item, bool& tooLong);
     [[nodiscard]] ReadResult readCopied();
+    [[nodiscard]] ReadResult ended() const;
     int fd_ = -1;
+    std::string path_;
     std::vector<char> buffer_;
     Text copied_;  // an item that does not lie whole in the buffer
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    // The column of the byte at position_ on its source line, from 0.
+    std::size_t column_ = 0;
     bool atEnd_ = false;
+    bool started_ = false;  // the first block has been read
+    bool ended_ = false;    // by a Ctrl-Z or as UTF-16: no further item
     bool regularFile_ = false;
     bool spannedLines_ = false;
+    bool unclosed_ = false;
     int readError_ = 0;  // errno of a failed read not yet reported
+    SourceEnd endReason_ = SourceEnd::fileEnd;
+    Utf16Kind utf16_ = Utf16Kind::none;
     std::function<void()> beforeWait_;
 };
 

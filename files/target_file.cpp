@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
@@ -25,7 +27,20 @@ void TargetFile::open(const Text& name, const SourceFile* source)
         throw std::logic_error("target file already open");
     }
     name_ = name;
-    fd_ = openByName(name, OpenMode::writing, source != nullptr ? source->descriptor() : -1);
+    OpenedFile kept;
+    if (source != nullptr) {
+        kept.fd = source->descriptor();
+        kept.path = source->path();
+    }
+    OpenedFile opened = openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr);
+    fd_ = opened.fd;
+    createdPath_.clear();
+    if (opened.created) {
+        // The name may be a link that the open created its file through.
+        const std::unique_ptr<char, decltype(&std::free)> resolved(
+            ::realpath(opened.path.c_str(), nullptr), &std::free);
+        createdPath_ = resolved != nullptr ? std::string(resolved.get()) : opened.path;
+    }
     wholeLinesEnd_ = 0;
     mayStall_ = writesMayWait(fd_);
 }
@@ -43,6 +58,21 @@ void TargetFile::cutToEmpty()
         throw Failure(FailureKind::writing, name_, errno);
     }
     wholeLinesEnd_ = 0;
+}
+
+void TargetFile::removeIfCreated() noexcept
+{
+    if (!isOpen() || createdPath_.empty()) {
+        return;
+    }
+    // Only the file this run made: another may have taken its name since.
+    struct stat own {};
+    struct stat named {};
+    if (::fstat(fd_, &own) == 0 && ::lstat(createdPath_.c_str(), &named) == 0 &&
+        own.st_dev == named.st_dev && own.st_ino == named.st_ino) {
+        (void)::unlink(createdPath_.c_str());
+    }
+    createdPath_.clear();
 }
 
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept

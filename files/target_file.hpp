@@ -4,6 +4,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -27,6 +28,9 @@ public:
     // must not be emptied, is kept intact. The file stays locked until it is
     // closed: one run per target.
     void open(const Text& name, const SourceFile* source = nullptr);
+    // Removes the file again when this run created it and it is still there
+    // under its name; it stays open (and locked) until close.
+    void removeIfCreated() noexcept;
     // Cuts an existing file to length 0, before its first line; a refusal is
     // a writing failure with its errno.
     void cutToEmpty();
@@ -43,6 +47,7 @@ private:
     void writeWhole(iovec* pending, int pendingCount);
     Text name_;
     int fd_ = -1;
+    std::string createdPath_;  // where this run created the file, else empty
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
     bool mayStall_ = false;    // a FIFO or the like, whose reader may stall
 };

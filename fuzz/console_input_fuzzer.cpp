@@ -1,6 +1,7 @@
 // Any bytes as keyboard input: the key decoder gives well-formed keys however
 // the bytes arrive, and askLine on a pipe holding them gives the lines that
-// the keys make, each at most 255 characters, until the closed input stops it.
+// the keys make, each taken whole up to the longest text, until the closed
+// input stops it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -231,7 +232,7 @@ void checkAskLine(std::string bytes)
                 break;
             }
             const Text& answer = answers.back();
-            check(answer.size() <= longestAnswer, "an answer of at most 255 characters");
+            check(answer.size() <= longestAnswer, "an answer of at most the longest text");
             check(answer.find_first_of("\b\r\x1b") == Text::npos,
                   "no Backspace, Enter or Esc in an answer");
         }

@@ -20,6 +20,7 @@
 #include "console/console.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
+#include "text/record_fields.hpp"
 
 namespace {
 
@@ -133,13 +134,16 @@ bool isWholeNumber(const Text& text, long lowest, long largest)
 
 struct Expected {
     bool headerFound = false;
+    // Text behind the end mark, or a quote that never closes.
+    bool incomplete = false;
     Text ownCall;
     Text ownLocator;
     std::vector<Text> records;
 };
 
 // The target as the pieces give it when the items are handed on one by one;
-// a record with a ";" or a line end too many is left out, as the file has no quoting.
+// a record with a ";" or a line end too many, or a control byte, is left
+// out, as the file has no quoting.
 Expected expectedTarget(const std::string& sourcePath)
 {
     using namespace meridox;
@@ -154,9 +158,11 @@ Expected expectedTarget(const std::string& sourcePath)
         }
         if (read.kind != ReadResult::Kind::item) {
             check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long item");
+            expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
             break;
         }
-        const ItemOutcome outcome = conversion.take(read.item, read.spannedLines);
+        expected.incomplete = expected.incomplete || (read.unclosed && read.spannedLines);
+        const ItemOutcome outcome = conversion.take(read.item, read.spannedLines, read.unclosed);
         if (outcome.headerFound) {
             expected.headerFound = true;
             expected.ownCall = conversion.ownCall();
@@ -165,8 +171,8 @@ Expected expectedTarget(const std::string& sourcePath)
         for (const OutcomeLine& line : outcome) {
             if (line.kind == OutcomeLine::Kind::record) {
                 check(countOf(Text(line.text), ';') == recordSemicolons &&
-                          !holdsLineBreak(Text(line.text)),
-                      "no record with a field too many or a line end");
+                          !holdsLineBreak(Text(line.text)) && !holdsControlByte(Text(line.text)),
+                      "no record with a field too many, a line end or a control byte");
                 expected.records.emplace_back(line.text);
             }
         }
@@ -262,8 +268,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.end == RunEnd::writeFailure) {
         return 0;
     }
-    check(result.end != RunEnd::sourceIncomplete, "the source was read to its end");
-
-    checkTarget(readWhole(p.target), result, expectedTarget(p.source));
+    const Expected expected = expectedTarget(p.source);
+    check((result.end == RunEnd::sourceIncomplete) == expected.incomplete,
+          "incomplete only behind an end mark or an unclosed quote");
+    if (!expected.headerFound) {
+        check(result.end == RunEnd::noHeader || result.end == RunEnd::sourceIncomplete,
+              "no header told");
+        check(!std::ifstream(p.target).good(), "no header, no target left behind");
+        return 0;
+    }
+    checkTarget(readWhole(p.target), result, expected);
     return 0;
 }

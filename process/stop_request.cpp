@@ -26,7 +26,23 @@ static_assert(SIG_ATOMIC_MAX >= 255, "an exit status must fit into sig_atomic_t"
 int wakeReadFd = -1;
 int wakeWriteFd = -1;
 
-constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal that comes from outside and whose default action ends the
+// process: with a handler of its own, the program ends by it after its
+// cleanup, the terminal given back. (SIGPIPE and SIGXFSZ are ignored below;
+// the faults, which cannot wait for a cleanup, have handlers of their own.)
+constexpr int stopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+template <typename Action>
+void forEachStopSignal(Action action)
+{
+    for (const int signalNumber : stopSignals) {
+        action(signalNumber);
+    }
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        action(signalNumber);
+    }
+}
 
 void wake() noexcept
 {
@@ -96,15 +112,13 @@ void installStopHandlers()
     // No SA_RESTART: a blocking poll or read returns with EINTR.
     action.sa_flags = 0;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : stopSignals) {
-        sigaddset(&action.sa_mask, signalNumber);
-    }
-    for (const int signalNumber : stopSignals) {
+    forEachStopSignal([&action](int signalNumber) { sigaddset(&action.sa_mask, signalNumber); });
+    forEachStopSignal([&action](int signalNumber) {
         // Whoever started the program asked it not to be stopped this way.
         if (!ignoredAtStart(signalNumber)) {
             sigaction(signalNumber, &action, nullptr);
         }
-    }
+    });
     // A console reader that went away must not kill the program before the
     // target file is closed; the failed console writes are simply dropped.
     ignore(SIGPIPE);

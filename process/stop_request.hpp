@@ -6,10 +6,12 @@
 
 namespace meridox {
 
-// Ctrl+C, SIGQUIT, SIGTERM and SIGHUP set a stop request; the program then
-// ends at the next console operation, as at its normal end, with nothing more
-// shown. A signal that is ignored at the start (nohup, a background job) stays
-// ignored. A file-size limit is ignored too, so that it fails the write.
+// Ctrl+C, SIGQUIT, SIGTERM, SIGHUP and every other signal from outside whose
+// default action ends the process (SIGUSR1, SIGALRM, the real-time signals,
+// ...) set a stop request; the program then ends at the next console
+// operation, as at its normal end, with nothing more shown. A signal that is ignored at the start
+// (nohup, a background job) stays ignored. A file-size limit is ignored too, so that it fails the
+// write.
 void installStopHandlers();
 [[nodiscard]] bool stopRequested() noexcept;
 // Exit status that the stop asks for: 128 + signal number, or the one given to requestStop.

@@ -64,6 +64,10 @@ HeaderRecognition recogniseHeaderLine(const Text& lineText)
         result.message = "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
         return result;
     }
+    if (holdsControlByte(result.ownCall) || holdsControlByte(result.ownLocator)) {
+        result.message = "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
+        return result;
+    }
     result.recognised = true;
     return result;
 }

@@ -352,18 +352,23 @@ TEST_F(ConsoleOnPipes, AskLineTakesOneLineAtATime)
     EXPECT_EQ(transcript(), "? a\n? b\n? \n");
 }
 
-TEST_F(ConsoleOnPipes, AskLineCollectsAtMost255Characters)
+// A typed name is never cut: the name check sees it whole.
+TEST_F(ConsoleOnPipes, AskLineTakesTheWholeAnswer)
 {
     reopen(80);
     type(std::string(256, 'a') + "\r");
-    EXPECT_EQ(console().askLine(""), Text(255, 'a'));
+    EXPECT_EQ(console().askLine(""), Text(256, 'a'));
     const std::string shown = transcript();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'a'), 255);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'a'), 256);
 
-    type(std::string(256, 'a') +
+    type(std::string(5000, 'a') +
          "\x7f"
          "b\r");
-    EXPECT_EQ(console().askLine(""), Text(254, 'a') + "b");
+    EXPECT_EQ(console().askLine(""), Text(4999, 'a') + "b");
+
+    // Only a paste beyond the longest text is bounded.
+    type(std::string(maxTextLength + 10, 'c') + "\r");
+    EXPECT_EQ(console().askLine(""), Text(maxTextLength, 'c'));
 }
 
 TEST_F(ConsoleOnPipes, PromptRunsOverTheLineEnd)

@@ -25,6 +25,7 @@ struct Conversion {
     std::string transcript;  // what follows the scoring-group answer
     std::string target;
     int exitStatus;
+    bool targetExists;
 };
 
 Conversion convert(const std::string& source)
@@ -35,7 +36,7 @@ Conversion convert(const std::string& source)
     const std::string answer = "\n? \n";
     const auto at = run.output.find(answer);
     return {at == std::string::npos ? run.output : run.output.substr(at + answer.size()),
-            readFile(dir.file("b.dat")), run.exitStatus};
+            readFile(dir.file("b.dat")), run.exitStatus, testing::fileExists(dir.file("b.dat"))};
 }
 
 // The end of a conversion: its end line, its summary, the end of the program.
@@ -76,12 +77,22 @@ TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
         << run.output;
 }
 
-TEST(ConversionSession, LogWithoutHeaderGivesAnEmptyTargetAndFive)
+// Nothing converted is said, and no empty target is left behind.
+TEST(ConversionSession, LogWithoutHeaderSaysSoAndLeavesNoTarget)
 {
-    const auto result = convert(contactLine + "\r\n" + contactLine + "\r\n");
-    EXPECT_EQ(result.target, "");
-    EXPECT_EQ(result.transcript, endLines(0, 0));
-    EXPECT_EQ(result.exitStatus, 5);
+    const std::string noHeader =
+        "Datei a.log zu Ende\n"
+        "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+        "0 Datensätze geschrieben, 1 Fehlermeldung\n"
+        "\nEnde des Programms\n";
+    for (const std::string& source : {std::string(), std::string("\r\n\n   \r\n"),
+                                      contactLine + "\r\n" + contactLine + "\r\n"}) {
+        SCOPED_TRACE(source);
+        const auto result = convert(source);
+        EXPECT_FALSE(result.targetExists);
+        EXPECT_EQ(result.transcript, noHeader);
+        EXPECT_EQ(result.exitStatus, 5);
+    }
 }
 
 TEST(ConversionSession, HeaderRepeatedOnEveryPageGivesOneTargetHeader)
@@ -105,8 +116,13 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
         {"indented", "     " + contactLine, contactLine, contactRecord},
         {"dotted time", "02.09.1995   14.00   QQ1ABC         52001     55001     JO40XP      325",
          "02.09.1995   14.00   QQ1ABC         52001     55001     JO40XP      325", contactRecord},
-        {"TABs", "02.09.1995\t14:00\tQQ1ABC\t52001\t55001\tJO40XP\t325",
-         "02.09.199514:00QQ1ABC5200155001JO40XP325", "Fehler: keinen Locator gefunden"},
+        // As unexpand -a writes it: TABs up to the columns of the blank form.
+        {"TABs", "02.09.1995   14:00   QQ1ABC\t    52001     55001\tJO40XP\t    325", contactLine,
+         contactRecord},
+        {"TABs and blanks before tab stops",
+         "\t  02.09.1995 \t14:00   QQ1ABC\t52001\t55001\tJO40XP\t325",
+         "02.09.1995    14:00   QQ1ABC  52001   55001   JO40XP  325",
+         "Fehler: keinen Locator gefunden"},
         {"distance 325.5",
          "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
          "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325.5",
@@ -138,12 +154,31 @@ TEST(ConversionSession, LastLineWithoutLineEndIsConverted)
     EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines(1, 0));
 }
 
+// The DOS end mark ends the log; text that it hides is said, and the run
+// does not count as complete.
 TEST(ConversionSession, CtrlZEndsTheSource)
 {
-    const auto result =
-        convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + contactLine + "\r\n");
-    EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
-    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines(1, 0));
+    const std::string hidden = "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen\n";
+    struct Case {
+        const char* what;
+        std::string tail;  // what follows the end mark
+        bool hides;
+    };
+    const Case cases[] = {
+        {"nothing", "", false},
+        {"further end marks and blank space", "\x1a\x1a \t\r\n\n\x1a", false},
+        {"a second day", headerLine + "\r\n" + contactLine + "\r\n", true},
+        {"blank space, then one character", "\r\n\t x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + c.tail);
+        EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
+        EXPECT_EQ(result.transcript,
+                  contactLine + "\n" + contactRecord + "\n" + (c.hides ? hidden : "") +
+                      endLines(1, c.hides ? 1 : 0));
+        EXPECT_EQ(result.exitStatus, c.hides ? 4 : 0);
+    }
 }
 
 TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)

@@ -302,10 +302,10 @@ TEST(FaultSession, ControlBytesFromTheLogReachTheScreenAsGlyphs)
                          "E"))
         << run.output;
     EXPECT_EQ(run.output.find_first_of(std::string("\x1b\a\x0f\r", 4)), std::string::npos);
-    // The file keeps the log's bytes.
-    EXPECT_TRUE(contains(readFile(dir.file("b.dat")),
-                         ";QQ1\x1b[2J\a\x9b\x0f"
-                         "E;"));
+    // The data file gets no control byte: the contact is refused, and said so.
+    EXPECT_TRUE(contains(run.output, "\nFehler: Feld mit Steuerzeichen, QSO nicht übernommen\n"))
+        << run.output;
+    EXPECT_EQ(readFile(dir.file("b.dat")).find("QQ1"), std::string::npos);
 }
 
 TEST(FaultSession, LogAtTheItemLimitConvertsWhollyInLittleMemory)

@@ -231,7 +231,7 @@ TEST_F(FileNamesTest, NamesThatCannotBeTakenWholeAreRefused)
     fs::create_directory(deep);
     const Text deepName = deep + "/" + std::string(NAME_MAX - 4, 't') + ".dat";
     EXPECT_TRUE(isWholeName(deepName));
-    ::close(openByName(deepName, OpenMode::writing));
+    ::close(openByName(deepName, OpenMode::writing).fd);
     EXPECT_TRUE(fs::is_regular_file(std::string(deepName)));
     EXPECT_EQ(entries(), std::vector<std::string>{std::string(200, 'd')});
 }
@@ -245,15 +245,15 @@ TEST_F(FileNamesTest, ExistingLogIsNoTarget)
         EXPECT_EQ(failureOf([&] { (void)openByName(pathOf(name), OpenMode::writing); }),
                   raised(FailureKind::keptIntact));
         EXPECT_EQ(contents(name), "log\r\n");
-        EXPECT_NO_THROW(::close(openByName(pathOf(name), OpenMode::reading)));
+        EXPECT_NO_THROW(::close(openByName(pathOf(name), OpenMode::reading).fd));
     }
     // Typed in other case, it is still the existing log.
     EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
               raised(FailureKind::keptIntact));
-    ::close(openByName(pathOf("new.log"), OpenMode::writing));
+    ::close(openByName(pathOf("new.log"), OpenMode::writing).fd);
     EXPECT_EQ(contents("new.log"), "");
     writeFile("keep.dat", "data\r\n");
-    ::close(openByName(pathOf("keep.dat"), OpenMode::writing));
+    ::close(openByName(pathOf("keep.dat"), OpenMode::writing).fd);
     EXPECT_EQ(contents("keep.dat"), "data\r\n");
 }
 

@@ -11,6 +11,7 @@ constexpr const char* noCall = "Fehler: Mein Rufzeichen nicht gefunden";
 constexpr const char* noLocator = "Fehler: keinen eigenen Locator gefunden";
 constexpr const char* noScoringGroup = "Fehler: keine Wertungsgruppe gefunden";
 constexpr const char* brokenHeader = "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
+constexpr const char* controlHeader = "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
 
 struct HeaderCase {
     const char* name;
@@ -120,6 +121,23 @@ TEST(HeaderRecognition, RefusesACallOrLocatorThatWouldBreakTheTargetHeader)
          "JN\n58T", brokenHeader},
         {"a missing fact is reported first", "Rufzeichen: QQ0;QQ/P       Locator: JN58TD", false,
          "QQ0;QQ/P", "JN58TD", noScoringGroup},
+    });
+}
+
+// Nor a byte that the data file's reader would take for something else.
+TEST(HeaderRecognition, RefusesACallOrLocatorWithAControlByte)
+{
+    expectHeaderCases({
+        {"NUL in the call", Text("Rufzeichen: QQ0") + '\0' + "QQ/P      Locator: JN58TD  Gruppe: 1",
+         false, Text("QQ0") + '\0' + "QQ/P", "JN58TD", controlHeader},
+        {"TAB in the locator (quoted item)",
+         "Rufzeichen: QQ0QQQ/P       Locator: JN\t8TD   Wertungsgruppe: 1", false, "QQ0QQQ/P",
+         "JN\t8TD", controlHeader},
+        {"DEL in the call", "Rufzeichen: QQ0\x7fQQ/P       Locator: JN58TD   Wertungsgruppe: 1",
+         false, "QQ0\x7fQQ/P", "JN58TD", controlHeader},
+        {"code page 437 letters are no control bytes",
+         "Rufzeichen: QQ0\x8eQQ/P       Locator: JN58TD   Wertungsgruppe: 1", true, "QQ0\x8eQQ/P",
+         "JN58TD", ""},
     });
 }
 

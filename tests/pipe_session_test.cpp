@@ -323,7 +323,10 @@ TEST(PipeSession, EmptySourceLeavesAnExistingTargetAndEndsWithFive)
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 5);
     const std::string tail =
-        "? \nDatei a.log zu Ende\n0 Datensätze geschrieben, 0 Fehlermeldungen\n" + theEnd;
+        "? \nDatei a.log zu Ende\n"
+        "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+        "0 Datensätze geschrieben, 1 Fehlermeldung\n" +
+        theEnd;
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "old contents\r\n");
 }

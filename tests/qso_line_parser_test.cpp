@@ -149,7 +149,7 @@ TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
 {
     const Text date = "19950902";
     expectContactLines({
-        {"TAB-separated columns arrive pulled together",
+        {"columns run together without blanks",
          "02.09.199514:00QQ1ABC5200155001JO40XP325",
          {date, "1400", "QQ1ABC5200155", "01J", "0", "32", "325"},
          noLocator},

@@ -120,5 +120,55 @@ TEST(QsoRecord, RefusesAContactWithAFieldThatWouldBreakTheRecord)
     }
 }
 
+TEST(HoldsControlByte, EveryByteBelowThirtyTwoAndDel)
+{
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const bool control = code < 32 || code == 127;
+        EXPECT_EQ(isControlByte(static_cast<char>(code)), control);
+        EXPECT_EQ(holdsControlByte("QQ" + Text(1, static_cast<char>(code)) + "1ABC"), control);
+    }
+    EXPECT_FALSE(holdsControlByte(""));
+    EXPECT_FALSE(holdsControlByte("M\x81nchen \xdb"));
+}
+
+// A control byte in any field keeps the record out; ";" or a line end in
+// the same record is still told as such.
+TEST(QsoRecord, RefusesAContactWithAControlByteInAField)
+{
+    struct Spoiler {
+        const char* field;
+        FieldText QsoFields::*member;
+        Text value;
+        RecordFault fault;
+    };
+    const std::vector<Spoiler> spoilers = {
+        {"NUL in the date", &QsoFields::qsoDate,
+         Text("1995\0"
+              "902",
+              8),
+         RecordFault::controlByte},
+        {"TAB in the time", &QsoFields::qsoTime, "14\t0", RecordFault::controlByte},
+        {"Ctrl-Z in the call", &QsoFields::contactCall,
+         "QQ1\x1a"
+         "ABC",
+         RecordFault::controlByte},
+        {"ESC in the report", &QsoFields::reportSent, "\x1b[", RecordFault::controlByte},
+        {"DEL in the locator", &QsoFields::contactLocator, "JO40X\x7f", RecordFault::controlByte},
+        {"TAB and a semicolon", &QsoFields::contactCall, "Q\tQ;1", RecordFault::broken},
+    };
+    for (const Spoiler& spoiler : spoilers) {
+        SCOPED_TRACE(spoiler.field);
+        QsoFields fields = sampleFields1();
+        fields.*spoiler.member = FieldText(std::string_view(spoiler.value));
+        RecordLine record;
+        EXPECT_FALSE(formatQsoRecord(fields, record));
+        EXPECT_EQ(recordFault(record.view()), spoiler.fault);
+    }
+    RecordLine record;
+    ASSERT_TRUE(formatQsoRecord(sampleFields1(), record));
+    EXPECT_EQ(recordFault(record.view()), RecordFault::none);
+}
+
 }  // namespace
 }  // namespace meridox

@@ -264,14 +264,15 @@ TEST(SafeRunSession, SourceWithoutHeaderLeavesTheTargetAndEndsWithFive)
     EXPECT_EQ(countOf(run.output, "Fehler: Mein Rufzeichen nicht gefunden\n"), 3U) << run.output;
     EXPECT_TRUE(endsWith(run.output,
                          "Datei notes.txt zu Ende\n"
-                         "0 Datensätze geschrieben, 3 Fehlermeldungen\n" +
-                             theEnd));
+                         "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+                         "0 Datensätze geschrieben, 4 Fehlermeldungen\n" +
+                             theEnd))
+        << run.output;
     EXPECT_EQ(readFile(dir.file("b.dat")), sampleTarget);
 
-    // A new target is created and stays empty.
+    // A new target is not left behind.
     EXPECT_EQ(runProgram({"notes.txt", "new.dat"}, "\nC\n", dir.path()).exitStatus, 5);
-    EXPECT_TRUE(fileExists(dir.file("new.dat")));
-    EXPECT_EQ(readFile(dir.file("new.dat")), "");
+    EXPECT_FALSE(fileExists(dir.file("new.dat")));
 }
 
 // JO5OSO (letter O for zero) after an IN98FD contact; a rejected own locator.
@@ -342,8 +343,9 @@ TEST(SafeRunSession, RefusedRecordWithARejectedLocatorGivesOneLine)
     EXPECT_EQ(readFile(dir.file("b.dat")), targetHeader);
 }
 
-// One remark line that starts with a double quote swallows the rest of the log.
-TEST(SafeRunSession, QuotedItemAcrossLinesIsReported)
+// One remark line that starts with a double quote swallows the rest of the
+// log: said as what it is, and the log counts as not read to its end.
+TEST(SafeRunSession, UnclosedQuoteIsReported)
 {
     const TempDirectory dir;
     const std::string cut = "07.09.1996   14:12";
@@ -351,8 +353,9 @@ TEST(SafeRunSession, QuotedItemAcrossLinesIsReported)
     log.insert(log.find(cut), "\"Bemerkung: Regen\r\n");
     writeFile(dir.file("a.log"), log);
     const auto run = runProgram({"a.log", "b.dat"}, "\nC\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 0);
-    const std::string message = "Fehler: Zeilen bis zum schließenden \" als ein Eintrag gelesen\n";
+    EXPECT_EQ(run.exitStatus, 4);
+    const std::string message =
+        "Fehler: schließendes \" fehlt, Rest der Datei als ein Eintrag gelesen\n";
     EXPECT_EQ(countOf(run.output, message), 1U) << run.output;
     // Reported right after the last record before it.
     EXPECT_NE(run.output.find(";JO54VC;663;1;;;;\n" + message), std::string::npos) << run.output;

@@ -77,7 +77,7 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         {"five CR LF lines", "a\r\nb\r\nc\r\nd\r\ne\r\n", {"a", "b", "c", "d", "e"}},
         {"last line without line end", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d", "e"}},
         {"comma splits", "02.09.1995,14:00\r\n", {"02.09.1995", "14:00"}},
-        {"TAB dropped", "QQ1ABC\tJO40XP\r\n", {"QQ1ABCJO40XP"}},
+        {"TAB up to the next tab stop", "QQ1ABC\tJO40XP\r\n", {"QQ1ABC  JO40XP"}},
         {"other control bytes kept",
          "a\x01"
          "b\x7f\r\nc",
@@ -103,7 +103,7 @@ TEST_F(SourceFileTest, ItemsOfSmallFiles)
         {"LF lines as CR LF lines", "a\n\nb, c\n", {"a", "", "b", "c"}},
         {"CR, LF CR, CR CR LF", "a\rb\n\rc\r\r\n", {"a", "b", "", "c", ""}},
         {"LF inside a quoted item stays", "\"a\nb\"\nc\n", {"a\nb", "c"}},
-        {"TAB still dropped before LF", "a\tb\t\nc", {"ab", "c"}},
+        {"TABs before LF", "a\tb\t\nc", {"a       b       ", "c"}},
         {"lone CR ends the item", "a\rb", {"a", "b"}},
         {"comma before the line end", "a,\r\nb", {"a", "", "b"}},
         {"quote inside a plain item", "ab\"c\r\n", {"ab\"c"}},
@@ -169,9 +169,21 @@ TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
         std::vector<Text> items;
     };
     const std::vector<Case> cases = {
-        {"   ab\r\n", {"ab"}},    {"\"ab\"   \r\n", {"ab"}}, {"a\tb\r\n", {"ab"}},
-        {"abcdef\r", {"abcdef"}}, {"   abc\n", {"abc"}},     {"a\tbc\n", {"abc"}},
-        {"\"ab\"  \n", {"ab"}},   {"abcdef\n", {"abcdef"}},  {"ab\ncd\r\n", {"ab", "cd"}},
+        {"   ab\r\n", {"ab"}},
+        {"\"ab\"   \r\n", {"ab"}},
+        {"a\tb\r\n", {"a       b"}},
+        {"abcdef\r", {"abcdef"}},
+        {"   abc\n", {"abc"}},
+        {"a\tbc\n", {"a       bc"}},
+        // TABs at the start are skipped like blanks, but still count columns.
+        {" \t x\tyz\n", {"x      yz"}},
+        {"1234567\tx\t\r\n", {"1234567 x       "}},
+        // Items after a comma or a quoted item go on counting on their line.
+        {"ab,\tc\td\r\n", {"ab", "c       d"}},
+        {"\"q\tq\"\tz\tw\n", {"q\tq", "z       w"}},
+        {"\"ab\"  \n", {"ab"}},
+        {"abcdef\n", {"abcdef"}},
+        {"ab\ncd\r\n", {"ab", "cd"}},
     };
     constexpr std::size_t lineCount = 80000;
     for (const Case& c : cases) {
@@ -217,6 +229,158 @@ TEST_F(SourceFileTest, QuotedItemAcrossLineEndsIsFlagged)
     const ReadResult read = source.readItem();
     EXPECT_EQ(read.kind, Kind::tooLong);
     EXPECT_FALSE(read.spannedLines);
+}
+
+// The read buffer ends at every offset of a line with TABs: inside the run
+// before a TAB, on the TAB, between CR and LF, inside a quoted item.
+TEST_F(SourceFileTest, TabStopsWhereverTheBufferEnds)
+{
+    constexpr std::size_t bufferSize = std::size_t{64} * 1024;
+    struct Case {
+        std::string line;
+        std::vector<Text> items;
+    };
+    const std::vector<Case> cases = {
+        {"ab\tc\td\r\n", {"ab      c       d"}},     {" \t\tx\tyz\n", {"x       yz"}},
+        {"1234567\t8\r\n", {"1234567 8"}},           {"ab,\tc\r\n", {"ab", "c"}},
+        {"\"a\tb\"\tc\td\n", {"a\tb", "c       d"}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t into = 0; into <= c.line.size(); ++into) {
+            SCOPED_TRACE(c.line + " cut after " + std::to_string(into));
+            // Lines of 100 bytes and one shorter, so that the line starts
+            // `into` bytes before the end of the first buffer.
+            const std::size_t fillerSize = bufferSize - into;
+            const std::string fillerLine = std::string(98, 'f') + "\r\n";
+            std::string content;
+            std::vector<Text> items;
+            for (std::size_t k = 0; k < fillerSize / fillerLine.size(); ++k) {
+                content += fillerLine;
+                items.emplace_back(98, 'f');
+            }
+            const std::size_t rest = fillerSize % fillerLine.size();
+            if (rest == 1) {
+                content += "\n";
+                items.emplace_back();
+            } else if (rest > 1) {
+                content += std::string(rest - 2, 'g') + "\r\n";
+                items.emplace_back(rest - 2, 'g');
+            }
+            content += c.line + c.line;
+            items.insert(items.end(), c.items.begin(), c.items.end());
+            items.insert(items.end(), c.items.begin(), c.items.end());
+            const Reading reading = readAll(content);
+            EXPECT_EQ(reading.end, Kind::endOfSource);
+            EXPECT_EQ(reading.items, items);
+        }
+    }
+}
+
+// The longest item counts the blanks that its TABs stand for.
+TEST_F(SourceFileTest, BlanksOfTabsCountTowardsTheLongestItem)
+{
+    const std::string fits = std::string(maxTextLength - 10, 'x') + "\t" + std::string(6, 'y');
+    const std::string tooLong = std::string(maxTextLength - 6, 'x') + "\ty";
+    SourceFile source;
+    source.open(fileWith(fits + "\r\n" + tooLong + "\r\nnext\r\n"));
+    const ReadResult first = source.readItem();
+    ASSERT_EQ(first.kind, Kind::item);
+    EXPECT_EQ(first.item.size(), maxTextLength);
+    EXPECT_EQ(first.item.substr(maxTextLength - 10, 4), "    ");
+    EXPECT_EQ(source.readItem().kind, Kind::tooLong);
+    EXPECT_EQ(source.readItem().item, "next");
+}
+
+// Why the source ended: only text behind the end mark counts as hidden.
+TEST_F(SourceFileTest, EndMarkTailIsTold)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        SourceEnd end;
+    };
+    const std::vector<Case> cases = {
+        {"end of the file", "a\r\n", SourceEnd::fileEnd},
+        {"end mark alone", "a\r\n\x1a", SourceEnd::endMark},
+        {"end mark and blank space", "a\r\n\x1a\x1a \t\r\n\n\x1a  ", SourceEnd::endMark},
+        {"end mark after blanks and TABs", "a\r\n \t\x1a\r\n", SourceEnd::endMark},
+        {"end mark inside an item", "a\x1a\r\n", SourceEnd::endMark},
+        {"text after the end mark", "a\r\n\x1a\r\nb\r\n", SourceEnd::textAfterEndMark},
+        {"text after many end marks", "a\x1a" + std::string(100000, '\x1a') + "b",
+         SourceEnd::textAfterEndMark},
+        {"a NUL after the end mark", std::string("a\r\n\x1a\0", 5), SourceEnd::textAfterEndMark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFile source;
+        source.open(fileWith(c.content));
+        const ReadResult first = source.readItem();
+        EXPECT_EQ(first.item, "a");
+        const ReadResult end = source.readItem();
+        EXPECT_EQ(end.kind, Kind::endOfSource);
+        EXPECT_EQ(end.end, c.end);
+        // Ended for good: the text behind the mark is never read.
+        const ReadResult again = source.readItem();
+        EXPECT_EQ(again.kind, Kind::endOfSource);
+        EXPECT_EQ(again.end, c.end);
+    }
+}
+
+TEST_F(SourceFileTest, QuotedItemWithoutItsClosingQuoteIsTold)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        bool spanned;
+        bool unclosed;
+    };
+    const std::vector<Case> cases = {
+        {"closed across lines", "\"a\r\nb\"\r\nc\r\n", true, false},
+        {"unclosed across lines", "\"a\r\nb\r\nc\r\n", true, true},
+        {"unclosed on the last line", "a\r\n\"b", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFile source;
+        source.open(fileWith(c.content));
+        bool spanned = false;
+        bool unclosed = false;
+        for (ReadResult read = source.readItem(); read.kind == Kind::item;
+             read = source.readItem()) {
+            spanned = spanned || read.spannedLines;
+            unclosed = unclosed || read.unclosed;
+        }
+        EXPECT_EQ(spanned, c.spanned);
+        EXPECT_EQ(unclosed, c.unclosed);
+    }
+}
+
+// UTF-16 text gives no item at all, whatever it holds.
+TEST_F(SourceFileTest, Utf16TextEndsAtOnce)
+{
+    const std::string littleEndian("R\0u\0f\0:\0 \0Q\0\r\0\n\0", 16);
+    const std::string bigEndian("\0R\0u\0f\0:\0 \0Q\0\r\0\n", 16);
+    struct Case {
+        const char* what;
+        std::string content;
+        Utf16Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"little endian with mark", "\xff\xfe" + littleEndian, Utf16Kind::littleEndian},
+        {"little endian", littleEndian, Utf16Kind::littleEndian},
+        {"big endian with mark", "\xfe\xff" + bigEndian, Utf16Kind::bigEndian},
+        {"big endian", bigEndian, Utf16Kind::bigEndian},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFile source;
+        source.open(fileWith(c.content));
+        const ReadResult read = source.readItem();
+        EXPECT_EQ(read.kind, Kind::endOfSource);
+        EXPECT_EQ(read.end, SourceEnd::utf16);
+        EXPECT_EQ(source.utf16Kind(), c.kind);
+        EXPECT_EQ(source.readItem().end, SourceEnd::utf16);
+    }
 }
 
 TEST_F(SourceFileTest, ReadErrorCarriesItsErrnoThenTheFileEnds)

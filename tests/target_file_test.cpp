@@ -1,7 +1,10 @@
 #include "files/target_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -132,6 +135,70 @@ TEST_F(TargetFileTest, FileNumberStates)
     target.close();
     EXPECT_FALSE(target.isOpen());
     EXPECT_THROW(target.writeLine("x"), std::logic_error);
+}
+
+// Only a file that this run created goes again, and only while its name
+// still leads to it.
+TEST_F(TargetFileTest, RemoveIfCreatedTakesOnlyTheOwnNewFile)
+{
+    {
+        TargetFile target;
+        target.open(name_);
+        target.removeIfCreated();
+        EXPECT_FALSE(testing::fileExists(name_));
+    }
+    std::ofstream(name_, std::ios::binary) << "old contents\r\n";
+    {
+        TargetFile target;
+        target.open(name_);
+        target.removeIfCreated();
+        EXPECT_EQ(contents(), "old contents\r\n");
+    }
+    // Created through a link whose file did not exist: the file goes, the link stays.
+    const std::string linked = directory_ + "/made.dat";
+    std::filesystem::create_symlink("made.dat", directory_ + "/link.dat");
+    {
+        TargetFile target;
+        target.open(directory_ + "/link.dat");
+        EXPECT_TRUE(testing::fileExists(linked));
+        target.removeIfCreated();
+        EXPECT_FALSE(testing::fileExists(linked));
+    }
+    // Replaced under its name by another file: that one stays.
+    {
+        TargetFile target;
+        target.open(name_ + ".new");
+        std::filesystem::remove(name_ + ".new");
+        std::ofstream(name_ + ".new", std::ios::binary) << "other\r\n";
+        target.removeIfCreated();
+        EXPECT_TRUE(testing::fileExists(name_ + ".new"));
+    }
+}
+
+// Both kinds of lock held on the same file by another open refuse it.
+TEST_F(TargetFileTest, EitherKindOfLockRefusesTheFile)
+{
+    std::ofstream(name_, std::ios::binary) << "held\r\n";
+    for (const bool recordLock : {false, true}) {
+        SCOPED_TRACE(recordLock ? "open file description lock" : "flock");
+        const int holder = ::open(name_.c_str(), O_RDWR);
+        ASSERT_GE(holder, 0);
+        if (recordLock) {
+            struct flock record {};
+            record.l_type = F_WRLCK;
+            record.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &record), 0);
+        } else {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        TargetFile target;
+        EXPECT_EQ(testing::failureOf([&] { target.open(name_); }),
+                  testing::raised(FailureKind::locked, EWOULDBLOCK));
+        EXPECT_FALSE(target.isOpen());
+        ::close(holder);
+        EXPECT_NO_THROW(target.open(name_));
+    }
+    EXPECT_EQ(contents(), "held\r\n");
 }
 
 }  // namespace

@@ -12,4 +12,14 @@ bool breaksRecord(const Text& field)
     return false;
 }
 
+bool holdsControlByte(const Text& field)
+{
+    for (const char c : field) {
+        if (isControlByte(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace meridox

@@ -8,4 +8,13 @@ namespace meridox {
 // line, so a field holding one of them must never reach the file.
 [[nodiscard]] bool breaksRecord(const Text& field);
 
+// A control byte (below 32, or 127) has no place in a field of the data file:
+// the program reading it would take it for something else, or show nothing.
+[[nodiscard]] constexpr bool isControlByte(char c) noexcept
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code < 32 || code == 127;
+}
+[[nodiscard]] bool holdsControlByte(const Text& field);
+
 }  // namespace meridox

@@ -1,25 +1,30 @@
 #include "writer/qso_record.hpp"
 
+#include "text/record_fields.hpp"
+
 namespace meridox {
 
 namespace {
 
 constexpr int recordSeparators = 14;
 
-// A field breaks the record when it holds ";", CR or LF; the record then
-// holds more than its own separators, or a line end.
-bool recordBroken(std::string_view record)
+}  // namespace
+
+RecordFault recordFault(std::string_view record)
 {
     int separators = 0;
     int lineEnds = 0;
+    int controls = 0;
     for (const char c : record) {
         separators += c == ';' ? 1 : 0;
         lineEnds += c == '\r' || c == '\n' ? 1 : 0;
+        controls += isControlByte(c) ? 1 : 0;
     }
-    return separators != recordSeparators || lineEnds != 0;
+    if (separators != recordSeparators || lineEnds != 0) {
+        return RecordFault::broken;
+    }
+    return controls != 0 ? RecordFault::controlByte : RecordFault::none;
 }
-
-}  // namespace
 
 bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
 {
@@ -46,7 +51,7 @@ bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
     put(fields.distanceText, 1);
     put(fields.bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
-    return !recordBroken(record.view());
+    return recordFault(record.view()) == RecordFault::none;
 }
 
 }  // namespace meridox

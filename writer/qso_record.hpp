@@ -16,9 +16,14 @@ struct RecordLine {
     [[nodiscard]] std::string_view view() const noexcept { return {bytes, size}; }
 };
 
+// What keeps a record line out of the target: a field that holds ";", CR
+// or LF (broken: the target has no quoting, so it would break the file), or
+// one that holds any other control byte.
+enum class RecordFault { none, broken, controlByte };
+[[nodiscard]] RecordFault recordFault(std::string_view record);
+
 // The 15-field record line of a contact, without its line end, into record.
-// False when a field holds ";", CR or LF: the target has no quoting, so such
-// a record would break the file and must not be written.
+// False when recordFault finds a fault: such a record must not be written.
 [[nodiscard]] bool formatQsoRecord(const QsoFields& fields, RecordLine& record);
 
 }  // namespace meridox

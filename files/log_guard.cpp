@@ -1,0 +1,95 @@
+#include "files/log_guard.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "text/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool resolvesToLogName(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    return resolved != nullptr && isLogName(resolved.get());
+}
+
+// Whether a .log entry of directory is the file described by target.
+bool directoryHoldsItAsLog(const std::string& directory, const struct stat& target)
+{
+    DIR* const stream = ::opendir(directory.c_str());
+    if (stream == nullptr) {
+        return false;
+    }
+    bool found = false;
+    std::string entryPath;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string entryName = entry->d_name;
+        if (!isLogName(entryName)) {
+            continue;
+        }
+        entryPath = directory;
+        entryPath += '/';
+        entryPath += entryName;
+        struct stat status {};
+        if (::stat(entryPath.c_str(), &status) == 0 && sameFile(status, target)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(stream);
+    return found;
+}
+
+}  // namespace
+
+bool isLogName(const std::string& path)
+{
+    constexpr std::string_view extension = ".log";
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    return upperCase(Text(path.substr(path.size() - extension.size()))) == ".LOG";
+}
+
+std::string parentOf(const std::string& path)
+{
+    std::size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/') {
+        --end;
+    }
+    const std::size_t slash = path.rfind('/', end - 1);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isLogUnderAnotherName(int fd, const std::string& path, const std::string& otherDirectory)
+{
+    struct stat target {};
+    if (::fstat(fd, &target) != 0) {
+        return false;
+    }
+    if (resolvesToLogName(path)) {
+        return true;
+    }
+    if (directoryHoldsItAsLog(parentOf(path), target)) {
+        return true;
+    }
+    return !otherDirectory.empty() && directoryHoldsItAsLog(otherDirectory, target);
+}
+
+}  // namespace meridox

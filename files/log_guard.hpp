@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace meridox {
+
+// A name that ends in .log, in any case, is a source log.
+[[nodiscard]] bool isLogName(const std::string& path);
+
+// Whether the open file fd, reached by path, is a source log under another
+// name: path leads through symbolic links to a name that ends in .log, or
+// the file is the same (device and inode) as a .log entry of path's own
+// directory or of otherDirectory (empty: none).
+[[nodiscard]] bool isLogUnderAnotherName(int fd, const std::string& path,
+                                         const std::string& otherDirectory);
+
+// The directory a path names its last part in: "." for a bare name.
+[[nodiscard]] std::string parentOf(const std::string& path);
+
+}  // namespace meridox

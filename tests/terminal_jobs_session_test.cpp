@@ -1,0 +1,227 @@
+// The real program as a job of an interactive shell in a real terminal
+// (tmux): a stopped conversion ended with kill %1 or run on with bg (bash,
+// whose job control the user has), and the terminal that every signal and
+// a vanished screen leave behind (sh, which leaves the settings alone, so
+// that what stty reads afterwards is what the program left).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "support/program_runner.hpp"
+#include "support/tmux_session.hpp"
+
+namespace meridox {
+namespace {
+
+using testing::fileExists;
+using testing::readFile;
+using testing::TempDirectory;
+using testing::TmuxSession;
+using testing::writeFile;
+
+const std::string sourceLog =
+    "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n"
+    "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\r\n";
+const std::string targetOf =
+    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
+    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n"
+    "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n";
+
+class TerminalJobs : public ::testing::Test {
+protected:
+    void start(const std::string& shell)
+    {
+        if (!TmuxSession::available()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        writeFile(dir_.file("a.log"), sourceLog);
+        session_ = std::make_unique<TmuxSession>(shell, dir_.path());
+        run("set -m; ulimit -c 0; PS1='P> '");
+        ASSERT_TRUE(session_->waitFor("P> "));
+    }
+    void run(const std::string& command)
+    {
+        session_->type(command);
+        session_->sendKeys("Enter");
+    }
+    // A command whose end shows as [mark] (typed as [m""ark], so that the
+    // echo of the command line does not show it already).
+    bool runAndWait(const std::string& command, const std::string& mark)
+    {
+        run(command + "; echo '[" + mark.substr(0, 1) + "''" + mark.substr(1) + "]'");
+        return session_->waitFor("[" + mark + "]");
+    }
+    [[nodiscard]] termios paneSettings() const
+    {
+        termios settings{};
+        const int fd = ::open(session_->paneTty().c_str(), O_RDONLY | O_NOCTTY);
+        if (fd >= 0) {
+            (void)::tcgetattr(fd, &settings);
+            ::close(fd);
+        }
+        return settings;
+    }
+    [[nodiscard]] bool paneIsRaw() const { return (paneSettings().c_lflag & ICANON) == 0; }
+    // Whether another program could take the target now.
+    [[nodiscard]] bool targetFree(const std::string& name) const
+    {
+        const int fd = ::open(dir_.file(name).c_str(), O_RDWR);
+        if (fd < 0) {
+            return false;
+        }
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return free;
+    }
+    // Starts a conversion of the FIFO f.log into b.dat and stops it with
+    // Ctrl+Z while it waits for the FIFO's lines; returns the FIFO's writing end.
+    int startAndStopAConversion()
+    {
+        if (::mkfifo(dir_.file("f.log").c_str(), 0600) != 0) {
+            return -1;
+        }
+        // Held open, so that the read waits instead of seeing the end.
+        const int writer = ::open(dir_.file("f.log").c_str(), O_RDWR | O_NONBLOCK);
+        run(std::string(MERIDOX_BINARY) + " f.log b.dat");
+        if (!session_->waitFor("Programmende!")) {
+            return writer;
+        }
+        session_->sendKeys("Enter");
+        if (!session_->waitFor("SO/MO")) {
+            return writer;
+        }
+        session_->sendKeys("Enter");
+        // The target is open (and locked) once it exists.
+        if (testing::waitUntil([&] { return fileExists(dir_.file("b.dat")); })) {
+            session_->sendKeys("C-z");
+        }
+        return writer;
+    }
+
+    TempDirectory dir_;
+    std::unique_ptr<TmuxSession> session_;
+};
+
+const char* const bash = "bash --norc --noprofile -i";
+
+TEST_F(TerminalJobs, KillOfAStoppedJobEndsItAndFreesTheTarget)
+{
+    start(bash);
+    const int writer = startAndStopAConversion();
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
+    EXPECT_FALSE(targetFree("b.dat"));
+    run("kill %1");
+    // Ended, and with it the run that created the target: it is gone again.
+    EXPECT_TRUE(testing::waitUntil([&] { return !fileExists(dir_.file("b.dat")); }))
+        << session_->screen();
+    ASSERT_TRUE(runAndWait("jobs -l", "jobs")) << session_->screen();
+    EXPECT_NE(session_->screen().find("Terminated"), std::string::npos) << session_->screen();
+    EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
+    // Nothing was converted, and nothing is left behind or held.
+    EXPECT_FALSE(fileExists(dir_.file("b.dat")));
+    writeFile(dir_.file("b.dat"), "old\r\n");
+    EXPECT_TRUE(targetFree("b.dat"));
+    ::close(writer);
+}
+
+TEST_F(TerminalJobs, BgLetsAStoppedConversionRunOn)
+{
+    start(bash);
+    const int writer = startAndStopAConversion();
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
+    ASSERT_TRUE(runAndWait("bg", "bg")) << session_->screen();
+    // The source's lines come while the job runs in the background.
+    ASSERT_EQ(::write(writer, sourceLog.data(), sourceLog.size()),
+              static_cast<ssize_t>(sourceLog.size()));
+    ::close(writer);
+    ASSERT_TRUE(runAndWait("wait %1; echo \"status $?\"", "waited")) << session_->screen();
+    EXPECT_NE(session_->screen().find("status 0"), std::string::npos) << session_->screen();
+    EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
+    EXPECT_EQ(readFile(dir_.file("b.dat")), targetOf);
+}
+
+TEST_F(TerminalJobs, RawModeComesBackOnlyInTheForeground)
+{
+    start(bash);
+    run(std::string(MERIDOX_BINARY) + " a.log b.dat");
+    ASSERT_TRUE(session_->waitFor("Programmende!"));
+    session_->sendKeys("Enter");
+    ASSERT_TRUE(session_->waitFor("SO/MO"));
+    session_->sendKeys("C-z");
+    ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
+    // In the background it runs on, waiting for the keyboard.
+    ASSERT_TRUE(runAndWait("bg; sleep 1; jobs -l", "jobs")) << session_->screen();
+    EXPECT_NE(session_->screen().find("Running"), std::string::npos) << session_->screen();
+    EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
+    run("fg");
+    ASSERT_TRUE(testing::waitUntil([&] { return paneIsRaw(); })) << session_->screen();
+    session_->type("E");
+    session_->sendKeys("Enter");
+    ASSERT_TRUE(session_->waitFor("Ende des Programms")) << session_->screen();
+    EXPECT_EQ(readFile(dir_.file("b.dat")).substr(0, 31), "ZVDAT;2;Kontest Wertungsgr. E\r\n");
+}
+
+// Every signal that ends the program leaves the terminal as it was before.
+TEST_F(TerminalJobs, EveryFatalSignalGivesTheTerminalBack)
+{
+    start("sh -i");
+    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
+    const std::pair<const char*, int> signals[] = {
+        {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"XCPU", SIGXCPU}, {"RTMIN", SIGRTMIN}, {"SEGV", SIGSEGV},
+        {"ABRT", SIGABRT}, {"TERM", SIGTERM},
+    };
+    for (const auto& [name, number] : signals) {
+        SCOPED_TRACE(name);
+        ::unlink(dir_.file("pid").c_str());
+        run("sh -c 'echo $$ > pid; exec " + std::string(MERIDOX_BINARY) + "'");
+        ASSERT_TRUE(session_->waitFor("Programmende!"));
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return fileExists(dir_.file("pid")) && paneIsRaw(); }));
+        const pid_t pid = std::stoi(readFile(dir_.file("pid")));
+        ASSERT_EQ(::kill(pid, number), 0);
+        // What is typed next must reach the shell, not the program.
+        ASSERT_TRUE(testing::waitUntil([pid] { return ::kill(pid, 0) != 0; }));
+        // Typed at a terminal left raw, the shell would see no line end.
+        const std::string mark = std::string("st") + name;
+        ASSERT_TRUE(runAndWait("echo \"status $?\" > status; stty -g > after.stty", mark))
+            << session_->screen();
+        EXPECT_EQ(readFile(dir_.file("status")), "status " + std::to_string(128 + number) + "\n");
+        EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
+        run("clear");
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return session_->screen().find("Programmende!") == std::string::npos; }));
+    }
+}
+
+// A screen output that has gone (a pipe whose reader ends) ends the wait at
+// the prompt, with the terminal given back, its line and status 6.
+TEST_F(TerminalJobs, ScreenPipeThatClosesEndsTheWait)
+{
+    start("sh -i");
+    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
+    ASSERT_TRUE(runAndWait(
+        "{ " + std::string(MERIDOX_BINARY) + " a.log x.dat; echo $? > status; } | head -c 1; echo",
+        "ended"))
+        << session_->screen();
+    EXPECT_EQ(readFile(dir_.file("status")), "6\n");
+    EXPECT_NE(session_->screen().find("meridox: Standardausgabe: nicht vollst\xc3\xa4ndig"),
+              std::string::npos)
+        << session_->screen();
+    ASSERT_TRUE(runAndWait("stty -g > after.stty", "after"));
+    EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
+    EXPECT_FALSE(fileExists(dir_.file("x.dat")));
+}
+
+}  // namespace
+}  // namespace meridox

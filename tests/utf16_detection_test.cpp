@@ -1,0 +1,51 @@
+#include "text/utf16_detection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace meridox {
+namespace {
+
+// A text of ASCII and Latin-1 characters as UTF-16 in either byte order.
+std::string asUtf16(const std::string& latin1, bool littleEndian)
+{
+    std::string wide;
+    for (const char c : latin1) {
+        wide += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return wide;
+}
+
+TEST(Utf16Detection, Table)
+{
+    const std::string header = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD\r\n";
+    struct Case {
+        const char* what;
+        std::string start;
+        Utf16Kind kind;
+    };
+    const Case cases[] = {
+        {"log in code page 437", header + "M\x81nchen\r\n", Utf16Kind::none},
+        {"empty", "", Utf16Kind::none},
+        {"one byte", "R", Utf16Kind::none},
+        {"little endian mark alone", "\xff\xfe", Utf16Kind::littleEndian},
+        {"big endian mark alone", "\xfe\xff", Utf16Kind::bigEndian},
+        {"little endian with mark", "\xff\xfe" + asUtf16(header, true), Utf16Kind::littleEndian},
+        {"little endian", asUtf16(header, true), Utf16Kind::littleEndian},
+        {"big endian", asUtf16(header, false), Utf16Kind::bigEndian},
+        // A character outside Latin-1 has no NUL: the others still tell.
+        {"little endian with a euro sign",
+         asUtf16("QQ0", true) + "\xac\x20" + asUtf16(header, true), Utf16Kind::littleEndian},
+        {"a single NUL in a text", header + std::string(1, '\0') + header, Utf16Kind::none},
+        {"NULs on both sides", std::string(8, '\0'), Utf16Kind::none},
+        {"few NULs in every other place", std::string("a\0bcdefghijklmnop", 17), Utf16Kind::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(detectUtf16(c.start), c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace meridox {
+
+enum class Utf16Kind { none, littleEndian, bigEndian };
+
+// Whether the start of a file is UTF-16 text: a byte order mark, or the NUL
+// bytes that every character of plain ASCII leaves in every other place.
+// Text in a single-byte code page never holds a NUL there.
+[[nodiscard]] Utf16Kind detectUtf16(std::string_view fileStart) noexcept;
+
+}  // namespace meridox
