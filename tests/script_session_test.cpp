@@ -477,6 +477,9 @@ TEST(ScriptSession, FailuresNameTheirFileAndCause)
     const TempDirectory dir;
     writeFile(dir.file("07099601.log"), sampleLog);
     writeFile(dir.file("notes.txt"), "Einkaufsliste\r\n");
+    writeFile(dir.file("u16.log"), std::string("\xff\xfeR\0u\0f\0", 8));
+    writeFile(dir.file("two.log"), sampleLog + "\x1a" + sampleLog);
+    writeFile(dir.file("quote.log"), sampleLog + "\"remark\r\n" + sampleLog);
     ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
     // Another run writing locked.dat holds its lock.
     writeFile(dir.file("locked.dat"), "");
@@ -501,6 +504,15 @@ TEST(ScriptSession, FailuresNameTheirFileAndCause)
         {{"-q", "-g", "C", "notes.txt", "a.dat"},
          5,
          "meridox: notes.txt: keine Kopfzeile gefunden\n"},
+        {{"-q", "-g", "C", "u16.log", "a.dat"},
+         5,
+         "meridox: u16.log: UTF-16-Text, nichts konvertiert\n"},
+        {{"-q", "-g", "C", "two.log", "a.dat"},
+         4,
+         "meridox: two.log: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen\n"},
+        {{"-q", "-g", "C", "quote.log", "a.dat"},
+         4,
+         "meridox: quote.log: \" ohne schließendes, Rest der Datei als ein Eintrag gelesen\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
