@@ -174,9 +174,8 @@ TEST(ConversionSession, CtrlZEndsTheSource)
         SCOPED_TRACE(c.what);
         const auto result = convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + c.tail);
         EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
-        EXPECT_EQ(result.transcript,
-                  contactLine + "\n" + contactRecord + "\n" + (c.hides ? hidden : "") +
-                      endLines(1, c.hides ? 1 : 0));
+        EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" +
+                                         (c.hides ? hidden : "") + endLines(1, c.hides ? 1 : 0));
         EXPECT_EQ(result.exitStatus, c.hides ? 4 : 0);
     }
 }
