@@ -143,7 +143,10 @@ private:
     {
         const Verdict verdict = handleFailure(failure, files_, console_, quiet_);
         result_.messagesShown += verdict.messageShown ? 1 : 0;
-        result_.end = verdict.end;
+        // A failure that the run survives must not hide an earlier ending.
+        if (!verdict.goesOn) {
+            result_.end = verdict.end;
+        }
         return verdict.goesOn;
     }
 
