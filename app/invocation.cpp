@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "text/text_operations.hpp"
+
 namespace meridox {
 
 namespace {
@@ -57,13 +59,7 @@ bool isHelpSwitch(const std::string& argument)
 
 bool endsInLog(const std::string& name)
 {
-    constexpr std::string_view extension = ".log";
-    if (name.size() < extension.size()) {
-        return false;
-    }
-    return std::equal(
-        extension.begin(), extension.end(), name.end() - extension.size(),
-        [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
+    return endsInAnyCase(name, ".log");
 }
 
 Invocation parseCommandLine(const std::vector<std::string>& arguments)

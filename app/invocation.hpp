@@ -37,7 +37,8 @@ struct Invocation {
 // Options in any GNU form (-qf, -gC, --group=C, --gr C), also between the
 // names; "--" ends them, so that a name may begin with "-". An unknown
 // option, a missing or bad group letter, or a value given to an option that
-// takes none is a usageError. --help and --version win over the names and the other options.
+// takes none is a usageError. --help and --version win over the names and
+// the other options.
 [[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 // Whether a name ends in .log, in any case.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "app/invocation.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -65,13 +65,7 @@ std::optional<char> scoringGroupForDarcGroup(int darcGroup)
 
 Text withExtension(const Text& name, const Text& extension)
 {
-    const bool present = name.size() >= extension.size() &&
-                         std::equal(extension.begin(), extension.end(),
-                                    name.end() - extension.size(), [](char want, char got) {
-                                        return std::toupper(static_cast<unsigned char>(want)) ==
-                                               std::toupper(static_cast<unsigned char>(got));
-                                    });
-    return present ? name : name + extension;
+    return endsInAnyCase(name, extension) ? name : name + extension;
 }
 
 }  // namespace meridox
