@@ -6,27 +6,22 @@
 
 namespace meridox {
 
-enum class RunMode { dialogue, commandLine, helpOnly };
-
 struct CommandLine {
-    RunMode runMode = RunMode::dialogue;
     Text sourceName;
     Text targetName;
     // Three or more names: targetName then holds all but the first, joined by
     // blanks, for the name check to show.
     bool extraNames = false;
+    Text thirdName;  // the first name too many
 };
 
-// The arguments as the shell split them, in code page 437: none is the
-// dialogue, exactly -h, -? or -H as the only one the help screen, otherwise
-// the first argument names the source and the second the target, each
-// exactly as given.
-[[nodiscard]] CommandLine parseCommandLine(const std::vector<Text>& arguments);
+// The source and target of names that are not all logs, exactly as given:
+// the first names the source, the rest the target.
+[[nodiscard]] CommandLine namesFromCommandLine(const std::vector<Text>& names);
 
-// --help and --version, each only as the one argument, answer at once on
-// standard output, before any key wait or file.
-enum class InfoSwitch { none, help, version };
-[[nodiscard]] InfoSwitch infoSwitch(const std::vector<Text>& arguments);
+// --help and --version answer at once on standard output, before any key
+// wait or file.
+enum class InfoSwitch { help, version };
 
 // The line that announces a conversion started from the command line.
 [[nodiscard]] Text confirmationLine(const Text& sourceName, const Text& targetName);

@@ -1,8 +1,11 @@
 #include "app/conversion_run.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "app/conversion.hpp"
+#include "app/error_report.hpp"
+#include "app/summary_line.hpp"
 #include "console/console.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
@@ -16,24 +19,37 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
-void writeQsoRecord(Console& console, TargetFile& target, std::string_view record)
+void writeQsoRecord(Console& console, TargetFile& target, std::string_view record, bool shown)
 {
     try {
         target.writeLine(record);
     } catch (const Failure&) {
-        showLine(console, record);
+        if (shown) {
+            showLine(console, record);
+        }
         throw;
     }
-    showLine(console, record);
+    if (shown) {
+        showLine(console, record);
+    }
+}
+
+// Under -q an item shows only its "Fehler: " lines, and its echo before them.
+bool hasMessage(const ItemOutcome& outcome)
+{
+    return std::any_of(outcome.begin(), outcome.end(), [](const OutcomeLine& line) {
+        return line.kind == OutcomeLine::Kind::message;
+    });
 }
 
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   SourceFile& source, TargetFile& target)
+                   bool quiet, SourceFile& source, TargetFile& target)
         : console_(console),
           files_(files),
           scoringGroupLetter_(scoringGroupLetter),
+          quiet_(quiet),
           source_(source),
           target_(target)
     {
@@ -52,12 +68,16 @@ public:
                     showLine(console_, "Fehler: " + files_.sourceName +
                                            " ist UTF-16-Text, bitte als CP437 speichern"
                                            " (iconv -t CP437)");
+                    reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
                     ++result_.messagesShown;
                     result_.end = RunEnd::noHeader;
+                    showLine(console_, summaryLine(result_.recordsWritten, result_.messagesShown));
                     return result_;
                 }
                 reportEndMark(read);
-                showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
+                if (!quiet_) {
+                    showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
+                }
                 return ending(result_.end);
             }
             if (read.kind != ReadResult::Kind::item) {
@@ -65,11 +85,14 @@ public:
                                              ? FailureKind::itemTooLong
                                              : FailureKind::reading;
                 if (!goesOn(Failure(kind, files_.sourceName, read.error))) {
+                    // A source cut short by a read error still gets its summary.
                     return ending(result_.end);
                 }
                 continue;
             }
             if (read.unclosed && read.spannedLines) {
+                reportError(console_, files_.sourceName,
+                            "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
                 result_.end = RunEnd::sourceIncomplete;
             }
             if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
@@ -85,15 +108,24 @@ private:
     // run ends.
     bool handOn(const ItemOutcome& outcome)
     {
+        const bool echoShown = !quiet_ || hasMessage(outcome);
         try {
             for (const OutcomeLine& line : outcome) {
-                if (line.kind == OutcomeLine::Kind::record) {
-                    writeQsoRecord(console_, target_, line.text);
-                    ++result_.recordsWritten;
-                    continue;
+                switch (line.kind) {
+                    case OutcomeLine::Kind::record:
+                        writeQsoRecord(console_, target_, line.text, !quiet_);
+                        ++result_.recordsWritten;
+                        break;
+                    case OutcomeLine::Kind::message:
+                        ++result_.messagesShown;
+                        showLine(console_, line.text);
+                        break;
+                    case OutcomeLine::Kind::echo:
+                        if (echoShown) {
+                            showLine(console_, line.text);
+                        }
+                        break;
                 }
-                result_.messagesShown += line.kind == OutcomeLine::Kind::message ? 1 : 0;
-                showLine(console_, line.text);
             }
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
@@ -109,7 +141,7 @@ private:
 
     bool goesOn(const Failure& failure)
     {
-        const Verdict verdict = handleFailure(failure, files_, console_);
+        const Verdict verdict = handleFailure(failure, files_, console_, quiet_);
         result_.messagesShown += verdict.messageShown ? 1 : 0;
         // A failure that the run survives must not hide an earlier ending.
         if (!verdict.goesOn) {
@@ -123,6 +155,8 @@ private:
     {
         if (read.end == SourceEnd::textAfterEndMark) {
             showLine(console_, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            reportError(console_, files_.sourceName,
+                        "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
             ++result_.messagesShown;
             result_.end = RunEnd::sourceIncomplete;
         }
@@ -138,12 +172,14 @@ private:
         }
         showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
                                " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
+        reportError(console_, files_.sourceName,
+                    "mehr als " + std::to_string(maxItems) + " Eintr\x84ge, Rest nicht gelesen");
         ++result_.messagesShown;
         result_.end = RunEnd::sourceIncomplete;
     }
 
-    // Still looking for the header when the source ended: said, and the
-    // run counts as no success.
+    // Wherever the read loop ends: still looking for the header when the
+    // source ended is said and counts as no success; the summary in every case.
     ConversionResult ending(RunEnd end)
     {
         if (conversion_.headerPhase()) {
@@ -151,32 +187,56 @@ private:
             ++result_.messagesShown;
         }
         result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
+        if (result_.end == RunEnd::noHeader) {
+            reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
+        }
+        showLine(console_, summaryLine(result_.recordsWritten, result_.messagesShown));
         return result_;
     }
 
     Console& console_;
     const RunFiles& files_;
     const Text& scoringGroupLetter_;
+    bool quiet_;
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
     ConversionResult result_;
 };
 
+// The name check's line on standard error: which name, and what is wrong with it.
+void reportBadNames(Console& console, const RunFiles& files)
+{
+    if (files.extraNames) {
+        reportError(console, files.thirdName, "mehr als zwei Namen");
+    } else if (files.targetName.empty()) {
+        reportError(console, files.sourceName, "Ziel fehlt");
+    } else {
+        reportError(console, textLength(files.sourceName) < 2 ? files.sourceName : files.targetName,
+                    "Name zu kurz");
+    }
+}
+
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter)
+                              const Text& scoringGroupLetter, bool quiet)
 {
     if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
-        showLine(console, "Dateinamen " + files.sourceName + " und " + files.targetName +
-                              " nicht g\x81ltig!");
+        if (!quiet) {
+            showLine(console, "Dateinamen " + files.sourceName + " und " + files.targetName +
+                                  " nicht g\x81ltig!");
+        }
+        reportBadNames(console, files);
         return {0, 0, RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    if (!isWholeName(files.sourceName) || !isWholeName(files.targetName)) {
-        return {0, 0, refuseFiles(files, console).end};
+    for (const Text* name : {&files.sourceName, &files.targetName}) {
+        if (!isWholeName(*name)) {
+            return {0, 0,
+                    refuseFiles(Failure(FailureKind::badName, *name), files, console, quiet).end};
+        }
     }
 
     SourceFile source;
@@ -188,9 +248,9 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         source.open(files.sourceName);
         target.open(files.targetName, &source);
     } catch (const Failure& failure) {
-        return {0, 0, handleFailure(failure, files, console).end};
+        return {0, 0, handleFailure(failure, files, console, quiet).end};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, source, target);
+    ConversionLoop loop(console, files, scoringGroupLetter, quiet, source, target);
     try {
         const ConversionResult result = loop.run();
         if (loop.headerPhase()) {

@@ -17,8 +17,11 @@ struct ConversionResult {
     RunEnd end = RunEnd::normal;
 };
 
-// Checks the names, opens source and target, converts, closes both.
+// Checks the names, opens source and target, converts, closes both; the
+// summary line ends every conversion that got to its read loop's end. quiet:
+// only the "Fehler: " lines (with the contact line each belongs to) and the
+// summary on the screen.
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
-                                            const Text& scoringGroupLetter);
+                                            const Text& scoringGroupLetter, bool quiet = false);
 
 }  // namespace meridox

@@ -1,8 +1,12 @@
 #include "app/dialogue.hpp"
 
+#include <cerrno>
+
 #include "app/error_trap.hpp"
 #include "app/file_listing.hpp"
+#include "app/log_naming.hpp"
 #include "console/console.hpp"
+#include "files/file_identity.hpp"
 #include "process/platform.hpp"
 #include "text/text_operations.hpp"
 
@@ -37,44 +41,67 @@ Text firstItemOf(const Text& answer)
     return answer.substr(start, comma == Text::npos ? Text::npos : comma - start);
 }
 
+namespace {
+
+// The directory, asked again until its listing finds a log; a directory that
+// cannot be read is passed over as before.
+Text askDirectory(Console& console)
+{
+    const RunFiles noFiles;
+    for (;;) {
+        console.showText("Pfad angeben z.B.: ");
+        try {
+            console.showText(currentDirectory());
+        } catch (const Failure& failure) {
+            (void)handleFailure(failure, noFiles, console);
+        }
+        Text dirPrefix = ask(console, "/ ");
+        if (dirPrefix.empty()) {
+            try {
+                dirPrefix = currentDirectory() + "/";
+            } catch (const Failure& failure) {
+                (void)handleFailure(failure, noFiles, console);
+            }
+        }
+        try {
+            if (listFiles(console, dirPrefix + "*.log")) {
+                return dirPrefix;
+            }
+            showLine(console, "Keine Datei " + dirPrefix + "*.log gefunden");
+        } catch (const Failure& failure) {
+            if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
+                (void)handleFailure(failure, noFiles, console);
+                return dirPrefix;
+            }
+            showLine(console, "Verzeichnis " + dirPrefix + " nicht gefunden");
+        }
+    }
+}
+
+}  // namespace
+
 std::variant<RunFiles, RunEnd> askFileNames(Console& console)
 {
     RunFiles files;
-    console.showText("Pfad angeben z.B.: ");
-    try {
-        console.showText(currentDirectory());
-    } catch (const Failure& failure) {
-        (void)handleFailure(failure, files, console);
-    }
-    Text dirPrefix = ask(console, "/ ");
-    if (dirPrefix.empty()) {
-        try {
-            dirPrefix = currentDirectory() + "/";
-        } catch (const Failure& failure) {
-            (void)handleFailure(failure, files, console);
+    const Text dirPrefix = askDirectory(console);
+    // A source that is not there is asked for again, before the target.
+    for (;;) {
+        const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
+        if (source.empty()) {
+            return RunEnd::normal;
         }
-    }
-
-    try {
-        // Nothing to convert there: the names are still empty in the message.
-        if (!listFiles(console, dirPrefix + "*.log")) {
-            return refuseFiles(files, console).end;
+        files.sourceBase = withExtension(source, ".LOG");
+        files.sourceName = dirPrefix + files.sourceBase;
+        if (existingFile(files.sourceName)) {
+            break;
         }
-    } catch (const Failure& failure) {
-        (void)handleFailure(failure, files, console);
+        showLine(console, files.sourceName + " nicht gefunden");
     }
-
-    const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
-    if (source.empty()) {
-        return RunEnd::normal;
-    }
-    files.sourceBase = source + ".LOG";
     const Text target = ask(console, "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {
         return RunEnd::normal;
     }
-    files.targetBase = target + ".DAT";
-    files.sourceName = dirPrefix + files.sourceBase;
+    files.targetBase = withExtension(target, ".DAT");
     files.targetName = dirPrefix + files.targetBase;
     return files;
 }

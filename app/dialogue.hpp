@@ -11,8 +11,9 @@ namespace meridox {
 class Console;
 
 // Directory, listing, source and target name: the files, or how the run ends
-// (an empty name ends it normally, a directory without logs with the file
-// message).
+// (an empty name ends it normally). A directory without logs and a source
+// that is not there are asked for again; a name that ends in its extension
+// already gets no second one.
 [[nodiscard]] std::variant<RunFiles, RunEnd> askFileNames(Console& console);
 
 // Shows the scoring-group table and asks for the letter.

@@ -2,22 +2,47 @@
 
 #include <cerrno>
 
+#include "app/error_report.hpp"
 #include "console/console.hpp"
+#include "files/error_reason.hpp"
 
 namespace meridox {
 
-Verdict refuseFiles(const RunFiles& files, Console& console)
+namespace {
+
+// Why a file cannot be used, for the line on standard error.
+Text refusalReason(const Failure& failure, const RunFiles& files)
 {
-    console.showText("Dateie(n) ");
-    console.showText(files.sourceName);
-    console.showText(" nicht gefunden und/oder ");
-    console.showText(files.targetName);
-    console.showText(" nicht generierbar!");
-    console.newLine();
+    switch (failure.kind()) {
+        case FailureKind::badName: return "Name nicht verwendbar";
+        case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
+        case FailureKind::opening:
+            // A target is created when it is missing: then its directory is.
+            if (failure.error() == ENOENT && failure.file() == files.targetName) {
+                return "Verzeichnis nicht gefunden";
+            }
+            return errorReason(failure.error());
+        default: return errorReason(failure.error());
+    }
+}
+
+}  // namespace
+
+Verdict refuseFiles(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
+{
+    if (!quiet) {
+        console.showText("Dateie(n) ");
+        console.showText(files.sourceName);
+        console.showText(" nicht gefunden und/oder ");
+        console.showText(files.targetName);
+        console.showText(" nicht generierbar!");
+        console.newLine();
+    }
+    reportError(console, failure.file(), refusalReason(failure, files));
     return {false, RunEnd::fileMessage, false};
 }
 
-Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& console)
+Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
 {
     switch (failure.kind()) {
         // Any failure to name or open either file gets the file message: going
@@ -25,12 +50,14 @@ Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& co
         case FailureKind::badName:
         case FailureKind::opening:
         case FailureKind::locked:
-        case FailureKind::keptIntact: return refuseFiles(files, console);
+        case FailureKind::keptIntact: return refuseFiles(failure, files, console, quiet);
         case FailureKind::writing: {
             const bool full = failure.error() == ENOSPC || failure.error() == EDQUOT;
             const Text reason = full ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
             showLine(console, "Fehler: " + files.targetName +
                                   " nicht vollst\x84ndig geschrieben (" + reason + ")");
+            reportError(console, files.targetName,
+                        failure.error() != 0 ? errorReason(failure.error()) : reason);
             return {false, RunEnd::writeFailure, true};
         }
         case FailureKind::itemTooLong:
@@ -41,6 +68,9 @@ Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& co
             // A broken medium gives the same error again and again: stop reading.
             showLine(console, "Fehler: Lesefehler in " + files.sourceName +
                                   ", Rest der Datei nicht gelesen");
+            reportError(console, files.sourceName,
+                        (failure.error() != 0 ? errorReason(failure.error()) : Text("Lesefehler")) +
+                            ", Rest nicht gelesen");
             return {false, RunEnd::sourceIncomplete, true};
         // The dialogue goes on without the directory it could not show.
         case FailureKind::listing:

@@ -26,11 +26,14 @@ struct Verdict {
 };
 
 // The one place that decides what a failure does: report a broken read or
-// write, show the file message, or pass over the failure in silence.
-[[nodiscard]] Verdict handleFailure(const Failure& failure, const RunFiles& files,
-                                    Console& console);
+// write, show the file message, or pass over the failure in silence. What
+// ends the run is told on standard error too, with its file and cause.
+// quiet: the file message, which is no "Fehler: " line, stays off the screen.
+[[nodiscard]] Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& console,
+                                    bool quiet = false);
 
 // The message for files that cannot be used; ends the run.
-[[nodiscard]] Verdict refuseFiles(const RunFiles& files, Console& console);
+[[nodiscard]] Verdict refuseFiles(const Failure& failure, const RunFiles& files, Console& console,
+                                  bool quiet = false);
 
 }  // namespace meridox

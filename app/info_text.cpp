@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <vector>
 
 #include "app/help_screen.hpp"
+#include "app/usage_text.hpp"
 #include "process/exit_status.hpp"
+#include "process/platform.hpp"
 #include "text/cp437.hpp"
 
 #ifndef MERIDOX_VERSION
@@ -25,20 +26,28 @@ const std::vector<Text>& usageLines()
         "Aufruf:",
         "  meridox                 Dialog: Pfad, Quelle, Ziel, Wertungsgruppe",
         "  meridox QUELLE ZIEL     QUELLE in ZIEL konvertieren",
+        "  meridox LOG...          jedes LOG (alle Namen auf .log) nach der Namensregel:",
+        "                          ddmmyyww.log ergibt ZVyymmdd.DAT im Verzeichnis des",
+        "                          LOG, die Wertungsgruppe von -g oder nach ww:",
+        "                          01/02 C, 03/04 E, 05/06 G, 07/08 H, 09/10 I,",
+        "                          11/12 J, 13/14 K, 15/16 L, 17/18 M, 19/20 N",
         "  meridox -h | -? | -H    nur der Hilfebildschirm",
         "  meridox --help          dieser Text",
         "  meridox --version       Version",
         "",
         "Exit-Status:",
-        "  0       normales Ende",
+        "  0       normales Ende; bei mehreren LOG jedes ganz konvertiert, sonst gilt",
+        "          der Status des ersten, das es nicht wurde",
         "  1       Datei nicht gefunden oder nicht generierbar, Dateiname ung\201ltig",
-        "          oder mehr als zwei Namen",
+        "          oder mehr als zwei Namen; bei mehreren LOG: Name nicht nach der",
+        "          Regel, ww ohne Wertungsgruppe, Zorvikdatei behalten",
         "  2       Schreiben fehlgeschlagen",
         "  3       Tastatureingabe zu Ende, bevor das Programm fertig war",
         "  4       Quelle nicht bis zum Ende gelesen (auch Text hinter Strg+Z,",
         "          ein \" ohne schlie\341endes)",
         "  5       Quelle ohne Kopfzeile oder UTF-16-Text: nichts konvertiert",
         "  6       Bildschirmausgabe nicht vollst\204ndig geschrieben",
+        "  64      Aufruf abgewiesen: unbekannte Option, Wertungsgruppe falsch",
         "  70      unerwarteter interner Fehler",
         "  128+n   durch Signal n beendet (130 bei Strg+C)",
     };
@@ -51,27 +60,14 @@ void appendLine(std::string& out, const Text& line)
     out += '\n';
 }
 
-bool writeWhole(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string helpText()
 {
     std::string out;
+    for (const Text& line : usageHeadLines()) {
+        appendLine(out, line);
+    }
     const std::vector<Text>& screen = helpScreenLines();
     // The last line asks for a key, and nothing waits for one here.
     for (std::size_t i = 0; i + 1 < screen.size(); ++i) {

@@ -6,8 +6,9 @@
 
 namespace meridox {
 
-// What --help shows: the help screen without its key prompt, then the command
-// forms and the exit statuses; UTF-8, lines ended by LF.
+// What --help shows: the usage lines and the options, the help screen without
+// its key prompt, then the command forms and the exit statuses; UTF-8, lines
+// ended by LF.
 [[nodiscard]] std::string helpText();
 
 // What --version shows: the name, the version and the credit.

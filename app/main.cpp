@@ -7,6 +7,7 @@
 
 #include "app/command_line.hpp"
 #include "app/info_text.hpp"
+#include "app/invocation.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
@@ -43,13 +44,18 @@ std::string outputFailureLine(int error)
 int main(int argc, char** argv)
 {
     meridox::openClosedStandardDescriptors();
-    std::vector<meridox::Text> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(meridox::nameToCp437(argv[i]));
-    }
+    const meridox::Invocation invocation =
+        meridox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // Answered before the console exists: no key wait, the terminal untouched.
-    if (const auto info = meridox::infoSwitch(arguments); info != meridox::InfoSwitch::none) {
-        return meridox::answerInfoSwitch(info, STDOUT_FILENO);
+    switch (invocation.mode) {
+        case meridox::StartMode::usageError:
+            reportOnStandardError(invocation.usageMessage + "\n");
+            return meridox::exitStatus::usageError;
+        case meridox::StartMode::help:
+            return meridox::answerInfoSwitch(meridox::InfoSwitch::help, STDOUT_FILENO);
+        case meridox::StartMode::version:
+            return meridox::answerInfoSwitch(meridox::InfoSwitch::version, STDOUT_FILENO);
+        default: break;
     }
     meridox::installStopHandlers();
     meridox::installFaultHandlers();
@@ -59,7 +65,7 @@ int main(int argc, char** argv)
     int status = 0;
     bool keyboardClosed = false;
     try {
-        status = meridox::runProgram(console, arguments);
+        status = meridox::runProgram(console, invocation);
     } catch (const meridox::StopRequested& stop) {
         status = stop.exitStatus();
         keyboardClosed = status == meridox::exitStatus::keyboardClosed;

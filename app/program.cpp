@@ -3,12 +3,14 @@
 #include <utility>
 #include <variant>
 
+#include "app/batch_run.hpp"
 #include "app/command_line.hpp"
 #include "app/conversion_run.hpp"
 #include "app/dialogue.hpp"
 #include "app/help_screen.hpp"
 #include "console/console.hpp"
 #include "process/exit_status.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
@@ -41,46 +43,87 @@ bool endsAtOnce(RunEnd end)
     return end == RunEnd::fileMessage || end == RunEnd::writeFailure;
 }
 
-RunEnd converse(Console& console, const CommandLine& commandLine)
+// The help screen and its key wait, unless -g asked for a run without
+// questions; false after Esc.
+bool helpScreenPassed(Console& console, const StartOptions& options)
 {
+    if (options.scoringGroup) {
+        return true;
+    }
     showHelpScreen(console);
     if (!waitForEnterOrEsc(console)) {
-        return RunEnd::normal;
+        return false;
     }
     console.clearScreen();
+    return true;
+}
+
+RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names,
+                const StartOptions& options)
+{
+    if (!helpScreenPassed(console, options) || mode == StartMode::helpOnly) {
+        return RunEnd::normal;
+    }
+    const bool quiet = options.quiet;
     RunFiles files;
-    switch (commandLine.runMode) {
-        case RunMode::helpOnly: return RunEnd::normal;
-        case RunMode::commandLine:
-            // Only the dialogue has base names; from the command line the names
-            // as typed stand in for them on the screen.
-            files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
-                     commandLine.targetName, commandLine.extraNames};
+    if (mode == StartMode::twoNames) {
+        // Only the dialogue has base names; from the command line the names
+        // as given stand in for them on the screen.
+        const CommandLine commandLine = namesFromCommandLine(names);
+        files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
+                 commandLine.targetName, commandLine.extraNames, commandLine.thirdName};
+        if (!quiet) {
             showLine(console, confirmationLine(files.sourceName, files.targetName));
-            break;
-        case RunMode::dialogue: {
-            auto answer = askFileNames(console);
-            if (const RunEnd* end = std::get_if<RunEnd>(&answer)) {
-                return *end;
-            }
-            files = std::get<RunFiles>(std::move(answer));
-            break;
         }
+    } else {
+        auto answer = askFileNames(console);
+        if (const RunEnd* end = std::get_if<RunEnd>(&answer)) {
+            return *end;
+        }
+        files = std::get<RunFiles>(std::move(answer));
     }
 
-    showLine(console, "Gelesen wird von    " + files.sourceBase);
-    showLine(console, "Geschrieben wird in " + files.targetBase);
-    console.newLine();
-    const Text scoringGroupLetter = askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupLetter).end;
+    if (!quiet) {
+        showLine(console, "Gelesen wird von    " + files.sourceBase);
+        showLine(console, "Geschrieben wird in " + files.targetBase);
+        console.newLine();
+    }
+    const Text scoringGroupLetter =
+        options.scoringGroup ? Text(1, *options.scoringGroup) : askScoringGroup(console);
+    return convertFiles(console, files, scoringGroupLetter, quiet).end;
+}
+
+int convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
+{
+    const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
+                                                       char group) {
+        const RunFiles files{log, dataFile, log, dataFile, false, {}};
+        const RunEnd end = convertFiles(console, files, Text(1, group), options.quiet).end;
+        // Past the names and the opening, the data file is this run's.
+        const bool targetOpened = end != RunEnd::namesRefused && end != RunEnd::fileMessage;
+        return LogConversion{exitStatusOf(end), targetOpened};
+    };
+    const int status = convertLogs(console, logs, options, convertOne);
+    if (!options.quiet) {
+        console.showText("Ende des Programms");
+        console.newLine();
+    }
+    return status;
 }
 
 }  // namespace
 
-int runProgram(Console& console, const std::vector<Text>& arguments)
+int runProgram(Console& console, const Invocation& invocation)
 {
-    const RunEnd end = converse(console, parseCommandLine(arguments));
-    if (!endsAtOnce(end)) {
+    std::vector<Text> names;
+    for (const auto& name : invocation.names) {
+        names.push_back(nameToCp437(name));
+    }
+    if (invocation.mode == StartMode::batch) {
+        return convertBatch(console, names, invocation.options);
+    }
+    const RunEnd end = converse(console, invocation.mode, names, invocation.options);
+    if (!endsAtOnce(end) && !invocation.options.quiet) {
         finish(console);
     }
     return exitStatusOf(end);

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include "text/text.hpp"
+#include "app/invocation.hpp"
 
 namespace meridox {
 
 class Console;
 
-// One run of the program, from the help screen to "Ende des Programms".
-// Returns the exit status; throws StopRequested when a stop ends the run.
-[[nodiscard]] int runProgram(Console& console, const std::vector<Text>& arguments);
+// One run of the program as the command line asks for it (dialogue, help
+// screen, two names or many logs), to "Ende des Programms". Returns the exit
+// status; throws StopRequested when a stop ends the run.
+[[nodiscard]] int runProgram(Console& console, const Invocation& invocation);
 
 }  // namespace meridox

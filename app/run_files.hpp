@@ -14,6 +14,7 @@ struct RunFiles {
     Text targetBase;
     // More than two names on the command line: the name check refuses them.
     bool extraNames = false;
+    Text thirdName;  // the first name too many, for the line on standard error
 };
 
 }  // namespace meridox

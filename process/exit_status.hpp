@@ -11,6 +11,7 @@ inline constexpr int keyboardClosed = 3;    // the keyboard input ended first
 inline constexpr int sourceIncomplete = 4;  // the source was not read to its end
 inline constexpr int noHeader = 5;          // the source held no header item
 inline constexpr int outputFailed = 6;      // the screen output was not written whole
+inline constexpr int usageError = 64;       // the command line was refused
 inline constexpr int internalError = 70;
 }  // namespace exitStatus
 

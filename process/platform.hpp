@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "text/text.hpp"
 
 namespace meridox {
@@ -12,5 +14,9 @@ namespace meridox {
 // so that no file the program opens later can take their place: the console
 // would read its keys from it or write into it.
 void openClosedStandardDescriptors() noexcept;
+
+// Writes all of bytes to a blocking descriptor (standard output or error);
+// false when the system took less.
+[[nodiscard]] bool writeWhole(int fd, std::string_view bytes) noexcept;
 
 }  // namespace meridox

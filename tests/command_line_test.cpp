@@ -7,57 +7,24 @@
 namespace meridox {
 namespace {
 
-struct CommandLineCase {
-    std::vector<Text> arguments;
-    RunMode runMode;
-    Text sourceName;
-    Text targetName;
-    bool extraNames = false;
-};
-
-TEST(CommandLine, ModesAndNames)
+TEST(CommandLine, SourceAndTargetExactlyAsGiven)
 {
-    const CommandLineCase cases[] = {
-        {{}, RunMode::dialogue, "", ""},
-        // Every argument is a name as given: blanks stay, empty ones count.
-        {{"   "}, RunMode::commandLine, "   ", ""},
-        {{""}, RunMode::commandLine, "", ""},
-        {{"", ""}, RunMode::commandLine, "", ""},
-        {{"a.log", " b.dat"}, RunMode::commandLine, "a.log", " b.dat"},
-        {{" a.log ", "b.dat "}, RunMode::commandLine, " a.log ", "b.dat "},
-        {{"-h"}, RunMode::helpOnly, "", ""},
-        {{"-?"}, RunMode::helpOnly, "", ""},
-        {{"-H"}, RunMode::helpOnly, "", ""},
-        {{" -h"}, RunMode::commandLine, " -h", ""},
-        {{"", "-h"}, RunMode::commandLine, "", "-h"},
-        {{"-h", ""}, RunMode::commandLine, "-h", ""},
-        {{"-h "}, RunMode::commandLine, "-h ", ""},
-        {{"-help"}, RunMode::commandLine, "-help", ""},
-        {{"/?"}, RunMode::commandLine, "/?", ""},
-        {{"/h"}, RunMode::commandLine, "/h", ""},
-        {{"-h", "b.dat"}, RunMode::commandLine, "-h", "b.dat"},
-        {{"a.log", "b.dat"}, RunMode::commandLine, "a.log", "b.dat"},
+    const std::tuple<std::vector<Text>, Text, Text, bool> cases[] = {
+        {{"a.log", "b.dat"}, "a.log", "b.dat", false},
+        {{"x"}, "x", "", false},
+        {{" a.log", "b.dat "}, " a.log", "b.dat ", false},
+        {{"", ""}, "", "", false},
+        {{"my log.log", "my target.dat"}, "my log.log", "my target.dat", false},
         // A shell expands *.log into many names: more than two are refused later.
-        {{"a.log", "b.dat", "notes"}, RunMode::commandLine, "a.log", "b.dat notes", true},
-        {{"a.log", "b.log", "c.log", "d.log"},
-         RunMode::commandLine,
-         "a.log",
-         "b.log c.log d.log",
-         true},
-        {{"a.log", "b.dat", ""}, RunMode::commandLine, "a.log", "b.dat ", true},
-        {{"", "a.log", "b.dat"}, RunMode::commandLine, "", "a.log b.dat", true},
-        {{"A.Log"}, RunMode::commandLine, "A.Log", ""},
-        {{"x"}, RunMode::commandLine, "x", ""},
-        // Quoting keeps blanks inside a name.
-        {{"my log.log", "my target.dat"}, RunMode::commandLine, "my log.log", "my target.dat"},
+        {{"a.log", "b.dat", "notes"}, "a.log", "b.dat notes", true},
+        {{"a.log", "b.dat", ""}, "a.log", "b.dat ", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        const CommandLine result = parseCommandLine(c.arguments);
-        EXPECT_EQ(result.runMode, c.runMode);
-        EXPECT_EQ(result.sourceName, c.sourceName);
-        EXPECT_EQ(result.targetName, c.targetName);
-        EXPECT_EQ(result.extraNames, c.extraNames);
+    for (const auto& [names, source, target, extra] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(names));
+        const CommandLine result = namesFromCommandLine(names);
+        EXPECT_EQ(result.sourceName, source);
+        EXPECT_EQ(result.targetName, target);
+        EXPECT_EQ(result.extraNames, extra);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The bash completion file, sourced as bash-completion would: the first word
-# offers the logs in any case and the directories, the second every file.
+# The bash completion file, sourced as bash-completion would: options first,
+# the first name offers the logs in any case and the directories, the second
+# every file, further ones logs again while every name is a log.
 #   completion_test.sh COMPLETION_FILE
 set -euo pipefail
 completion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -29,13 +30,30 @@ expect() {
     fi
 }
 
-expect "first word, nothing typed" '07099601.LOG|b.log|logs|with blank.Log' meridox ''
+logs='07099601.LOG|b.log|logs|with blank.Log'
+all='07099601.LOG|ZV960907.DAT|b.log|logs|notes.txt|with blank.Log'
+letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N'
+expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
-expect "first word, a switch" '--help|--version' meridox --
-expect "second word, any file" \
-    '07099601.LOG|ZV960907.DAT|b.log|logs|notes.txt|with blank.Log' meridox 07099601.LOG ''
+expect "first word, a long option" '--force|--group=|--help|--quiet|--version' meridox --
+expect "first word, any option" \
+    '--force|--group=|--help|--quiet|--version|-f|-g|-h|-q' meridox -
+expect "later option, no lone -h" \
+    '--|--force|--group=|--help|--quiet|--version|-f|-g|-q' meridox -q -
+expect "the group letter" "$letters" meridox -g ''
+expect "the group letter in small" 'E' meridox -q --group e
+expect "the group letter after =" "$letters" meridox --group = ''
+expect "the group letter right after =" "$letters" meridox --group =
+expect "a cluster ending in g" 'C' meridox -fqg C
+expect "first name after options" "$logs" meridox -g C -q ''
+expect "first name after --group=C" "$logs" meridox --group = C ''
+expect "first name after --" "$logs" meridox -- ''
+expect "a name after --" '' meridox -- -
+expect "second word, any file" "$all" meridox 07099601.LOG ''
 expect "second word, a data file" 'ZV960907.DAT' meridox 07099601.LOG ZV
 expect "after a switch" '' meridox --help ''
-expect "third word" '' meridox b.log ZV960907.DAT ''
+expect "third word after a data file" '' meridox b.log ZV960907.DAT ''
+expect "third word after two logs" "$logs" meridox b.log 07099601.LOG ''
+expect "many logs and options" "$logs" meridox -f b.log -q 07099601.LOG b.log ''
 exit $fail

@@ -39,7 +39,24 @@ Conversion convert(const std::string& source)
             readFile(dir.file("b.dat")), run.exitStatus, testing::fileExists(dir.file("b.dat"))};
 }
 
-const std::string endLines = "Datei a.log zu Ende\n\nEnde des Programms\n";
+// The end of a conversion: its end line, its summary, the end of the program.
+std::string endLines(int records, int messages)
+{
+    return "Datei a.log zu Ende\n" + std::to_string(records) +
+           (records == 1 ? " Datensatz" : " Datensätze") + " geschrieben, " +
+           std::to_string(messages) + (messages == 1 ? " Fehlermeldung" : " Fehlermeldungen") +
+           "\n\nEnde des Programms\n";
+}
+
+int messagesIn(const std::string& transcript)
+{
+    int count = 0;
+    for (auto at = transcript.find("Fehler: "); at != std::string::npos;
+         at = transcript.find("Fehler: ", at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
 {
@@ -53,6 +70,11 @@ TEST(ConversionSession, SampleLogGivesTheShippedTargetFile)
                                 "Fehler: keinen Locator gefunden\n"}) {
         EXPECT_NE(run.output.find(message), std::string::npos) << message;
     }
+    // 11 records of 14 contacts: the summary counts what the file holds and what was refused.
+    EXPECT_TRUE(
+        run.output.ends_with(" zu Ende\n11 Datensätze geschrieben, 3 Fehlermeldungen\n"
+                             "\nEnde des Programms\n"))
+        << run.output;
 }
 
 // Nothing converted is said, and no empty target is left behind.
@@ -61,6 +83,7 @@ TEST(ConversionSession, LogWithoutHeaderSaysSoAndLeavesNoTarget)
     const std::string noHeader =
         "Datei a.log zu Ende\n"
         "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+        "0 Datensätze geschrieben, 1 Fehlermeldung\n"
         "\nEnde des Programms\n";
     for (const std::string& source : {std::string(), std::string("\r\n\n   \r\n"),
                                       contactLine + "\r\n" + contactLine + "\r\n"}) {
@@ -78,7 +101,7 @@ TEST(ConversionSession, HeaderRepeatedOnEveryPageGivesOneTargetHeader)
     const auto result = convert(page + page);
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n" + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + contactLine + "\n" +
-                                     contactRecord + "\n" + endLines);
+                                     contactRecord + "\n" + endLines(2, 0));
 }
 
 TEST(ConversionSession, ContactLinesAsStationsWriteThem)
@@ -118,7 +141,8 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
         SCOPED_TRACE(c.what);
         const auto result = convert(headerLine + "\r\n" + c.line + "\r\n");
         const bool isRecord = c.outcome == contactRecord;
-        EXPECT_EQ(result.transcript, c.echo + "\n" + c.outcome + "\n" + endLines);
+        EXPECT_EQ(result.transcript, c.echo + "\n" + c.outcome + "\n" +
+                                         endLines(isRecord ? 1 : 0, messagesIn(c.outcome)));
         EXPECT_EQ(result.target, targetHeader + (isRecord ? c.outcome + "\r\n" : ""));
     }
 }
@@ -127,7 +151,7 @@ TEST(ConversionSession, LastLineWithoutLineEndIsConverted)
 {
     const auto result = convert(headerLine + "\r\n" + contactLine);
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
-    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines);
+    EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines(1, 0));
 }
 
 // The DOS end mark ends the log; text that it hides is said, and the run
@@ -150,8 +174,8 @@ TEST(ConversionSession, CtrlZEndsTheSource)
         SCOPED_TRACE(c.what);
         const auto result = convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + c.tail);
         EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
-        EXPECT_EQ(result.transcript,
-                  contactLine + "\n" + contactRecord + "\n" + (c.hides ? hidden : "") + endLines);
+        EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" +
+                                         (c.hides ? hidden : "") + endLines(1, c.hides ? 1 : 0));
         EXPECT_EQ(result.exitStatus, c.hides ? 4 : 0);
     }
 }
@@ -167,12 +191,11 @@ TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)
     const auto result = convert(headerLine + "\r\n" + quoted + semicolon + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.exitStatus, 0);
-    std::size_t messages = 0;
-    for (auto at = result.transcript.find("Fehler: "); at != std::string::npos;
-         at = result.transcript.find("Fehler: ", at + 1)) {
-        ++messages;
-    }
-    EXPECT_EQ(messages, 3U) << result.transcript;
+    EXPECT_EQ(messagesIn(result.transcript), 3) << result.transcript;
+    EXPECT_NE(result.transcript.find("Datei a.log zu Ende\n1 Datensatz geschrieben, 3 "
+                                     "Fehlermeldungen\n"),
+              std::string::npos)
+        << result.transcript;
     // The quoted item is reported as read, before its echo and its record's refusal.
     EXPECT_EQ(result.transcript.rfind("Fehler: Zeilen bis zum schließenden \" als ein Eintrag "
                                       "gelesen\n02.09.1995   14:00   QQ1",
@@ -196,7 +219,7 @@ TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
         convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" +
-                                     contactLine + "\n" + contactRecord + "\n" + endLines);
+                                     contactLine + "\n" + contactRecord + "\n" + endLines(1, 1));
     EXPECT_EQ(result.exitStatus, 0);
 
     // Between contacts, a quoted one too: the neighbours come through once each.
@@ -211,7 +234,7 @@ TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
         EXPECT_EQ(result.transcript,
                   contactLine + "\n" + contactRecord + "\n" +
                       "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" + secondLine +
-                      "\n" + secondRecord + "\n" + endLines);
+                      "\n" + secondRecord + "\n" + endLines(2, 1));
     }
 }
 
@@ -221,15 +244,17 @@ TEST(ConversionSession, ItemLimitSaysThatTheRestWasNotRead)
     for (int i = 0; i < 199999; ++i) {
         items += "\r\n";
     }
-    // Exactly at the limit: no message, no end message either.
+    // Exactly at the limit: no message, no end message either; the summary all the same.
     auto result = convert(items + headerLine + "\r\n");
-    EXPECT_EQ(result.transcript, "\nEnde des Programms\n");
+    EXPECT_EQ(result.transcript,
+              "0 Datensätze geschrieben, 0 Fehlermeldungen\n\nEnde des Programms\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.target, targetHeader);
 
     result = convert(items + headerLine + "\r\n" + contactLine + "\r\n");
     EXPECT_EQ(result.transcript,
               "Fehler: mehr als 200000 Einträge, Rest von a.log nicht gelesen\n"
+              "0 Datensätze geschrieben, 1 Fehlermeldung\n"
               "\nEnde des Programms\n");
     EXPECT_EQ(result.exitStatus, 4);
     EXPECT_EQ(result.target, targetHeader);

@@ -340,7 +340,7 @@ TEST(FaultSession, LogAtTheItemLimitConvertsWhollyInLittleMemory)
     const auto large = runProgram({"large.log", "large.dat"}, "\n\n", dir.path());
     EXPECT_EQ(large.exitStatus, 0);
     EXPECT_EQ(readFile(dir.file("large.dat")), recordsOf(contacts));
-    EXPECT_FALSE(contains(large.output, "Fehler"));
+    EXPECT_FALSE(contains(large.output, "Fehler: "));
     // The last item is the last pass, so there is no end-of-file line.
     EXPECT_TRUE(large.output.ends_with("\n\nEnde des Programms\n"));
 

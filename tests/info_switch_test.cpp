@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
 #include "support/program_runner.hpp"
 
 namespace meridox {
@@ -17,25 +16,6 @@ namespace {
 
 using testing::runProgram;
 using testing::TempDirectory;
-
-TEST(InfoSwitch, OnlyAsTheOneArgument)
-{
-    const std::pair<std::vector<Text>, InfoSwitch> cases[] = {
-        {{"--help"}, InfoSwitch::help},
-        {{"--version"}, InfoSwitch::version},
-        {{}, InfoSwitch::none},
-        {{"-h"}, InfoSwitch::none},
-        {{"--HELP"}, InfoSwitch::none},
-        {{" --help"}, InfoSwitch::none},
-        {{"--help", "b.dat"}, InfoSwitch::none},
-        {{"a.log", "--version"}, InfoSwitch::none},
-        {{"--vers"}, InfoSwitch::none},
-    };
-    for (const auto& [arguments, expected] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(arguments));
-        EXPECT_EQ(infoSwitch(arguments), expected);
-    }
-}
 
 // Standard input closed, standard error into the same pipe as the output, so
 // that "nothing else" covers both.
@@ -86,20 +66,31 @@ TEST(InfoSwitch, HelpPrintsTheHelpScreenAndTheUsageAsTranscript)
     const auto run = runWithInputClosed("--help", directory.path());
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
-    // The help screen as the transcript shows it, up to its key prompt.
+    // The usage lines first, then the options, then the help screen as the
+    // transcript shows it, up to its key prompt.
+    const std::string usage =
+        "Aufruf: meridox [OPTION]... QUELLE ZIEL\n"
+        "        meridox [OPTION]... LOG...\n"
+        "        meridox\n";
+    EXPECT_EQ(run.output.substr(0, usage.size()), usage);
+    for (const char* option :
+         {"\n  -g, --group=BUCHSTABE  ", "\n  -f, --force  ", "\n  -q, --quiet  "}) {
+        EXPECT_LT(run.output.find(option), run.output.find("\nMERIDOX\n")) << option;
+    }
     const std::string screenStart =
-        "MERIDOX\n"
+        "\nMERIDOX\n"
         "MERIDOX wandelt Logbücher ins zorvik-Format  (c) die MERIDOX-Autoren\n"
         "\n"
         "Die Logbücher haben folgendes Format, die Kopfzeilen können mehrfach\n";
-    EXPECT_EQ(run.output.substr(0, screenStart.size()), screenStart);
+    EXPECT_NE(run.output.find(screenStart), std::string::npos);
     EXPECT_NE(run.output.find("02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      "
                               "723\n... etc.\n\nAufruf:\n"),
               std::string::npos);
     EXPECT_EQ(run.output.find("<CR>"), std::string::npos) << "no key is asked for";
     for (const char* wanted :
          {"  meridox QUELLE ZIEL ", "  meridox -h | -? | -H ", "  meridox --version ",
-          "\nExit-Status:\n", "Dateiname ungültig\n", "\n  128+n   durch Signal n beendet"}) {
+          "  meridox LOG... ", "\n  64      Aufruf abgewiesen", "\nExit-Status:\n",
+          "Dateiname ungültig\n", "\n  128+n   durch Signal n beendet"}) {
         EXPECT_NE(run.output.find(wanted), std::string::npos) << wanted;
     }
     for (const auto& line : linesOf(run.output)) {

@@ -155,7 +155,8 @@ TEST(PipeSession, CommandLineRunConvertsAndNamesTheFiles)
                   scoringTable + "? E\n" +
                   "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\n"
                   "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;\n"
-                  "Datei a.log zu Ende\n" +
+                  "Datei a.log zu Ende\n"
+                  "1 Datensatz geschrieben, 0 Fehlermeldungen\n" +
                   theEnd);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(readFile(dir.file("b.dat")),
@@ -186,7 +187,10 @@ TEST(PipeSession, DialogueRunListsAndConverts)
                         scoringTable + "? \n"),
               std::string::npos)
         << rest;
-    EXPECT_NE(rest.find("Datei 04029603.LOG zu Ende\n" + theEnd), std::string::npos) << rest;
+    EXPECT_NE(rest.find("Datei 04029603.LOG zu Ende\n1 Datensatz geschrieben, 0 Fehlermeldungen\n" +
+                        theEnd),
+              std::string::npos)
+        << rest;
     // The typed name is matched ignoring case; the target is created as typed.
     EXPECT_EQ(readFile(dir.file("ZV960204.DAT")),
               "ZVDAT;2;Kontest Wertungsgr. C\r\n"
@@ -204,31 +208,27 @@ TEST(PipeSession, EmptySourceAnswerEndsTheDialogue)
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
 }
 
-TEST(PipeSession, ListingWithoutMatchGivesTheFileMessage)
+// A directory without logs, or none at all, is asked for again, until the
+// keyboard input ends.
+TEST(PipeSession, DirectoryWithoutLogsIsAskedForAgain)
 {
     const TempDirectory dir;
-    const auto run = runProgram({}, "\n\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output, helpScreen + "Pfad angeben z.B.: " + dir.path() +
-                              "/ ? \n\nDateie(n)  nicht gefunden und/oder  nicht generierbar!\n");
-}
-
-TEST(PipeSession, MissingDirectoryLeavesTheListingOut)
-{
-    const TempDirectory dir;
-    const auto run = runProgram({}, "\n/no/such/dir/\n\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(run.output.find("? /no/such/dir/\n\nZu Lesende Datei"), std::string::npos)
-        << run.output;
+    writeFile(dir.file("notes.txt"), "");
+    const auto run = runProgram({}, "\n\n/no/such/dir/\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 3);
+    const std::string ask = "Pfad angeben z.B.: " + dir.path() + "/ ? ";
+    EXPECT_EQ(run.output, helpScreen + ask + "\n\nKeine Datei " + dir.path() + "/*.log gefunden\n" +
+                              ask + "/no/such/dir/\n\nVerzeichnis /no/such/dir/ nicht gefunden\n" +
+                              ask);
 }
 
 TEST(PipeSession, OneNameFailsTheNameCheck)
 {
     const TempDirectory dir;
-    writeFile(dir.file("a.log"), sampleHeader);
-    const auto run = runProgram({"a.log"}, "\n\n", dir.path());
+    writeFile(dir.file("a.dat"), sampleHeader);
+    const auto run = runProgram({"a.dat"}, "\n\n", dir.path());
     EXPECT_EQ(run.exitStatus, 1);
-    const std::string tail = "? \nDateinamen a.log und  nicht gültig!\n" + theEnd;
+    const std::string tail = "? \nDateinamen a.dat und  nicht gültig!\n" + theEnd;
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
 }
 
@@ -267,13 +267,18 @@ TEST(PipeSession, TargetThatIsTheSourceIsRefused)
     const TempDirectory dir;
     const std::string source = sampleHeader + sampleContact;
     writeFile(dir.file("same.log"), source);
-    // Also when the target differs only in case and so is the same file.
-    for (const std::string target : {"same.log", "SAME.LOG"}) {
+    ASSERT_EQ(symlink("same.log", dir.file("link.dat").c_str()), 0);
+    ASSERT_EQ(link(dir.file("same.log").c_str(), dir.file("hard.dat").c_str()), 0);
+    // Two logs are many logs, each refused by the naming rule; a data file
+    // name that leads to the source is refused when it is opened.
+    for (const std::string target : {"same.log", "SAME.LOG", "link.dat", "hard.dat"}) {
         SCOPED_TRACE(target);
         const auto run = runProgram({"same.log", target}, "\n\n", dir.path());
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_NE(run.output.find("Dateie(n) same.log nicht gefunden und/oder " + target +
-                                  " nicht generierbar!\n"),
+        EXPECT_NE(run.output.find(target.ends_with(".dat")
+                                      ? "Dateie(n) same.log nicht gefunden und/oder " + target +
+                                            " nicht generierbar!\n"
+                                      : target + " folgt nicht der Namensregel"),
                   std::string::npos)
             << run.output;
         EXPECT_EQ(readFile(dir.file("same.log")), source);
@@ -319,7 +324,8 @@ TEST(PipeSession, EmptySourceLeavesAnExistingTargetAndEndsWithFive)
     EXPECT_EQ(run.exitStatus, 5);
     const std::string tail =
         "? \nDatei a.log zu Ende\n"
-        "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n" +
+        "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+        "0 Datensätze geschrieben, 1 Fehlermeldung\n" +
         theEnd;
     EXPECT_EQ(endOf(run.output, tail.size()), tail);
     EXPECT_EQ(readFile(dir.file("b.dat")), "old contents\r\n");

@@ -101,7 +101,8 @@ TEST_F(RealInputSession, Utf16LogIsRefusedWithOneLine)
         const std::string out = file("out");
         EXPECT_EQ(countOf(out, "Fehler: "), 1U) << out;
         EXPECT_NE(out.find("\nFehler: u16.log ist UTF-16-Text, bitte als CP437 speichern "
-                           "(iconv -t CP437)\n\nEnde des Programms\n"),
+                           "(iconv -t CP437)\n0 Datensätze geschrieben, 1 Fehlermeldung\n"
+                           "\nEnde des Programms\n"),
                   std::string::npos)
             << out;
         EXPECT_EQ(out.find("zu Ende"), std::string::npos) << out;
@@ -120,7 +121,8 @@ TEST_F(RealInputSession, TextBehindTheEndMarkIsSaidAndEndsWithFour)
     EXPECT_EQ(file("b.dat"), sampleTarget);
     const std::string out = file("out");
     EXPECT_NE(out.find("\nFehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen\n"
-                       "Datei both.log zu Ende\n\nEnde des Programms\n"),
+                       "Datei both.log zu Ende\n11 Datensätze geschrieben, 4 Fehlermeldungen\n"
+                       "\nEnde des Programms\n"),
               std::string::npos)
         << out;
     // Day 1 alone, its end mark and a last line end behind it: all read.

@@ -119,13 +119,16 @@ TEST(SafeRunSession, ShellExpandedLogsAreNeverOverwritten)
         std::vector<std::string> arguments;
         std::string tail;
     };
+    // Names that all end in .log are many logs: each refused here by the
+    // naming rule, and no log is ever the target of another.
+    const std::string refused = " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert\n\n";
     const std::vector<Case> cases = {
-        {{"a.log", "b.log"},
-         "? \nDateie(n) a.log nicht gefunden und/oder b.log nicht generierbar!\n"},
-        {{"a.log", "B.LOG"},
-         "? \nDateie(n) a.log nicht gefunden und/oder B.LOG nicht generierbar!\n"},
+        {{"a.log", "b.log"}, "a.log" + refused + "b.log" + refused + "Ende des Programms\n"},
+        {{"a.log", "B.LOG"}, "a.log" + refused + "B.LOG" + refused + "Ende des Programms\n"},
         {{"a.log", "b.log", "c.log"},
-         "? \nDateinamen a.log und b.log c.log nicht gültig!\n" + theEnd},
+         "a.log" + refused + "b.log" + refused + "c.log" + refused + "Ende des Programms\n"},
+        {{"a.log", "b.dat", "c.log"},
+         "? \nDateinamen a.log und b.dat c.log nicht gültig!\n" + theEnd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.size());
@@ -261,7 +264,8 @@ TEST(SafeRunSession, SourceWithoutHeaderLeavesTheTargetAndEndsWithFive)
     EXPECT_EQ(countOf(run.output, "Fehler: Mein Rufzeichen nicht gefunden\n"), 3U) << run.output;
     EXPECT_TRUE(endsWith(run.output,
                          "Datei notes.txt zu Ende\n"
-                         "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n" +
+                         "Fehler: keine Kopfzeile gefunden, nichts konvertiert\n"
+                         "0 Datensätze geschrieben, 4 Fehlermeldungen\n" +
                              theEnd))
         << run.output;
     EXPECT_EQ(readFile(dir.file("b.dat")), sampleTarget);
@@ -284,6 +288,7 @@ TEST(SafeRunSession, RejectedLocatorGivesZeroAndALine)
         std::string header;
         std::string transcript;
         std::string records;
+        std::string summary;
     };
     const std::string ownRejected =
         "Fehler: eigener Locator JN5OTD ungültig, Entfernung und Richtung 0\n";
@@ -295,12 +300,14 @@ TEST(SafeRunSession, RejectedLocatorGivesZeroAndALine)
              jo40xp + "\n19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;303;337;;;;\n",
          "19950902;1400;QQ1ABC;52;1;55;1;;IN98FD;976;265;;;;\r\n"
          "19950902;1401;QQ2CBA;53;2;59;2;;JO5OSO;0;0;;;;\r\n"
-         "19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;303;337;;;;\r\n"},
+         "19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;303;337;;;;\r\n",
+         "3 Datensätze geschrieben, 1 Fehlermeldung\n"},
         {"Rufzeichen: QQ0QQQ/P       Locator: JN5OTD   Wertungsgruppe: 1\r\n",
          in98fd + "\n19950902;1400;QQ1ABC;52;1;55;1;;IN98FD;0;0;;;;\n" + ownRejected + jo40xp +
              "\n19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;0;0;;;;\n" + ownRejected,
          "19950902;1400;QQ1ABC;52;1;55;1;;IN98FD;0;0;;;;\r\n"
-         "19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;0;0;;;;\r\n"},
+         "19950902;1402;QQ3XYZ;53;3;59;3;;JO40XP;0;0;;;;\r\n",
+         "2 Datensätze geschrieben, 2 Fehlermeldungen\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -310,7 +317,8 @@ TEST(SafeRunSession, RejectedLocatorGivesZeroAndALine)
                   c.header + in98fd + "\r\n" + (ownValid ? jo5oso + "\r\n" : "") + jo40xp + "\r\n");
         const auto run = runProgram({"a.log", "b.dat"}, "\nC\n", dir.path());
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_TRUE(endsWith(run.output, "? C\n" + c.transcript + "Datei a.log zu Ende\n" + theEnd))
+        EXPECT_TRUE(endsWith(run.output,
+                             "? C\n" + c.transcript + "Datei a.log zu Ende\n" + c.summary + theEnd))
             << run.output;
         const std::string target = readFile(dir.file("b.dat"));
         EXPECT_TRUE(endsWith(target, c.records)) << target;
@@ -328,7 +336,8 @@ TEST(SafeRunSession, RefusedRecordWithARejectedLocatorGivesOneLine)
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(endsWith(run.output, "? C\n" + line +
                                          "\nFehler: Feld mit ; oder Zeilenende, QSO nicht "
-                                         "übernommen\nDatei a.log zu Ende\n" +
+                                         "übernommen\nDatei a.log zu Ende\n"
+                                         "0 Datensätze geschrieben, 1 Fehlermeldung\n" +
                                          theEnd))
         << run.output;
     EXPECT_EQ(readFile(dir.file("b.dat")), targetHeader);

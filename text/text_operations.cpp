@@ -98,4 +98,10 @@ Text stripLeadingBlanks(const Text& text)
     return first == Text::npos ? Text{} : text.substr(first);
 }
 
+bool endsInAnyCase(const Text& text, std::string_view ending)
+{
+    return text.size() >= ending.size() &&
+           upperCase(text.substr(text.size() - ending.size())) == upperCase(Text(ending));
+}
+
 }  // namespace meridox

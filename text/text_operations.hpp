@@ -19,6 +19,8 @@ namespace meridox {
 [[nodiscard]] Text upperCase(const Text& text);
 [[nodiscard]] Text removeBlanks(const Text& text);
 [[nodiscard]] Text stripLeadingBlanks(const Text& text);
+// Whether text ends in ending, small and capital letters alike (".log", ".LOG").
+[[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
 
 // Code page 437 byte of a text position, as an unsigned code 0 to 255.
 [[nodiscard]] inline int codeAt(const Text& text, std::size_t index)

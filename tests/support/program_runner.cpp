@@ -142,7 +142,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
 {
     int toChild[2];
     int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+    int errorFromChild[2] = {-1, -1};
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0 ||
+        (options.captureError && pipe(errorFromChild) != 0)) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t pid = fork();
@@ -152,6 +154,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     if (pid == 0) {
         dup2(toChild[0], STDIN_FILENO);
         dup2(fromChild[1], STDOUT_FILENO);
+        if (options.captureError) {
+            dup2(errorFromChild[1], STDERR_FILENO);
+            close(errorFromChild[0]);
+            close(errorFromChild[1]);
+        }
         close(toChild[0]);
         close(toChild[1]);
         close(fromChild[0]);
@@ -169,6 +176,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     }
     close(toChild[0]);
     close(fromChild[1]);
+    if (options.captureError) {
+        close(errorFromChild[1]);
+    }
     signal(SIGPIPE, SIG_IGN);
 
     ProgramRun run;
@@ -178,10 +188,13 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         close(toChild[1]);
         inputOpen = false;
     }
+    int errorFd = options.captureError ? errorFromChild[0] : -1;
     for (;;) {
-        pollfd fds[2] = {{fromChild[0], POLLIN, 0}, {inputOpen ? toChild[1] : -1, POLLOUT, 0}};
+        pollfd fds[3] = {{fromChild[0], POLLIN, 0},
+                         {inputOpen ? toChild[1] : -1, POLLOUT, 0},
+                         {errorFd, POLLIN, 0}};
         // A guard against a hanging program, not a measure of speed.
-        const int ready = poll(fds, 2, 60000);
+        const int ready = poll(fds, 3, 60000);
         if (ready == 0) {
             kill(pid, SIGKILL);
             break;
@@ -202,6 +215,16 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
                 inputOpen = false;
             }
         }
+        if (errorFd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            char buffer[4096];
+            const ssize_t n = read(errorFd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(errorFd);
+                errorFd = -1;
+            } else {
+                run.errorOutput.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             char buffer[4096];
             const ssize_t n = read(fromChild[0], buffer, sizeof buffer);
@@ -217,6 +240,20 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         close(toChild[1]);
     }
     close(fromChild[0]);
+    // Standard error may still hold lines written after standard output closed.
+    while (errorFd >= 0) {
+        char buffer[4096];
+        const ssize_t n = read(errorFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            close(errorFd);
+            errorFd = -1;
+        } else {
+            run.errorOutput.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

@@ -9,7 +9,8 @@
 namespace meridox::testing {
 
 struct ProgramRun {
-    std::string output;  // everything the program wrote to standard output
+    std::string output;       // everything the program wrote to standard output
+    std::string errorOutput;  // standard error, with RunOptions::captureError
     int exitStatus = -1;
     int endingSignal = 0;  // the signal that ended the program, 0 for an exit
     long peakResidentKiB = 0;
@@ -19,8 +20,9 @@ struct RunOptions {
     // Runs in the child just before the program starts: only calls that are
     // safe after fork (setrlimit, signal, setuid, ...).
     std::function<void()> inChild;
-    bool keepOutput = true;  // false: the output is read and dropped
-    std::string binary;      // another copy of the program; empty: the one built
+    bool keepOutput = true;     // false: the output is read and dropped
+    std::string binary;         // another copy of the program; empty: the one built
+    bool captureError = false;  // standard error into errorOutput, not the test's own
 };
 
 // Starts the real program with the given arguments in a working directory,

@@ -1,0 +1,142 @@
+#include "app/invocation.hpp"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "text/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+enum LongOnly : int { helpOption = 256, versionOption };
+
+// "-" first: every name comes back in order as code 1, so options may stand
+// between names and no environment variable changes the reading; ":" next:
+// a missing value is told apart from an unknown option.
+constexpr char shortOptions[] = "-:g:fq";
+constexpr option longOptions[] = {
+    {"group", required_argument, nullptr, 'g'},
+    {"force", no_argument, nullptr, 'f'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, helpOption},
+    {"version", no_argument, nullptr, versionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr std::string_view pointToHelp = " (Hilfe: meridox --help)";
+
+Invocation refused(const std::string& name, std::string_view reason)
+{
+    Invocation invocation;
+    invocation.mode = StartMode::usageError;
+    invocation.usageMessage =
+        "meridox: " + name + ": " + std::string(reason) + std::string(pointToHelp);
+    return invocation;
+}
+
+std::optional<char> groupLetter(const std::string& value)
+{
+    if (value.size() != 1) {
+        return std::nullopt;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
+    if (letter < 'A' || letter > 'N') {
+        return std::nullopt;
+    }
+    return letter;
+}
+
+bool isHelpSwitch(const std::string& argument)
+{
+    return argument == "-h" || argument == "-?" || argument == "-H";
+}
+
+}  // namespace
+
+bool endsInLog(const std::string& name)
+{
+    return endsInAnyCase(name, ".log");
+}
+
+Invocation parseCommandLine(const std::vector<std::string>& arguments)
+{
+    Invocation invocation;
+    if (arguments.size() == 1 && isHelpSwitch(arguments.front())) {
+        invocation.mode = StartMode::helpOnly;
+        return invocation;
+    }
+
+    // getopt_long wants writable C strings and keeps its place in globals.
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    std::string programName = "meridox";
+    argv.push_back(programName.data());
+    for (auto& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size()) - 1;
+    optind = 0;  // a fresh start, also for a second call in the same process
+    opterr = 0;
+
+    bool help = false;
+    bool version = false;
+    for (;;) {
+        const int before = std::max(optind, 1);  // 0 only asks for a fresh start
+        const int code = getopt_long(argc, argv.data(), shortOptions, longOptions, nullptr);
+        if (code == -1) {
+            break;
+        }
+        // The argument that holds the option: still the current one in the
+        // middle of a cluster such as -qx.
+        const auto current = [&] {
+            const int index = optind > before ? optind - 1 : optind;
+            return std::string(argv[static_cast<std::size_t>(index)]);
+        };
+        switch (code) {
+            case 1: invocation.names.emplace_back(optarg); break;
+            case 'g': {
+                const auto letter = groupLetter(optarg);
+                if (!letter) {
+                    return refused(optarg, "keine Wertungsgruppe A bis N");
+                }
+                invocation.options.scoringGroup = letter;
+                break;
+            }
+            case 'f': invocation.options.force = true; break;
+            case 'q': invocation.options.quiet = true; break;
+            case helpOption: help = true; break;
+            case versionOption: version = true; break;
+            case ':': return refused(current(), "Wertungsgruppe fehlt");
+            default: {
+                const std::string argument = current();
+                if (optopt != 0 && argument.rfind("--", 0) == 0) {
+                    return refused(argument, "Option ohne Wert");
+                }
+                return refused(argument, "unbekannte Option");
+            }
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        invocation.names.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+
+    if (help) {
+        invocation.mode = StartMode::help;
+    } else if (version) {
+        invocation.mode = StartMode::version;
+    } else if (invocation.names.empty()) {
+        invocation.mode = StartMode::dialogue;
+    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), endsInLog)) {
+        invocation.mode = StartMode::batch;
+    } else {
+        invocation.mode = StartMode::twoNames;
+    }
+    return invocation;
+}
+
+}  // namespace meridox

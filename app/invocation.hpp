@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace meridox {
+
+// How the program was started, read from its arguments by getopt_long.
+enum class StartMode {
+    dialogue,   // no names: directory, source, target
+    helpOnly,   // exactly -h, -? or -H: the help screen alone
+    twoNames,   // names not all logs: the first is the source, the second the target
+    batch,      // every name ends in .log: each gives its data file by the naming rule
+    help,       // --help
+    version,    // --version
+    usageError  // refused before anything is opened
+};
+
+struct StartOptions {
+    // -g: the scoring group letter, a capital A to N; no help screen, no prompt.
+    std::optional<char> scoringGroup;
+    bool force = false;  // -f: an existing derived data file may be replaced
+    bool quiet = false;  // -q: only the "Fehler: " lines and the summary
+};
+
+struct Invocation {
+    StartMode mode = StartMode::dialogue;
+    StartOptions options;
+    // Exactly as given (UTF-8 as the system hands them): no blank stripped,
+    // an empty argument is a name too.
+    std::vector<std::string> names;
+    // For usageError: the one line for standard error, without its line end.
+    std::string usageMessage;
+};
+
+// Options in any GNU form (-qf, -gC, --group=C, --gr C), also between the
+// names; "--" ends them, so that a name may begin with "-". An unknown
+// option, a missing or bad group letter, or a value given to an option that
+// takes none is a usageError. --help and --version win over the names and
+// the other options.
+[[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether a name ends in .log, in any case.
+[[nodiscard]] bool endsInLog(const std::string& name);
+
+}  // namespace meridox

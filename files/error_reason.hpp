@@ -1,0 +1,12 @@
+#pragma once
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+// Why a file operation failed, for the line "meridox: NAME: reason" on
+// standard error: the program's German for the common errno values, in code
+// page 437, and the system's own text for the rest.
+[[nodiscard]] Text errorReason(int error);
+
+}  // namespace meridox

@@ -1,0 +1,21 @@
+#include "files/file_identity.hpp"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "files/file_names.hpp"
+
+namespace meridox {
+
+std::optional<FileIdentity> existingFile(const Text& name)
+{
+    const std::string path = resolveCase(systemPath(name));
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 && ::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+}  // namespace meridox

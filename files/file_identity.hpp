@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+
+#include "text/text.hpp"
+
+namespace meridox {
+
+// Which file a name leads to, so that two names of one file are known as one.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The file that a typed name opens (matched ignoring case, as opening does),
+// or nothing when there is none. A symbolic link that leads nowhere counts as
+// a file of its own: writing through it would create one elsewhere.
+[[nodiscard]] std::optional<FileIdentity> existingFile(const Text& name);
+
+}  // namespace meridox

@@ -1,0 +1,145 @@
+// The loop over many logs, with a stand-in for the conversion of one log.
+#include "app/batch_run.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "support/program_runner.hpp"
+
+namespace meridox {
+namespace {
+
+using testing::readFile;
+using testing::TempDirectory;
+using testing::writeFile;
+
+// A console whose transcript goes into a file, and standard error into another.
+class ScreenInFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        input_ = ::open("/dev/null", O_RDONLY);
+        output_ = ::open(dir_.file("screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        savedError_ = ::dup(STDERR_FILENO);
+        const int error = ::open(dir_.file("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(error, 0);
+        ::dup2(error, STDERR_FILENO);
+        ::close(error);
+        // Wide enough for the long names of the temporary directory.
+        console_ = std::make_unique<Console>(input_, output_, 200);
+    }
+    void TearDown() override
+    {
+        console_.reset();
+        ::dup2(savedError_, STDERR_FILENO);
+        ::close(savedError_);
+        ::close(output_);
+        ::close(input_);
+    }
+    std::string screen()
+    {
+        console_->flush();
+        return readFile(dir_.file("screen"));
+    }
+    std::string errors() { return readFile(dir_.file("errors")); }
+
+    TempDirectory dir_;
+    int input_ = -1;
+    int output_ = -1;
+    int savedError_ = -1;
+    std::unique_ptr<Console> console_;
+};
+
+using BatchRun = ScreenInFile;
+
+struct Call {
+    Text log;
+    Text dataFile;
+    char group;
+};
+
+TEST_F(BatchRun, FirstStatusThatIsNotZeroAndEveryLogTried)
+{
+    const Text d = dir_.path() + "/";
+    std::vector<Call> calls;
+    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group) {
+        calls.push_back({log, dataFile, group});
+        writeFile(dataFile, "new");
+        // The second day's source ends early.
+        return LogConversion{log.find("0809") != Text::npos ? 4 : 0, true};
+    };
+    const std::vector<Text> logs = {d + "07099601.log", d + "08099603.log", d + "x.log",
+                                    d + "07099602.log", d + "09099605.LOG"};
+    const int status = convertLogs(*console_, logs, StartOptions{}, convert);
+    EXPECT_EQ(status, 4);
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[0].dataFile, d + "ZV960907.DAT");
+    EXPECT_EQ(calls[0].group, 'C');
+    EXPECT_EQ(calls[1].dataFile, d + "ZV960908.DAT");
+    EXPECT_EQ(calls[1].group, 'E');
+    EXPECT_EQ(calls[2].dataFile, d + "ZV960909.DAT");
+    EXPECT_EQ(calls[2].group, 'G');
+    EXPECT_EQ(screen(), logs[0] + " wird in " + d + "ZV960907.DAT konvertiert!\n\n" + logs[1] +
+                            " wird in " + d + "ZV960908.DAT konvertiert!\n\n" + logs[2] +
+                            " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert\n\n" + d +
+                            "ZV960907.DAT in diesem Lauf schon geschrieben, " + logs[3] +
+                            " nicht konvertiert\n\n" + logs[4] + " wird in " + d +
+                            "ZV960909.DAT konvertiert!\n\n");
+    EXPECT_EQ(errors(), "meridox: " + logs[2] + ": Name nicht nach der Regel ddmmyyww.log\n" +
+                            "meridox: " + d +
+                            "ZV960907.DAT: in diesem Lauf schon geschrieben, nicht ersetzt\n");
+}
+
+TEST_F(BatchRun, ARefusalFirstGivesOne)
+{
+    const Text d = dir_.path() + "/";
+    writeFile(d + "ZV960907.DAT", "old");
+    int calls = 0;
+    const ConvertLog convert = [&](const Text&, const Text&, char) {
+        ++calls;
+        return LogConversion{5, false};
+    };
+    StartOptions quiet;
+    quiet.quiet = true;
+    EXPECT_EQ(convertLogs(*console_, {d + "07099601.log", d + "07099901.log"}, quiet, convert), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(screen(), "") << "-q: the refusal on standard error only";
+    EXPECT_EQ(errors(),
+              "meridox: " + d + "ZV960907.DAT: gibt es schon, nicht ersetzt (-f ersetzt es)\n");
+}
+
+TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
+{
+    const Text d = dir_.path() + "/";
+    writeFile(d + "ZV960907.DAT", "old");
+    std::vector<Call> calls;
+    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group) {
+        calls.push_back({log, dataFile, group});
+        return LogConversion{0, true};
+    };
+    StartOptions options;
+    options.force = true;
+    options.scoringGroup = 'N';
+    // ww 00 and 21 have no letter of their own; -g gives one.
+    EXPECT_EQ(convertLogs(*console_, {d + "07099600.log", d + "07099621.log"}, options, convert),
+              1);
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls[0].group, 'N');
+}
+
+TEST_F(BatchRun, DarcGroupWithoutLetter)
+{
+    const ConvertLog convert = [&](const Text&, const Text&, char) { return LogConversion{}; };
+    EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert), 1);
+    EXPECT_EQ(screen(),
+              "07099621.log: Wertungsgruppe 21 ohne Zorvik-Buchstaben, nicht konvertiert (-g)\n\n");
+}
+
+}  // namespace
+}  // namespace meridox
