@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "app/command_line.hpp"
 #include "app/info_text.hpp"
 #include "app/invocation.hpp"
+#include "app/output_failure.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
@@ -22,21 +22,6 @@ namespace {
 void reportOnStandardError(const std::string& message)
 {
     (void)!write(STDERR_FILENO, message.data(), message.size());
-}
-
-// The screen output is the only list of the refused contacts: its loss is said.
-std::string outputFailureLine(int error)
-{
-    const char* reason = "Schreibfehler";
-    if (error == ENOSPC || error == EDQUOT) {
-        reason = "kein Platz mehr auf dem Datentr\x84ger";
-    } else if (error == EPIPE) {
-        reason = "Empf\x84nger beendet";
-    }
-    return meridox::cp437ToUtf8(std::string("meridox: Standardausgabe: nicht vollst\x84ndig "
-                                            "geschrieben (") +
-                                reason + ")") +
-           "\n";
 }
 
 }  // namespace
@@ -81,7 +66,7 @@ int main(int argc, char** argv)
     console.flush();
     console.restoreTerminal();
     if (console.outputFailed()) {
-        reportOnStandardError(outputFailureLine(console.outputError()));
+        meridox::reportOutputFailure(console.outputError());
         if (status == 0) {
             status = meridox::exitStatus::outputFailed;
         }
