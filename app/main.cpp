@@ -12,19 +12,10 @@
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
+#include "process/error_line.hpp"
 #include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
-#include "text/cp437.hpp"
-
-namespace {
-
-void reportOnStandardError(const std::string& message)
-{
-    (void)!write(STDERR_FILENO, message.data(), message.size());
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,7 +25,8 @@ int main(int argc, char** argv)
     // Answered before the console exists: no key wait, the terminal untouched.
     switch (invocation.mode) {
         case meridox::StartMode::usageError:
-            reportOnStandardError(invocation.usageMessage + "\n");
+            // The parser has made the whole line: it does no output itself.
+            (void)meridox::writeWhole(STDERR_FILENO, invocation.usageMessage + "\n");
             return meridox::exitStatus::usageError;
         case meridox::StartMode::help:
             return meridox::answerInfoSwitch(meridox::InfoSwitch::help, STDOUT_FILENO);
@@ -60,7 +52,7 @@ int main(int argc, char** argv)
         // Still hand the terminal back in its old state before reporting.
         console.flush();
         console.restoreTerminal();
-        reportOnStandardError(std::string("meridox: ") + error.what() + "\n");
+        meridox::reportOnStandardError("interner Fehler", error.what());
         return meridox::exitStatus::internalError;
     }
     console.flush();
@@ -76,8 +68,7 @@ int main(int argc, char** argv)
         meridox::endBySignal(signalNumber);
     }
     if (keyboardClosed) {
-        reportOnStandardError(
-            meridox::cp437ToUtf8("meridox: Tastatureingabe zu Ende, Programm abgebrochen") + "\n");
+        meridox::reportOnStandardError("Standardeingabe", "zu Ende, Programm abgebrochen");
     }
     return status;
 }

@@ -1,11 +1,9 @@
 #include "app/output_failure.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 
-#include "process/platform.hpp"
+#include "process/error_line.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
@@ -18,12 +16,13 @@ void reportOutputFailure(int error) noexcept
     } else if (error == EPIPE) {
         reason = "Empf\x84nger beendet";
     }
-    // When standard error fails too, the exit status is all that tells.
-    (void)writeWhole(STDERR_FILENO,
-                     cp437ToUtf8(std::string("meridox: Standardausgabe: nicht vollst\x84ndig "
-                                             "geschrieben (") +
-                                 reason + ")") +
-                         "\n");
+    try {
+        reportOnStandardError(
+            "Standardausgabe",
+            cp437ToUtf8(std::string("nicht vollst\x84ndig geschrieben (") + reason + ")"));
+    } catch (...) {
+        // Without memory for the line there is no line.
+    }
 }
 
 }  // namespace meridox
