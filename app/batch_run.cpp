@@ -7,12 +7,11 @@
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/file_identity.hpp"
+#include "process/exit_status.hpp"
 
 namespace meridox {
 
 namespace {
-
-constexpr int refusedStatus = 1;
 
 class Batch {
 public:
@@ -31,7 +30,7 @@ private:
             console_.newLine();
         }
         reportError(console_, name, reason);
-        return refusedStatus;
+        return exitStatus::fileMessage;
     }
 
     Console& console_;
@@ -98,10 +97,10 @@ int convertLogs(Console& console, const std::vector<Text>& logs, const StartOpti
                 const ConvertLog& convert)
 {
     Batch batch(console, options, convert);
-    int status = 0;
+    int status = exitStatus::normal;
     for (const Text& log : logs) {
         const int logStatus = batch.convertOne(log);
-        if (status == 0) {
+        if (status == exitStatus::normal) {
             status = logStatus;
         }
     }

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     meridox::installSuspendHandlers();
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
-    int status = 0;
+    int status = meridox::exitStatus::normal;
     bool keyboardClosed = false;
     try {
         status = meridox::runProgram(console, invocation);
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     console.restoreTerminal();
     if (console.outputFailed()) {
         meridox::reportOutputFailure(console.outputError());
-        if (status == 0) {
+        if (status == meridox::exitStatus::normal) {
             status = meridox::exitStatus::outputFailed;
         }
     }
