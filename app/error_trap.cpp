@@ -52,8 +52,7 @@ Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& co
         case FailureKind::locked:
         case FailureKind::keptIntact: return refuseFiles(failure, files, console, quiet);
         case FailureKind::writing: {
-            const bool full = failure.error() == ENOSPC || failure.error() == EDQUOT;
-            const Text reason = full ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
+            const Text reason = writeFailureReason(failure.error());
             showLine(console, "Fehler: " + files.targetName +
                                   " nicht vollst\x84ndig geschrieben (" + reason + ")");
             reportError(console, files.targetName,

@@ -1,8 +1,8 @@
 #include "app/output_failure.hpp"
 
 #include <cerrno>
-#include <string>
 
+#include "files/error_reason.hpp"
 #include "process/error_line.hpp"
 #include "text/cp437.hpp"
 
@@ -10,16 +10,10 @@ namespace meridox {
 
 void reportOutputFailure(int error) noexcept
 {
-    const char* reason = "Schreibfehler";
-    if (error == ENOSPC || error == EDQUOT) {
-        reason = "kein Platz mehr auf dem Datentr\x84ger";
-    } else if (error == EPIPE) {
-        reason = "Empf\x84nger beendet";
-    }
     try {
-        reportOnStandardError(
-            "Standardausgabe",
-            cp437ToUtf8(std::string("nicht vollst\x84ndig geschrieben (") + reason + ")"));
+        const Text reason = error == EPIPE ? "Empf\x84nger beendet" : writeFailureReason(error);
+        reportOnStandardError("Standardausgabe",
+                              cp437ToUtf8("nicht vollst\x84ndig geschrieben (" + reason + ")"));
     } catch (...) {
         // Without memory for the line there is no line.
     }
