@@ -26,7 +26,7 @@ private:
     int refuse(const Text& screenLine, const Text& name, const Text& reason)
     {
         if (!options_.quiet) {
-            showLine(console_, screenLine);
+            console_.showLine(screenLine);
             console_.newLine();
         }
         reportError(console_, name, reason);
@@ -77,7 +77,7 @@ int Batch::convertOne(const Text& log)
     }
 
     if (!options_.quiet) {
-        showLine(console_, log + " wird in " + dataFile + " konvertiert!");
+        console_.showLine(log + " wird in " + dataFile + " konvertiert!");
     }
     const LogConversion result = convert_(log, dataFile, *group);
     if (result.targetOpened) {

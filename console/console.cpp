@@ -567,9 +567,4 @@ void Console::showLine(std::string_view text)
     }
 }
 
-void showLine(Console& console, std::string_view text)
-{
-    console.showLine(text);
-}
-
 }  // namespace meridox
