@@ -7,12 +7,11 @@
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/file_identity.hpp"
+#include "process/exit_status.hpp"
 
 namespace meridox {
 
 namespace {
-
-constexpr int refusedStatus = 1;
 
 class Batch {
 public:
@@ -27,11 +26,11 @@ private:
     int refuse(const Text& screenLine, const Text& name, const Text& reason)
     {
         if (!options_.quiet) {
-            showLine(console_, screenLine);
+            console_.showLine(screenLine);
             console_.newLine();
         }
         reportError(console_, name, reason);
-        return refusedStatus;
+        return exitStatus::fileMessage;
     }
 
     Console& console_;
@@ -78,7 +77,7 @@ int Batch::convertOne(const Text& log)
     }
 
     if (!options_.quiet) {
-        showLine(console_, log + " wird in " + dataFile + " konvertiert!");
+        console_.showLine(log + " wird in " + dataFile + " konvertiert!");
     }
     const LogConversion result = convert_(log, dataFile, *group);
     if (result.targetOpened) {
@@ -98,10 +97,10 @@ int convertLogs(Console& console, const std::vector<Text>& logs, const StartOpti
                 const ConvertLog& convert)
 {
     Batch batch(console, options, convert);
-    int status = 0;
+    int status = exitStatus::normal;
     for (const Text& log : logs) {
         const int logStatus = batch.convertOne(log);
-        if (status == 0) {
+        if (status == exitStatus::normal) {
             status = logStatus;
         }
     }

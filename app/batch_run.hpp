@@ -12,7 +12,7 @@ class Console;
 
 // How the conversion of one log of many ended.
 struct LogConversion {
-    int exitStatus = 0;         // 0: converted whole
+    int exitStatus = 0;         // exitStatus::normal: converted whole
     bool targetOpened = false;  // the data file was opened, so it is this run's now
 };
 
@@ -25,8 +25,9 @@ using ConvertLog =
 // other: a log outside the rule, one whose DARC group has no letter (and no
 // -g), and one whose data file exists (without -f) or was written earlier in
 // this run, is refused with a line on the screen and on standard error, and
-// the others are still converted. Returns 0 when every log was converted
-// whole, else the status of the first that was not (1 for a refusal).
+// the others are still converted. Returns exitStatus::normal when every log
+// was converted whole, else the status of the first that was not
+// (exitStatus::fileMessage for a refusal).
 [[nodiscard]] int convertLogs(Console& console, const std::vector<Text>& logs,
                               const StartOptions& options, const ConvertLog& convert);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -24,7 +25,11 @@ class ItemOutcome {
 public:
     static constexpr std::size_t mostLines = 4;
 
-    void add(OutcomeLine::Kind kind, std::string_view text) { lines_[count_++] = {kind, text}; }
+    void add(OutcomeLine::Kind kind, std::string_view text)
+    {
+        assert(count_ < mostLines);
+        lines_[count_++] = {kind, text};
+    }
     [[nodiscard]] const OutcomeLine* begin() const noexcept { return lines_.data(); }
     [[nodiscard]] const OutcomeLine* end() const noexcept { return lines_.data() + count_; }
 

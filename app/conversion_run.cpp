@@ -25,12 +25,12 @@ void writeQsoRecord(Console& console, TargetFile& target, std::string_view recor
         target.writeLine(record);
     } catch (const Failure&) {
         if (shown) {
-            showLine(console, record);
+            console.showLine(record);
         }
         throw;
     }
     if (shown) {
-        showLine(console, record);
+        console.showLine(record);
     }
 }
 
@@ -65,18 +65,18 @@ public:
             const ReadResult read = source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
                 if (read.end == SourceEnd::utf16) {
-                    showLine(console_, "Fehler: " + files_.sourceName +
-                                           " ist UTF-16-Text, bitte als CP437 speichern"
-                                           " (iconv -t CP437)");
+                    console_.showLine("Fehler: " + files_.sourceName +
+                                      " ist UTF-16-Text, bitte als CP437 speichern"
+                                      " (iconv -t CP437)");
                     reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
                     ++result_.messagesShown;
                     result_.end = RunEnd::noHeader;
-                    showLine(console_, summaryLine(result_.recordsWritten, result_.messagesShown));
+                    console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
                     return result_;
                 }
                 reportEndMark(read);
                 if (!quiet_) {
-                    showLine(console_, "Datei " + files_.sourceBase + " zu Ende");
+                    console_.showLine("Datei " + files_.sourceBase + " zu Ende");
                 }
                 return ending(result_.end);
             }
@@ -118,11 +118,11 @@ private:
                         break;
                     case OutcomeLine::Kind::message:
                         ++result_.messagesShown;
-                        showLine(console_, line.text);
+                        console_.showLine(line.text);
                         break;
                     case OutcomeLine::Kind::echo:
                         if (echoShown) {
-                            showLine(console_, line.text);
+                            console_.showLine(line.text);
                         }
                         break;
                 }
@@ -154,7 +154,7 @@ private:
     void reportEndMark(const ReadResult& read)
     {
         if (read.end == SourceEnd::textAfterEndMark) {
-            showLine(console_, "Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            console_.showLine("Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
             reportError(console_, files_.sourceName,
                         "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
             ++result_.messagesShown;
@@ -170,8 +170,8 @@ private:
             reportEndMark(read);
             return;
         }
-        showLine(console_, "Fehler: mehr als " + std::to_string(maxItems) +
-                               " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
+        console_.showLine("Fehler: mehr als " + std::to_string(maxItems) +
+                          " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
         reportError(console_, files_.sourceName,
                     "mehr als " + std::to_string(maxItems) + " Eintr\x84ge, Rest nicht gelesen");
         ++result_.messagesShown;
@@ -183,14 +183,14 @@ private:
     ConversionResult ending(RunEnd end)
     {
         if (conversion_.headerPhase()) {
-            showLine(console_, "Fehler: keine Kopfzeile gefunden, nichts konvertiert");
+            console_.showLine("Fehler: keine Kopfzeile gefunden, nichts konvertiert");
             ++result_.messagesShown;
         }
         result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
         if (result_.end == RunEnd::noHeader) {
             reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
         }
-        showLine(console_, summaryLine(result_.recordsWritten, result_.messagesShown));
+        console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
         return result_;
     }
 
@@ -224,8 +224,8 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
 {
     if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
         if (!quiet) {
-            showLine(console, "Dateinamen " + files.sourceName + " und " + files.targetName +
-                                  " nicht g\x81ltig!");
+            console.showLine("Dateinamen " + files.sourceName + " und " + files.targetName +
+                             " nicht g\x81ltig!");
         }
         reportBadNames(console, files);
         return {0, 0, RunEnd::namesRefused};

@@ -43,8 +43,9 @@ Text firstItemOf(const Text& answer)
 
 namespace {
 
-// The directory, asked again until its listing finds a log; a directory that
-// cannot be read is passed over as before.
+// The directory, asked again until its listing finds a log; one that does not
+// exist is asked for again, one that exists but cannot be listed is reported
+// and taken as given.
 Text askDirectory(Console& console)
 {
     const RunFiles noFiles;
@@ -67,13 +68,13 @@ Text askDirectory(Console& console)
             if (listFiles(console, dirPrefix + "*.log")) {
                 return dirPrefix;
             }
-            showLine(console, "Keine Datei " + dirPrefix + "*.log gefunden");
+            console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
         } catch (const Failure& failure) {
             if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
                 (void)handleFailure(failure, noFiles, console);
                 return dirPrefix;
             }
-            showLine(console, "Verzeichnis " + dirPrefix + " nicht gefunden");
+            console.showLine("Verzeichnis " + dirPrefix + " nicht gefunden");
         }
     }
 }
@@ -95,7 +96,7 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         if (existingFile(files.sourceName)) {
             break;
         }
-        showLine(console, files.sourceName + " nicht gefunden");
+        console.showLine(files.sourceName + " nicht gefunden");
     }
     const Text target = ask(console, "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {
@@ -135,7 +136,7 @@ Text askScoringGroup(Console& console)
         "",
     };
     for (const auto& line : table) {
-        showLine(console, line);
+        console.showLine(line);
     }
     return scoringGroupFromAnswer(ask(console, ""));
 }

@@ -52,22 +52,21 @@ Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& co
         case FailureKind::locked:
         case FailureKind::keptIntact: return refuseFiles(failure, files, console, quiet);
         case FailureKind::writing: {
-            const bool full = failure.error() == ENOSPC || failure.error() == EDQUOT;
-            const Text reason = full ? "kein Platz mehr auf dem Datentr\x84ger" : "Schreibfehler";
-            showLine(console, "Fehler: " + files.targetName +
-                                  " nicht vollst\x84ndig geschrieben (" + reason + ")");
+            const Text reason = writeFailureReason(failure.error());
+            console.showLine("Fehler: " + files.targetName + " nicht vollst\x84ndig geschrieben (" +
+                             reason + ")");
             reportError(console, files.targetName,
                         failure.error() != 0 ? errorReason(failure.error()) : reason);
             return {false, RunEnd::writeFailure, true};
         }
         case FailureKind::itemTooLong:
-            showLine(console, "Fehler: Eintrag mit mehr als " + std::to_string(maxTextLength) +
-                                  " Zeichen \201bersprungen");
+            console.showLine("Fehler: Eintrag mit mehr als " + std::to_string(maxTextLength) +
+                             " Zeichen \201bersprungen");
             return {true, RunEnd::normal, true};
         case FailureKind::reading:
             // A broken medium gives the same error again and again: stop reading.
-            showLine(console, "Fehler: Lesefehler in " + files.sourceName +
-                                  ", Rest der Datei nicht gelesen");
+            console.showLine("Fehler: Lesefehler in " + files.sourceName +
+                             ", Rest der Datei nicht gelesen");
             reportError(console, files.sourceName,
                         (failure.error() != 0 ? errorReason(failure.error()) : Text("Lesefehler")) +
                             ", Rest nicht gelesen");

@@ -40,7 +40,7 @@ void showHelpScreen(Console& console)
 {
     console.clearScreen();
     for (const auto& line : helpScreenLines()) {
-        showLine(console, line);
+        console.showLine(line);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "app/info_text.hpp"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstddef>
 #include <vector>
 
 #include "app/help_screen.hpp"
+#include "app/output_failure.hpp"
 #include "app/usage_text.hpp"
 #include "process/exit_status.hpp"
 #include "process/platform.hpp"
@@ -41,12 +41,13 @@ const std::vector<Text>& usageLines()
         "  1       Datei nicht gefunden oder nicht generierbar, Dateiname ung\201ltig",
         "          oder mehr als zwei Namen; bei mehreren LOG: Name nicht nach der",
         "          Regel, ww ohne Wertungsgruppe, Zorvikdatei behalten",
-        "  2       Schreiben fehlgeschlagen",
+        "  2       Schreiben der Zieldatei fehlgeschlagen",
         "  3       Tastatureingabe zu Ende, bevor das Programm fertig war",
         "  4       Quelle nicht bis zum Ende gelesen (auch Text hinter Strg+Z,",
         "          ein \" ohne schlie\341endes)",
         "  5       Quelle ohne Kopfzeile oder UTF-16-Text: nichts konvertiert",
-        "  6       Bildschirmausgabe nicht vollst\204ndig geschrieben",
+        "  6       Standardausgabe nicht vollst\204ndig geschrieben (auch bei --help,",
+        "          --version)",
         "  64      Aufruf abgewiesen: unbekannte Option, Wertungsgruppe falsch",
         "  70      unerwarteter interner Fehler",
         "  128+n   durch Signal n beendet (130 bei Strg+C)",
@@ -87,12 +88,13 @@ std::string versionText()
 int answerInfoSwitch(InfoSwitch which, int outputFd)
 {
     const std::string text = which == InfoSwitch::version ? versionText() : helpText();
+    // A write that takes nothing sets no errno: that is a plain write error.
+    errno = 0;
     if (writeWhole(outputFd, text)) {
         return exitStatus::normal;
     }
-    const std::string message = "meridox: Ausgabe nicht schreibbar\n";
-    (void)!::write(STDERR_FILENO, message.data(), message.size());
-    return exitStatus::writeFailure;
+    reportOutputFailure(errno);
+    return exitStatus::outputFailed;
 }
 
 }  // namespace meridox

@@ -14,8 +14,8 @@ namespace meridox {
 // What --version shows: the name, the version and the credit.
 [[nodiscard]] std::string versionText();
 
-// Writes the answer to the switch to outputFd; the exit status, 2 when the
-// output could not be written whole.
+// Writes the answer to the switch to outputFd; the exit status,
+// exitStatus::outputFailed when the output could not be written whole.
 [[nodiscard]] int answerInfoSwitch(InfoSwitch which, int outputFd);
 
 }  // namespace meridox

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "process/error_line.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -33,8 +34,7 @@ Invocation refused(const std::string& name, std::string_view reason)
 {
     Invocation invocation;
     invocation.mode = StartMode::usageError;
-    invocation.usageMessage =
-        "meridox: " + name + ": " + std::string(reason) + std::string(pointToHelp);
+    invocation.usageMessage = errorLine(name, std::string(reason) + std::string(pointToHelp));
     return invocation;
 }
 

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,38 +7,15 @@
 #include "app/command_line.hpp"
 #include "app/info_text.hpp"
 #include "app/invocation.hpp"
+#include "app/output_failure.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
+#include "process/error_line.hpp"
 #include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
-#include "text/cp437.hpp"
-
-namespace {
-
-void reportOnStandardError(const std::string& message)
-{
-    (void)!write(STDERR_FILENO, message.data(), message.size());
-}
-
-// The screen output is the only list of the refused contacts: its loss is said.
-std::string outputFailureLine(int error)
-{
-    const char* reason = "Schreibfehler";
-    if (error == ENOSPC || error == EDQUOT) {
-        reason = "kein Platz mehr auf dem Datentr\x84ger";
-    } else if (error == EPIPE) {
-        reason = "Empf\x84nger beendet";
-    }
-    return meridox::cp437ToUtf8(std::string("meridox: Standardausgabe: nicht vollst\x84ndig "
-                                            "geschrieben (") +
-                                reason + ")") +
-           "\n";
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,7 +25,8 @@ int main(int argc, char** argv)
     // Answered before the console exists: no key wait, the terminal untouched.
     switch (invocation.mode) {
         case meridox::StartMode::usageError:
-            reportOnStandardError(invocation.usageMessage + "\n");
+            // The parser has made the whole line: it does no output itself.
+            (void)meridox::writeWhole(STDERR_FILENO, invocation.usageMessage + "\n");
             return meridox::exitStatus::usageError;
         case meridox::StartMode::help:
             return meridox::answerInfoSwitch(meridox::InfoSwitch::help, STDOUT_FILENO);
@@ -62,7 +39,7 @@ int main(int argc, char** argv)
     meridox::installSuspendHandlers();
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
-    int status = 0;
+    int status = meridox::exitStatus::normal;
     bool keyboardClosed = false;
     try {
         status = meridox::runProgram(console, invocation);
@@ -75,14 +52,14 @@ int main(int argc, char** argv)
         // Still hand the terminal back in its old state before reporting.
         console.flush();
         console.restoreTerminal();
-        reportOnStandardError(std::string("meridox: ") + error.what() + "\n");
+        meridox::reportOnStandardError("interner Fehler", error.what());
         return meridox::exitStatus::internalError;
     }
     console.flush();
     console.restoreTerminal();
     if (console.outputFailed()) {
-        reportOnStandardError(outputFailureLine(console.outputError()));
-        if (status == 0) {
+        meridox::reportOutputFailure(console.outputError());
+        if (status == meridox::exitStatus::normal) {
             status = meridox::exitStatus::outputFailed;
         }
     }
@@ -91,8 +68,7 @@ int main(int argc, char** argv)
         meridox::endBySignal(signalNumber);
     }
     if (keyboardClosed) {
-        reportOnStandardError(
-            meridox::cp437ToUtf8("meridox: Tastatureingabe zu Ende, Programm abgebrochen") + "\n");
+        meridox::reportOnStandardError("Standardeingabe", "zu Ende, Programm abgebrochen");
     }
     return status;
 }

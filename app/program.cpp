@@ -73,7 +73,7 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
                  commandLine.targetName, commandLine.extraNames, commandLine.thirdName};
         if (!quiet) {
-            showLine(console, confirmationLine(files.sourceName, files.targetName));
+            console.showLine(confirmationLine(files.sourceName, files.targetName));
         }
     } else {
         auto answer = askFileNames(console);
@@ -84,8 +84,8 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     }
 
     if (!quiet) {
-        showLine(console, "Gelesen wird von    " + files.sourceBase);
-        showLine(console, "Geschrieben wird in " + files.targetBase);
+        console.showLine("Gelesen wird von    " + files.sourceBase);
+        console.showLine("Geschrieben wird in " + files.targetBase);
         console.newLine();
     }
     const Text scoringGroupLetter =

@@ -138,8 +138,8 @@ void consoleLines(benchmark::State& state)
         meridox::Console console(-1, nowhere, 80);
         std::size_t k = 0;
         for (auto _ : state) {
-            meridox::showLine(console, lines[k]);
-            meridox::showLine(console, records[k]);
+            console.showLine(lines[k]);
+            console.showLine(records[k]);
             k = (k + 1) % sampleCount;
         }
     }

@@ -53,16 +53,10 @@ std::size_t ownGlyphRun(const char* bytes, std::size_t count)
     return run;
 }
 
-// True when every byte is printable ASCII. Nearly every line is, so all of
-// it is looked at: a count without an early way out, which the compiler can
-// take in many bytes at a time.
+// True when every byte is printable ASCII, so the line goes out as it is.
 bool allOwnGlyphs(std::string_view text)
 {
-    int others = 0;
-    for (const char byte : text) {
-        others += isOwnGlyph(byte) ? 0 : 1;
-    }
-    return others == 0;
+    return std::all_of(text.begin(), text.end(), isOwnGlyph);
 }
 
 }  // namespace
@@ -565,11 +559,6 @@ void Console::showLine(std::string_view text)
         showText(text);
         newLine();
     }
-}
-
-void showLine(Console& console, std::string_view text)
-{
-    console.showLine(text);
 }
 
 }  // namespace meridox

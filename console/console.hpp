@@ -30,7 +30,7 @@ public:
 
     // The console operations below throw StopRequested once a stop was requested.
     void showText(std::string_view text);
-    // showText and newLine.
+    // showText and newLine: the text as one line of the screen.
     void showLine(std::string_view text);
     void newLine();
     void clearScreen();
@@ -59,8 +59,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// showText and newLine: the text as one line of the screen.
-void showLine(Console& console, std::string_view text);
 
 }  // namespace meridox

@@ -8,10 +8,7 @@ namespace meridox {
 
 namespace {
 
-constexpr unsigned char carriageReturn = keyCode::enter;
 constexpr unsigned char lineFeed = '\n';
-constexpr unsigned char backspace = keyCode::backspace;
-constexpr unsigned char escape = keyCode::escape;
 constexpr unsigned char del = '\x7f';
 
 // A terminal's key sequences are short; a longer run is garbage, not a key.
@@ -95,8 +92,8 @@ int firstNumber(const std::string& parameters)
     return number;
 }
 
-}  // namespace
-
+// The scan code that a PC keyboard gives Alt together with a printable
+// character, 0 for a character that has none of its own.
 int altScanCode(unsigned char character)
 {
     // The rows of the keyboard, each key with the scan code of its row start.
@@ -117,6 +114,8 @@ int altScanCode(unsigned char character)
     }
     return 0;
 }
+
+}  // namespace
 
 Text specialKey(int scanCode)
 {
@@ -159,15 +158,15 @@ KeyDecoder::Step KeyDecoder::next(bool inputPaused)
         }
     }
     switch (byte) {
-        case carriageReturn:
+        case keyCode::enter:
             afterCarriageReturn_ = true;
-            return take(1, Text(1, static_cast<char>(carriageReturn)));
-        case lineFeed: return take(1, Text(1, static_cast<char>(carriageReturn)));
-        case backspace:
-        case del: return take(1, Text(1, static_cast<char>(backspace)));
-        case escape:
+            return take(1, Text(1, static_cast<char>(keyCode::enter)));
+        case lineFeed: return take(1, Text(1, static_cast<char>(keyCode::enter)));
+        case keyCode::backspace:
+        case del: return take(1, Text(1, static_cast<char>(keyCode::backspace)));
+        case keyCode::escape:
             if (!fromTerminal_) {
-                return take(1, Text(1, static_cast<char>(escape)));
+                return take(1, Text(1, static_cast<char>(keyCode::escape)));
             }
             return escapeKey(inputPaused);
         default:
@@ -188,7 +187,7 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
         if (!inputPaused) {
             return {Outcome::needMore, {}};
         }
-        return take(1, Text(1, static_cast<char>(escape)));
+        return take(1, Text(1, static_cast<char>(keyCode::escape)));
     }
     const unsigned char introducer = byteAt(1);
     const bool printable = introducer >= 0x20 && introducer <= 0x7E;
@@ -200,7 +199,7 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
     }
     if (!printable) {
         // Esc on its own, typed just before the next key.
-        return take(1, Text(1, static_cast<char>(escape)));
+        return take(1, Text(1, static_cast<char>(keyCode::escape)));
     }
     if (available == 2 && inputPaused) {
         return altKey();
@@ -258,7 +257,8 @@ KeyDecoder::Step KeyDecoder::utf8Key(bool inputPaused)
     const int code = cp437FromCodePoint(step.codePoint);
     // A typed picture of a control code (such as the arrow that code 27 shows)
     // must not act as Backspace, Enter or Esc.
-    if (code < 0 || code == backspace || code == carriageReturn || code == escape) {
+    if (code < 0 || code == keyCode::backspace || code == keyCode::enter ||
+        code == keyCode::escape) {
         return take(step.length, {});
     }
     return take(step.length, Text(1, static_cast<char>(code)));

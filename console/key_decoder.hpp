@@ -72,10 +72,6 @@ inline constexpr int f11 = 133;
 inline constexpr int f12 = 134;
 }  // namespace scanCode
 
-// The scan code that a PC keyboard gives Alt together with a printable
-// character, 0 for a character that has none of its own.
-[[nodiscard]] int altScanCode(unsigned char character);
-
 // The two-character text of a key without a character.
 [[nodiscard]] Text specialKey(int scanCode);
 

@@ -18,7 +18,6 @@ public:
     bool enterRaw(int fd);
     // Puts back the settings that enterRaw found; harmless when already done.
     void restore() noexcept;
-    [[nodiscard]] bool isRaw() const { return active_; }
 
 private:
     int fd_ = -1;

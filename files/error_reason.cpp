@@ -5,6 +5,17 @@
 
 namespace meridox {
 
+namespace {
+
+constexpr const char* noSpace = "kein Platz mehr auf dem Datentr\x84ger";
+
+}  // namespace
+
+Text writeFailureReason(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? noSpace : "Schreibfehler";
+}
+
 Text errorReason(int error)
 {
     // Code page 437: \x81 is u-umlaut, \x84 a-umlaut, \x94 o-umlaut, \xe1 sharp s.
@@ -15,7 +26,7 @@ Text errorReason(int error)
         case EISDIR: return "ist ein Verzeichnis";
         case ENOTDIR: return "ein Teil des Pfades ist kein Verzeichnis";
         case EROFS: return "schreibgesch\x81tztes Dateisystem";
-        case ENOSPC: return "kein Platz mehr auf dem Datentr\x84ger";
+        case ENOSPC: return noSpace;
         case EDQUOT: return "Speicherkontingent ersch\x94pft";
         case EWOULDBLOCK: return "von einem anderen Lauf gesperrt";
         case ENAMETOOLONG: return "Name zu lang";

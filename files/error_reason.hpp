@@ -9,4 +9,8 @@ namespace meridox {
 // page 437, and the system's own text for the rest.
 [[nodiscard]] Text errorReason(int error);
 
+// Why a write stopped short, as the screen lines say it: no space left (the
+// disk or the quota full) or else a write error; in code page 437.
+[[nodiscard]] Text writeFailureReason(int error);
+
 }  // namespace meridox

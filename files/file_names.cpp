@@ -15,6 +15,7 @@
 #include "common/failure.hpp"
 #include "files/log_guard.hpp"
 #include "text/cp437.hpp"
+#include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -66,10 +67,7 @@ bool isWholeName(const Text& name)
 {
     // A special key gives code 0, and a control code would reach the system
     // as its glyph: neither names the file that was meant.
-    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 32 || code == 127;
-    });
+    const bool plain = std::none_of(name.begin(), name.end(), isControlByte);
     if (!plain) {
         return false;
     }

@@ -20,13 +20,13 @@ namespace {
 
 constexpr std::size_t bufferSize = std::size_t{64} * 1024;
 constexpr int endOfFile = -1;
-constexpr int tab = 9;
-constexpr int lineFeed = 10;
-constexpr int carriageReturn = 13;
-constexpr int ctrlZ = 26;
-constexpr int blank = 32;
-constexpr int quote = 34;
-constexpr int comma = 44;
+constexpr int tab = '\t';
+constexpr int lineFeed = '\n';
+constexpr int carriageReturn = '\r';
+constexpr int ctrlZ = '\x1a';
+constexpr int blank = ' ';
+constexpr int quote = '"';
+constexpr int comma = ',';
 
 // An over-long item is still read to its end, so that the next read starts
 // behind it; only its first characters are kept.

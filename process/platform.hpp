@@ -7,7 +7,7 @@
 namespace meridox {
 
 // The current directory in code page 437, without a "/" at its end (just "/" at the root).
-// Failure 76 when it no longer exists.
+// A currentDirectory failure when it no longer exists.
 [[nodiscard]] Text currentDirectory();
 
 // Opens /dev/null on any of standard input, output and error that is closed,

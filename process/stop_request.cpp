@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdint>
 
+#include "process/exit_status.hpp"
+
 namespace meridox {
 
 namespace {
@@ -58,7 +60,7 @@ extern "C" void onStopSignal(int signalNumber)
 {
     if (requestedStatus == 0) {
         requestedSignal = signalNumber;
-        requestedStatus = 128 + signalNumber;
+        requestedStatus = exitStatus::bySignal(signalNumber);
     }
     wake();
 }
@@ -166,7 +168,7 @@ void endBySignal(int signalNumber) noexcept
     sigaddset(&only, signalNumber);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     (void)raise(signalNumber);
-    _exit(128 + signalNumber);
+    _exit(exitStatus::bySignal(signalNumber));
 }
 
 bool waitUntilWritable(int fd) noexcept

@@ -14,7 +14,8 @@ namespace meridox {
 // write.
 void installStopHandlers();
 [[nodiscard]] bool stopRequested() noexcept;
-// Exit status that the stop asks for: 128 + signal number, or the one given to requestStop.
+// Exit status that the stop asks for: exitStatus::bySignal of the signal, or the one given to
+// requestStop.
 [[nodiscard]] int stopExitStatus() noexcept;
 void requestStop(int exitStatus) noexcept;
 // The signal that asked for the stop, 0 when no signal did.

@@ -81,26 +81,11 @@ std::string_view withoutBlanks(std::string_view window, char* kept)
     return {kept, static_cast<std::size_t>(end - kept)};
 }
 
-// The serial as a number text: digits alone give the number without its
-// leading zeros, as the number conversions would; anything else goes
-// through them.
+// The serial as a number text, as the number conversions give it: without
+// leading zeros, 0 for a serial that is no number.
 void assignSerial(FieldText& serial, std::string_view part)
 {
-    std::size_t firstNonZero = 0;
-    while (firstNonZero < part.size() && part[firstNonZero] == '0') {
-        ++firstNonZero;
-    }
-    for (std::size_t k = firstNonZero; k < part.size(); ++k) {
-        if (!isDigit(part[k])) {
-            writtenNumberText(textToNumber(Text(part)), serial);
-            return;
-        }
-    }
-    if (firstNonZero == part.size()) {
-        serial.assign("0", 1);
-    } else {
-        serial.assign(part.data() + firstNonZero, part.size() - firstNonZero);
-    }
+    writtenNumberText(textToNumber(Text(part)), serial);
 }
 
 // How long the report and the serial of a window are, from its length without

@@ -216,7 +216,7 @@ TEST_F(ConsoleOnPipes, OneGlyphByteAnywhereInALongLine)
             SCOPED_TRACE(std::to_string(code) + " at " + std::to_string(at));
             Text line(length, 'a');
             line[at] = static_cast<char>(code);
-            showLine(console(), line);
+            console().showLine(line);
             EXPECT_EQ(transcript(), std::string(at, 'a') +
                                         cp437Glyph(static_cast<unsigned char>(code)) +
                                         std::string(length - at - 1, 'a') + "\n");
@@ -288,7 +288,7 @@ TEST_F(ConsoleOnPipes, AStopRequestShowsNothingMore)
     EXPECT_EQ(transcript(), "");
 }
 
-TEST_F(ConsoleOnPipes, AskLineEditsAndTakesTheFirstItem)
+TEST_F(ConsoleOnPipes, AskLineEditsTheTypedLine)
 {
     const struct {
         const char* name;

@@ -26,5 +26,20 @@ TEST(ErrorReason, GermanForTheCommonCasesTheSystemsTextOtherwise)
     }
 }
 
+// A full quota is as full as a full disk to the user who wrote.
+TEST(ErrorReason, AShortWriteIsNoSpaceOrAWriteError)
+{
+    const std::pair<int, Text> cases[] = {
+        {ENOSPC, "kein Platz mehr auf dem Datentr\x84ger"},
+        {EDQUOT, "kein Platz mehr auf dem Datentr\x84ger"},
+        {EIO, "Schreibfehler"},
+        {EPIPE, "Schreibfehler"},
+        {0, "Schreibfehler"},
+    };
+    for (const auto& [error, reason] : cases) {
+        EXPECT_EQ(writeFailureReason(error), reason) << error;
+    }
+}
+
 }  // namespace
 }  // namespace meridox

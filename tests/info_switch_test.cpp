@@ -116,8 +116,10 @@ TEST(InfoSwitch, OutputThatCannotBeWrittenFails)
             }
         };
         const auto run = runProgram({argument}, "", directory.path(), options);
-        EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.output, "meridox: Ausgabe nicht schreibbar\n");
+        EXPECT_EQ(run.exitStatus, 6);
+        EXPECT_EQ(run.output,
+                  "meridox: Standardausgabe: nicht vollst\xc3\xa4ndig geschrieben "
+                  "(kein Platz mehr auf dem Datentr\xc3\xa4ger)\n");
     }
 }
 

@@ -84,7 +84,7 @@ TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
         {{"--force=yes", "a.log"}, "meridox: --force=yes: Option ohne Wert"},
         {{"-g", "z", "a.log"}, "meridox: z: keine Wertungsgruppe A bis N"},
         {{"--group=CD", "a.log"}, "meridox: CD: keine Wertungsgruppe A bis N"},
-        {{"--group=", "a.log"}, "meridox: : keine Wertungsgruppe A bis N"},
+        {{"--group=", "a.log"}, "meridox: '': keine Wertungsgruppe A bis N"},
         {{"-g", "O", "a.log"}, "meridox: O: keine Wertungsgruppe A bis N"},
         {{"a.log", "-g"}, "meridox: -g: Wertungsgruppe fehlt"},
         {{"--group"}, "meridox: --group: Wertungsgruppe fehlt"},

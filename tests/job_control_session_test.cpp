@@ -12,15 +12,15 @@
 #include <string>
 
 #include "support/program_runner.hpp"
-#include "support/tmux_session.hpp"
+#include "support/shell_session.hpp"
 
 namespace meridox {
 namespace {
 
 using testing::fileExists;
 using testing::readFile;
+using testing::ShellSession;
 using testing::TempDirectory;
-using testing::TmuxSession;
 using testing::writeFile;
 
 const std::string sourceLog =
@@ -40,48 +40,23 @@ class JobControlSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TmuxSession::available()) {
+        if (!ShellSession::available()) {
             GTEST_SKIP() << "tmux is not installed";
         }
         writeFile(dir_.file("a.log"), sourceLog);
-        session_ = std::make_unique<TmuxSession>("sh -i", dir_.path());
-        run("set -m; PS1='P> '");
+        session_ = std::make_unique<ShellSession>("sh -i", dir_.path());
         ASSERT_TRUE(session_->waitFor("P> "));
     }
 
-    // Types a command line into the shell.
-    void run(const std::string& command)
-    {
-        session_->type(command);
-        session_->sendKeys("Enter");
-    }
-    // A command whose end shows as [mark] on the screen (typed as [mar""k],
-    // so that the echo of the command line does not show it already).
-    bool runAndWait(const std::string& command, const std::string& mark)
-    {
-        run(command + "; echo '[" + mark.substr(0, 1) + "''" + mark.substr(1) + "]'");
-        return session_->waitFor("[" + mark + "]");
-    }
-    [[nodiscard]] termios paneSettings() const
-    {
-        termios settings{};
-        const int fd = ::open(session_->paneTty().c_str(), O_RDONLY | O_NOCTTY);
-        if (fd >= 0) {
-            (void)::tcgetattr(fd, &settings);
-            ::close(fd);
-        }
-        return settings;
-    }
-
     TempDirectory dir_;
-    std::unique_ptr<TmuxSession> session_;
+    std::unique_ptr<ShellSession> session_;
 };
 
 TEST_F(JobControlSession, CtrlZStopsWithTheTerminalsOwnSettingsAndTheAnswerIsKept)
 {
-    TmuxSession& session = *session_;
-    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
-    run(std::string(MERIDOX_BINARY) + " a.log b.dat");
+    ShellSession& session = *session_;
+    ASSERT_TRUE(session.runAndWait("stty -g > before.stty", "before"));
+    session.run(std::string(MERIDOX_BINARY) + " a.log b.dat");
     ASSERT_TRUE(session.waitFor("Programmende!"));
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("SO/MO"));
@@ -89,16 +64,16 @@ TEST_F(JobControlSession, CtrlZStopsWithTheTerminalsOwnSettingsAndTheAnswerIsKep
     ASSERT_TRUE(session.waitFor("? E"));
     session.sendKeys("C-z");
     ASSERT_TRUE(session.waitFor("Stopped")) << session.screen();
-    ASSERT_TRUE(runAndWait("stty -g > stopped.stty", "stopped"));
+    ASSERT_TRUE(session.runAndWait("stty -g > stopped.stty", "stopped"));
     EXPECT_EQ(readFile(dir_.file("stopped.stty")), readFile(dir_.file("before.stty")));
 
-    run("fg");
+    session.run("fg");
     // The answer's line is drawn again below what the shell wrote.
     ASSERT_TRUE(testing::waitUntil([&] { return occurrences(session.screen(), "? E") == 2; }))
         << session.screen();
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("Ende des Programms")) << session.screen();
-    ASSERT_TRUE(runAndWait("stty -g > after.stty", "after"));
+    ASSERT_TRUE(session.runAndWait("stty -g > after.stty", "after"));
     EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
     // What was typed before the stop is the answer.
     EXPECT_EQ(readFile(dir_.file("b.dat")).substr(0, 31), "ZVDAT;2;Kontest Wertungsgr. E\r\n");
@@ -106,40 +81,40 @@ TEST_F(JobControlSession, CtrlZStopsWithTheTerminalsOwnSettingsAndTheAnswerIsKep
 
 TEST_F(JobControlSession, SigtstpFromOutsideThenFgGivesTheKeysBackOneByOne)
 {
-    TmuxSession& session = *session_;
-    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
-    const termios before = paneSettings();
-    run("sh -c 'echo $$ > pid; exec " + std::string(MERIDOX_BINARY) + "'");
+    ShellSession& session = *session_;
+    ASSERT_TRUE(session.runAndWait("stty -g > before.stty", "before"));
+    const termios before = session.paneSettings();
+    session.run("sh -c 'echo $$ > pid; exec " + std::string(MERIDOX_BINARY) + "'");
     ASSERT_TRUE(session.waitFor("Programmende!"));
     const pid_t pid = std::stoi(readFile(dir_.file("pid")));
     ASSERT_EQ(kill(pid, SIGTSTP), 0);
     ASSERT_TRUE(session.waitFor("Stopped")) << session.screen();
-    ASSERT_TRUE(runAndWait("stty -g > stopped.stty", "stopped"));
+    ASSERT_TRUE(session.runAndWait("stty -g > stopped.stty", "stopped"));
     EXPECT_EQ(readFile(dir_.file("stopped.stty")), readFile(dir_.file("before.stty")));
 
-    run("fg");
-    ASSERT_TRUE(testing::waitUntil([&] { return (paneSettings().c_lflag & ICANON) == 0; }));
+    session.run("fg");
+    ASSERT_TRUE(testing::waitUntil([&] { return (session.paneSettings().c_lflag & ICANON) == 0; }));
     // Esc alone ends the help screen: the keys come one by one again.
     session.sendKeys("Escape");
     ASSERT_TRUE(session.waitFor("Ende des Programms")) << session.screen();
-    ASSERT_TRUE(runAndWait("stty -g > after.stty", "after"));
+    ASSERT_TRUE(session.runAndWait("stty -g > after.stty", "after"));
     EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
-    EXPECT_EQ(paneSettings().c_lflag, before.c_lflag);
+    EXPECT_EQ(session.paneSettings().c_lflag, before.c_lflag);
     EXPECT_EQ(session.screen().find("^["), std::string::npos) << session.screen();
 }
 
 TEST_F(JobControlSession, CtrlCEndsByItsSignalSoThatTheShellLoopStops)
 {
-    TmuxSession& session = *session_;
-    run(std::string("for f in b c; do ") + MERIDOX_BINARY +
-        " a.log $f.dat; echo \"[ran $f]\"; done");
+    ShellSession& session = *session_;
+    session.run(std::string("for f in b c; do ") + MERIDOX_BINARY +
+                " a.log $f.dat; echo \"[ran $f]\"; done");
     ASSERT_TRUE(session.waitFor("Programmende!"));
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("SO/MO"));
     session.type("E");
     ASSERT_TRUE(session.waitFor("? E"));
     session.sendKeys("C-c");
-    ASSERT_TRUE(runAndWait("echo $?", "after")) << session.screen();
+    ASSERT_TRUE(session.runAndWait("echo $?", "after")) << session.screen();
     const std::string screen = session.screen();
     // The shell saw the interrupt: no second run, the status of Ctrl+C, and
     // the prompt below the answer.

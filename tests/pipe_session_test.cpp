@@ -137,7 +137,7 @@ TEST(PipeSession, ClosedInputAtTheHelpScreenStopsWithOneLineOnStandardError)
         const auto run = runProgram({"a.log", "b.dat"}, "", dir.path(), options);
         EXPECT_EQ(run.output, helpScreen);
         EXPECT_EQ(run.exitStatus, 3);
-        EXPECT_EQ(readFile(errors), "meridox: Tastatureingabe zu Ende, Programm abgebrochen\n");
+        EXPECT_EQ(readFile(errors), "meridox: Standardeingabe: zu Ende, Programm abgebrochen\n");
     }
 }
 

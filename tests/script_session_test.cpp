@@ -219,6 +219,16 @@ TEST(ScriptSession, TwoNamesWithOptions)
              theEnd,
          "meridox: notes: Ziel fehlt\n",
          {}},
+        {"an empty name, named as ''",
+         {"-g", "C", "", "a.dat"},
+         {},
+         {},
+         1,
+         " wird in a.dat konvertiert!\nGelesen wird von    \nGeschrieben wird in a.dat\n\n"
+         "Dateinamen  und a.dat nicht gültig!\n\n" +
+             theEnd,
+         "meridox: '': Name zu kurz\n",
+         {}},
         {"three names, not all logs",
          {"-g", "C", "07099601.log", "a.dat", "b.dat"},
          {"07099601.log"},

@@ -16,15 +16,15 @@
 #include <string>
 
 #include "support/program_runner.hpp"
-#include "support/tmux_session.hpp"
+#include "support/shell_session.hpp"
 
 namespace meridox {
 namespace {
 
 using testing::fileExists;
 using testing::readFile;
+using testing::ShellSession;
 using testing::TempDirectory;
-using testing::TmuxSession;
 using testing::writeFile;
 
 const std::string sourceLog =
@@ -39,37 +39,17 @@ class TerminalJobs : public ::testing::Test {
 protected:
     void start(const std::string& shell)
     {
-        if (!TmuxSession::available()) {
+        if (!ShellSession::available()) {
             GTEST_SKIP() << "tmux is not installed";
         }
         writeFile(dir_.file("a.log"), sourceLog);
-        session_ = std::make_unique<TmuxSession>(shell, dir_.path());
-        run("set -m; ulimit -c 0; PS1='P> '");
+        session_ = std::make_unique<ShellSession>(shell, dir_.path());
         ASSERT_TRUE(session_->waitFor("P> "));
     }
-    void run(const std::string& command)
+    [[nodiscard]] bool paneIsRaw() const
     {
-        session_->type(command);
-        session_->sendKeys("Enter");
+        return (session_->paneSettings().c_lflag & ICANON) == 0;
     }
-    // A command whose end shows as [mark] (typed as [m""ark], so that the
-    // echo of the command line does not show it already).
-    bool runAndWait(const std::string& command, const std::string& mark)
-    {
-        run(command + "; echo '[" + mark.substr(0, 1) + "''" + mark.substr(1) + "]'");
-        return session_->waitFor("[" + mark + "]");
-    }
-    [[nodiscard]] termios paneSettings() const
-    {
-        termios settings{};
-        const int fd = ::open(session_->paneTty().c_str(), O_RDONLY | O_NOCTTY);
-        if (fd >= 0) {
-            (void)::tcgetattr(fd, &settings);
-            ::close(fd);
-        }
-        return settings;
-    }
-    [[nodiscard]] bool paneIsRaw() const { return (paneSettings().c_lflag & ICANON) == 0; }
     // Whether another program could take the target now.
     [[nodiscard]] bool targetFree(const std::string& name) const
     {
@@ -90,7 +70,7 @@ protected:
         }
         // Held open, so that the read waits instead of seeing the end.
         const int writer = ::open(dir_.file("f.log").c_str(), O_RDWR | O_NONBLOCK);
-        run(std::string(MERIDOX_BINARY) + " f.log b.dat");
+        session_->run(std::string(MERIDOX_BINARY) + " f.log b.dat");
         if (!session_->waitFor("Programmende!")) {
             return writer;
         }
@@ -107,7 +87,7 @@ protected:
     }
 
     TempDirectory dir_;
-    std::unique_ptr<TmuxSession> session_;
+    std::unique_ptr<ShellSession> session_;
 };
 
 const char* const bash = "bash --norc --noprofile -i";
@@ -119,11 +99,11 @@ TEST_F(TerminalJobs, KillOfAStoppedJobEndsItAndFreesTheTarget)
     ASSERT_GE(writer, 0);
     ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
     EXPECT_FALSE(targetFree("b.dat"));
-    run("kill %1");
+    session_->run("kill %1");
     // Ended, and with it the run that created the target: it is gone again.
     EXPECT_TRUE(testing::waitUntil([&] { return !fileExists(dir_.file("b.dat")); }))
         << session_->screen();
-    ASSERT_TRUE(runAndWait("jobs -l", "jobs")) << session_->screen();
+    ASSERT_TRUE(session_->runAndWait("jobs -l", "jobs")) << session_->screen();
     EXPECT_NE(session_->screen().find("Terminated"), std::string::npos) << session_->screen();
     EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
     // Nothing was converted, and nothing is left behind or held.
@@ -139,12 +119,13 @@ TEST_F(TerminalJobs, BgLetsAStoppedConversionRunOn)
     const int writer = startAndStopAConversion();
     ASSERT_GE(writer, 0);
     ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
-    ASSERT_TRUE(runAndWait("bg", "bg")) << session_->screen();
+    ASSERT_TRUE(session_->runAndWait("bg", "bg")) << session_->screen();
     // The source's lines come while the job runs in the background.
     ASSERT_EQ(::write(writer, sourceLog.data(), sourceLog.size()),
               static_cast<ssize_t>(sourceLog.size()));
     ::close(writer);
-    ASSERT_TRUE(runAndWait("wait %1; echo \"status $?\"", "waited")) << session_->screen();
+    ASSERT_TRUE(session_->runAndWait("wait %1; echo \"status $?\"", "waited"))
+        << session_->screen();
     EXPECT_NE(session_->screen().find("status 0"), std::string::npos) << session_->screen();
     EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
     EXPECT_EQ(readFile(dir_.file("b.dat")), targetOf);
@@ -153,17 +134,17 @@ TEST_F(TerminalJobs, BgLetsAStoppedConversionRunOn)
 TEST_F(TerminalJobs, RawModeComesBackOnlyInTheForeground)
 {
     start(bash);
-    run(std::string(MERIDOX_BINARY) + " a.log b.dat");
+    session_->run(std::string(MERIDOX_BINARY) + " a.log b.dat");
     ASSERT_TRUE(session_->waitFor("Programmende!"));
     session_->sendKeys("Enter");
     ASSERT_TRUE(session_->waitFor("SO/MO"));
     session_->sendKeys("C-z");
     ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
     // In the background it runs on, waiting for the keyboard.
-    ASSERT_TRUE(runAndWait("bg; sleep 1; jobs -l", "jobs")) << session_->screen();
+    ASSERT_TRUE(session_->runAndWait("bg; sleep 1; jobs -l", "jobs")) << session_->screen();
     EXPECT_NE(session_->screen().find("Running"), std::string::npos) << session_->screen();
     EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
-    run("fg");
+    session_->run("fg");
     ASSERT_TRUE(testing::waitUntil([&] { return paneIsRaw(); })) << session_->screen();
     session_->type("E");
     session_->sendKeys("Enter");
@@ -175,7 +156,7 @@ TEST_F(TerminalJobs, RawModeComesBackOnlyInTheForeground)
 TEST_F(TerminalJobs, EveryFatalSignalGivesTheTerminalBack)
 {
     start("sh -i");
-    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
+    ASSERT_TRUE(session_->runAndWait("stty -g > before.stty", "before"));
     const std::pair<const char*, int> signals[] = {
         {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM},
         {"PROF", SIGPROF}, {"XCPU", SIGXCPU}, {"RTMIN", SIGRTMIN}, {"SEGV", SIGSEGV},
@@ -184,7 +165,7 @@ TEST_F(TerminalJobs, EveryFatalSignalGivesTheTerminalBack)
     for (const auto& [name, number] : signals) {
         SCOPED_TRACE(name);
         ::unlink(dir_.file("pid").c_str());
-        run("sh -c 'echo $$ > pid; exec " + std::string(MERIDOX_BINARY) + "'");
+        session_->run("sh -c 'echo $$ > pid; exec " + std::string(MERIDOX_BINARY) + "'");
         ASSERT_TRUE(session_->waitFor("Programmende!"));
         ASSERT_TRUE(
             testing::waitUntil([&] { return fileExists(dir_.file("pid")) && paneIsRaw(); }));
@@ -194,11 +175,11 @@ TEST_F(TerminalJobs, EveryFatalSignalGivesTheTerminalBack)
         ASSERT_TRUE(testing::waitUntil([pid] { return ::kill(pid, 0) != 0; }));
         // Typed at a terminal left raw, the shell would see no line end.
         const std::string mark = std::string("st") + name;
-        ASSERT_TRUE(runAndWait("echo \"status $?\" > status; stty -g > after.stty", mark))
+        ASSERT_TRUE(session_->runAndWait("echo \"status $?\" > status; stty -g > after.stty", mark))
             << session_->screen();
         EXPECT_EQ(readFile(dir_.file("status")), "status " + std::to_string(128 + number) + "\n");
         EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
-        run("clear");
+        session_->run("clear");
         ASSERT_TRUE(testing::waitUntil(
             [&] { return session_->screen().find("Programmende!") == std::string::npos; }));
     }
@@ -209,8 +190,8 @@ TEST_F(TerminalJobs, EveryFatalSignalGivesTheTerminalBack)
 TEST_F(TerminalJobs, ScreenPipeThatClosesEndsTheWait)
 {
     start("sh -i");
-    ASSERT_TRUE(runAndWait("stty -g > before.stty", "before"));
-    ASSERT_TRUE(runAndWait(
+    ASSERT_TRUE(session_->runAndWait("stty -g > before.stty", "before"));
+    ASSERT_TRUE(session_->runAndWait(
         "{ " + std::string(MERIDOX_BINARY) + " a.log x.dat; echo $? > status; } | head -c 1; echo",
         "ended"))
         << session_->screen();
@@ -218,7 +199,7 @@ TEST_F(TerminalJobs, ScreenPipeThatClosesEndsTheWait)
     EXPECT_NE(session_->screen().find("meridox: Standardausgabe: nicht vollst\xc3\xa4ndig"),
               std::string::npos)
         << session_->screen();
-    ASSERT_TRUE(runAndWait("stty -g > after.stty", "after"));
+    ASSERT_TRUE(session_->runAndWait("stty -g > after.stty", "after"));
     EXPECT_EQ(readFile(dir_.file("after.stty")), readFile(dir_.file("before.stty")));
     EXPECT_FALSE(fileExists(dir_.file("x.dat")));
 }

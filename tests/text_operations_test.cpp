@@ -49,9 +49,6 @@ TEST(TextOperations, BlanksAreOnlyCodeThirtyTwo)
 {
     EXPECT_EQ(removeBlanks("   "), "");
     EXPECT_EQ(removeBlanks(" Q Q\t1 "), "QQ\t1");
-    EXPECT_EQ(stripLeadingBlanks("  a b "), "a b ");
-    EXPECT_EQ(stripLeadingBlanks("   "), "");
-    EXPECT_EQ(stripLeadingBlanks("\tx"), "\tx");
 }
 
 }  // namespace

@@ -62,23 +62,21 @@ Text upperCase(const Text& text)
 {
     Text result = text;
     for (auto& c : result) {
-        const int code = static_cast<unsigned char>(c);
-        int upper = code;
-        if (code >= 'a' && code <= 'z') {
-            upper = code - ('a' - 'A');
-        } else {
-            switch (code) {
-                case 132: upper = 142; break;  // ä
-                case 148: upper = 153; break;  // ö
-                case 129: upper = 154; break;  // ü
-                case 130: upper = 144; break;  // é
-                case 164: upper = 165; break;  // ñ
-                case 134: upper = 143; break;  // å
-                case 135: upper = 128; break;  // ç
-                default: break;
-            }
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - ('a' - 'A'));
+            continue;
         }
-        c = static_cast<char>(upper);
+        // Code page 437's small letters with their capitals.
+        switch (c) {
+            case '\x84': c = '\x8e'; break;  // ä
+            case '\x94': c = '\x99'; break;  // ö
+            case '\x81': c = '\x9a'; break;  // ü
+            case '\x82': c = '\x90'; break;  // é
+            case '\xa4': c = '\xa5'; break;  // ñ
+            case '\x86': c = '\x8f'; break;  // å
+            case '\x87': c = '\x80'; break;  // ç
+            default: break;
+        }
     }
     return result;
 }
@@ -90,12 +88,6 @@ Text removeBlanks(const Text& text)
         std::copy_if(text.begin(), text.end(), result.begin(), [](char c) { return c != blank; });
     result.erase(end, result.end());
     return result;
-}
-
-Text stripLeadingBlanks(const Text& text)
-{
-    const auto first = text.find_first_not_of(blank);
-    return first == Text::npos ? Text{} : text.substr(first);
 }
 
 bool endsInAnyCase(const Text& text, std::string_view ending)

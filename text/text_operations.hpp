@@ -18,7 +18,6 @@ namespace meridox {
 [[nodiscard]] Text charText(int code);
 [[nodiscard]] Text upperCase(const Text& text);
 [[nodiscard]] Text removeBlanks(const Text& text);
-[[nodiscard]] Text stripLeadingBlanks(const Text& text);
 // Whether text ends in ending, small and capital letters alike (".log", ".LOG").
 [[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
 

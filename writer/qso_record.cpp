@@ -1,5 +1,7 @@
 #include "writer/qso_record.hpp"
 
+#include <algorithm>
+
 #include "text/record_fields.hpp"
 
 namespace meridox {
@@ -12,25 +14,19 @@ constexpr int recordSeparators = 14;
 
 RecordFault recordFault(std::string_view record)
 {
-    int separators = 0;
-    int lineEnds = 0;
-    int controls = 0;
-    for (const char c : record) {
-        separators += c == ';' ? 1 : 0;
-        lineEnds += c == '\r' || c == '\n' ? 1 : 0;
-        controls += isControlByte(c) ? 1 : 0;
-    }
-    if (separators != recordSeparators || lineEnds != 0) {
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    if (std::count(record.begin(), record.end(), ';') != recordSeparators ||
+        std::any_of(record.begin(), record.end(), lineEnd)) {
         return RecordFault::broken;
     }
-    return controls != 0 ? RecordFault::controlByte : RecordFault::none;
+    return std::any_of(record.begin(), record.end(), isControlByte) ? RecordFault::controlByte
+                                                                    : RecordFault::none;
 }
 
 bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
 {
     // Every field with the separators that follow it; field 8 and fields 12
-    // to 15 are empty, so they lie in the separators. Fields are a few bytes,
-    // copied in a loop.
+    // to 15 are empty, so they lie in the separators.
     char* out = record.bytes;
     const auto put = [&out](const FieldText& field, int separators) {
         for (const char c : field) {
