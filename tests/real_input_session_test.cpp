@@ -222,10 +222,23 @@ TEST_F(RealInputSession, LogIsNeverTheTargetUnderAnyName)
         EXPECT_NE(file("out").find("nicht generierbar!"), std::string::npos) << file("out");
         EXPECT_EQ(file(c.kept), before);
     }
-    // A link to a data file is a data file.
-    ASSERT_EQ(run("printf 'x' > real.dat && ln -s real.dat alias.dat"), 0);
+    // A link that leads nowhere yet must not create a log either.
+    for (const char* setUp : {"ln -s new.log dangling.dat",
+                              "ln -s hop dangling.dat && "
+                              "ln -s data/new.LOG hop"}) {
+        SCOPED_TRACE(setUp);
+        ASSERT_EQ(run(std::string("rm -f dangling.dat hop && ") + setUp), 0);
+        EXPECT_EQ(run("$M logs/a.log dangling.dat < keys > out"), 1);
+        EXPECT_FALSE(fileExists(dir_.file("new.log")));
+        EXPECT_FALSE(fileExists(dir_.file("data/new.LOG")));
+    }
+    // A link to a data file is a data file, also before it exists.
+    ASSERT_EQ(run("printf 'x' > real.dat && ln -s real.dat alias.dat && ln -s data/n.dat n.dat"),
+              0);
     EXPECT_EQ(run("$M logs/a.log alias.dat < keys > /dev/null"), 0);
     EXPECT_EQ(file("real.dat"), sampleTarget);
+    EXPECT_EQ(run("$M logs/a.log n.dat < keys > /dev/null"), 0);
+    EXPECT_EQ(file("data/n.dat"), sampleTarget);
 }
 
 // A record lock of another program (fcntl, lockf) is respected like flock.
