@@ -354,7 +354,9 @@ ReadResult SourceFile::readCopied()
         return ended();
     }
     if (tooLong) {
-        return {ReadResult::Kind::tooLong, {}};
+        ReadResult result{ReadResult::Kind::tooLong, {}, spannedLines_};
+        result.unclosed = unclosed_;
+        return result;
     }
     ReadResult result{ReadResult::Kind::item, copied_, spannedLines_};
     result.unclosed = unclosed_;

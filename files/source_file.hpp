@@ -30,8 +30,8 @@ struct ReadResult {
     };
     Kind kind = Kind::endOfSource;
     std::string_view item;
-    // A quoted item that held a CR or LF, so that lines up to its closing
-    // quote were taken as one item.
+    // A quoted item (taken or too long) that held a CR or LF, so that lines
+    // up to its closing quote were read as one item.
     bool spannedLines = false;
     int error = 0;  // errno of a read error
     // A quoted item that found no closing quote: it is the rest of the file.
