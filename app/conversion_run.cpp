@@ -65,9 +65,10 @@ public:
             const ReadResult read = source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
                 if (read.end == SourceEnd::utf16) {
-                    showLine(console_, "Fehler: " + files_.sourceName +
-                                           " ist UTF-16-Text, bitte als CP437 speichern"
-                                           " (iconv -t CP437)");
+                    showLine(console_,
+                             "Fehler: " + files_.sourceName +
+                                 " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
+                                 Text(source_.utf16Name()) + " -t CP437)");
                     reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
                     ++result_.messagesShown;
                     result_.end = RunEnd::noHeader;

@@ -103,6 +103,7 @@ void SourceFile::open(const Text& name)
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
     utf16_ = Utf16Kind::none;
+    utf16Name_ = {};
 }
 
 void SourceFile::close() noexcept
@@ -148,6 +149,7 @@ bool SourceFile::fill()
                 started_ = true;
                 // Read as single bytes it would give fields full of NULs.
                 utf16_ = detectUtf16({buffer_.data(), filled_});
+                utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
                 if (utf16_ != Utf16Kind::none) {
                     atEnd_ = true;
                     ended_ = true;
