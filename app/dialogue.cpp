@@ -1,6 +1,7 @@
 #include "app/dialogue.hpp"
 
 #include <cerrno>
+#include <optional>
 
 #include "app/error_trap.hpp"
 #include "app/file_listing.hpp"
@@ -44,10 +45,13 @@ Text firstItemOf(const Text& answer)
 namespace {
 
 // The directory, asked again until its listing finds a log; a directory that
-// cannot be read is passed over as before.
-Text askDirectory(Console& console)
+// cannot be listed for another reason is taken as typed. An empty answer is
+// the current directory, and once that has shown no log, it ends the
+// dialogue: the way out of a directory without logs.
+std::optional<Text> askDirectory(Console& console)
 {
     const RunFiles noFiles;
+    bool currentWithoutLogs = false;
     for (;;) {
         console.showText("Pfad angeben z.B.: ");
         try {
@@ -56,7 +60,11 @@ Text askDirectory(Console& console)
             (void)handleFailure(failure, noFiles, console);
         }
         Text dirPrefix = ask(console, "/ ");
-        if (dirPrefix.empty()) {
+        const bool current = dirPrefix.empty();
+        if (current && currentWithoutLogs) {
+            return std::nullopt;
+        }
+        if (current) {
             try {
                 dirPrefix = currentDirectory() + "/";
             } catch (const Failure& failure) {
@@ -75,6 +83,7 @@ Text askDirectory(Console& console)
             }
             showLine(console, "Verzeichnis " + dirPrefix + " nicht gefunden");
         }
+        currentWithoutLogs = currentWithoutLogs || current;
     }
 }
 
@@ -83,7 +92,11 @@ Text askDirectory(Console& console)
 std::variant<RunFiles, RunEnd> askFileNames(Console& console)
 {
     RunFiles files;
-    const Text dirPrefix = askDirectory(console);
+    const std::optional<Text> directory = askDirectory(console);
+    if (!directory) {
+        return RunEnd::normal;
+    }
+    const Text& dirPrefix = *directory;
     // A source that is not there is asked for again, before the target.
     for (;;) {
         const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");
