@@ -19,13 +19,16 @@ constexpr std::string_view brokenRecordMessage =
 
 }  // namespace
 
-ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool unclosed)
+ItemOutcome spannedLinesOutcome(bool unclosed)
 {
     ItemOutcome outcome;
-    if (spannedLines) {
-        outcome.add(OutcomeLine::Kind::message,
-                    unclosed ? unclosedQuoteMessage : spannedLinesMessage);
-    }
+    outcome.add(OutcomeLine::Kind::message, unclosed ? unclosedQuoteMessage : spannedLinesMessage);
+    return outcome;
+}
+
+ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool unclosed)
+{
+    ItemOutcome outcome = spannedLines ? spannedLinesOutcome(unclosed) : ItemOutcome{};
     if (!headerPhase_) {
         takeContact(item, outcome);
         return outcome;

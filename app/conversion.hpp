@@ -42,6 +42,11 @@ private:
     std::size_t count_ = 0;
 };
 
+// What a quoted item that held a line end gives before its own lines: that
+// lines up to the closing quote, or the rest of the file when none came, were
+// read as one item.
+[[nodiscard]] ItemOutcome spannedLinesOutcome(bool unclosed);
+
 // What one run knows while it converts, item by item: first the header is
 // looked for, then every item is a possible contact line.
 class Conversion {

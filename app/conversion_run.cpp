@@ -66,8 +66,8 @@ public:
             if (read.kind == ReadResult::Kind::endOfSource) {
                 if (read.end == SourceEnd::utf16) {
                     console_.showLine("Fehler: " + files_.sourceName +
-                                      " ist UTF-16-Text, bitte als CP437 speichern"
-                                      " (iconv -t CP437)");
+                                      " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
+                                      Text(source_.utf16Name()) + " -t CP437)");
                     reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
                     ++result_.messagesShown;
                     result_.end = RunEnd::noHeader;
@@ -80,6 +80,11 @@ public:
                 }
                 return ending(result_.end);
             }
+            noteUnclosedQuote(read);
+            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines &&
+                !handOn(spannedLinesOutcome(true))) {
+                return result_;
+            }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
                                              ? FailureKind::itemTooLong
@@ -89,11 +94,6 @@ public:
                     return ending(result_.end);
                 }
                 continue;
-            }
-            if (read.unclosed && read.spannedLines) {
-                reportError(console_, files_.sourceName,
-                            "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
-                result_.end = RunEnd::sourceIncomplete;
             }
             if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
                 return result_;
@@ -148,6 +148,17 @@ private:
             result_.end = verdict.end;
         }
         return verdict.goesOn;
+    }
+
+    // A quote that never closed took the rest of the file, whether or not
+    // the item was short enough to take.
+    void noteUnclosedQuote(const ReadResult& read)
+    {
+        if (read.unclosed && read.spannedLines) {
+            reportError(console_, files_.sourceName,
+                        "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
+            result_.end = RunEnd::sourceIncomplete;
+        }
     }
 
     // Said right before the end message, when the end mark hid text.

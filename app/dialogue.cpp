@@ -1,6 +1,7 @@
 #include "app/dialogue.hpp"
 
 #include <cerrno>
+#include <optional>
 
 #include "app/error_trap.hpp"
 #include "app/file_listing.hpp"
@@ -45,10 +46,13 @@ namespace {
 
 // The directory, asked again until its listing finds a log; one that does not
 // exist is asked for again, one that exists but cannot be listed is reported
-// and taken as given.
-Text askDirectory(Console& console)
+// and taken as given. An empty answer is the current directory, and once that
+// has shown no log, it ends the dialogue: the way out of a directory without
+// logs.
+std::optional<Text> askDirectory(Console& console)
 {
     const RunFiles noFiles;
+    bool currentWithoutLogs = false;
     for (;;) {
         console.showText("Pfad angeben z.B.: ");
         try {
@@ -57,7 +61,11 @@ Text askDirectory(Console& console)
             (void)handleFailure(failure, noFiles, console);
         }
         Text dirPrefix = ask(console, "/ ");
-        if (dirPrefix.empty()) {
+        const bool current = dirPrefix.empty();
+        if (current && currentWithoutLogs) {
+            return std::nullopt;
+        }
+        if (current) {
             try {
                 dirPrefix = currentDirectory() + "/";
             } catch (const Failure& failure) {
@@ -76,6 +84,7 @@ Text askDirectory(Console& console)
             }
             console.showLine("Verzeichnis " + dirPrefix + " nicht gefunden");
         }
+        currentWithoutLogs = currentWithoutLogs || current;
     }
 }
 
@@ -84,7 +93,11 @@ Text askDirectory(Console& console)
 std::variant<RunFiles, RunEnd> askFileNames(Console& console)
 {
     RunFiles files;
-    const Text dirPrefix = askDirectory(console);
+    const std::optional<Text> directory = askDirectory(console);
+    if (!directory) {
+        return RunEnd::normal;
+    }
+    const Text& dirPrefix = *directory;
     // A source that is not there is asked for again, before the target.
     for (;;) {
         const Text source = ask(console, "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ");

@@ -159,6 +159,9 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
     constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
+        if (linkLeadsToLogName(path)) {
+            throw Failure(FailureKind::keptIntact, name);
+        }
         opened.created = true;
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
     }

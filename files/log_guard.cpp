@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -54,6 +55,30 @@ bool directoryHoldsItAsLog(const std::string& directory, const struct stat& targ
 }
 
 }  // namespace
+
+bool linkLeadsToLogName(const std::string& path)
+{
+    // As the system follows a chain of links, and no further.
+    constexpr int mostLinks = 40;
+    std::string name = path;
+    for (int links = 0; links < mostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            break;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            break;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        name = target.front() == '/' ? target : parentOf(name) + '/' + target;
+        if (isLogName(name)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool isLogName(const std::string& path)
 {

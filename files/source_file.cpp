@@ -103,6 +103,7 @@ void SourceFile::open(const Text& name)
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
     utf16_ = Utf16Kind::none;
+    utf16Name_ = {};
 }
 
 void SourceFile::close() noexcept
@@ -148,6 +149,7 @@ bool SourceFile::fill()
                 started_ = true;
                 // Read as single bytes it would give fields full of NULs.
                 utf16_ = detectUtf16({buffer_.data(), filled_});
+                utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
                 if (utf16_ != Utf16Kind::none) {
                     atEnd_ = true;
                     ended_ = true;
@@ -354,7 +356,9 @@ ReadResult SourceFile::readCopied()
         return ended();
     }
     if (tooLong) {
-        return {ReadResult::Kind::tooLong, {}};
+        ReadResult result{ReadResult::Kind::tooLong, {}, spannedLines_};
+        result.unclosed = unclosed_;
+        return result;
     }
     ReadResult result{ReadResult::Kind::item, copied_, spannedLines_};
     result.unclosed = unclosed_;

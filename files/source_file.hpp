@@ -30,8 +30,8 @@ struct ReadResult {
     };
     Kind kind = Kind::endOfSource;
     std::string_view item;
-    // A quoted item that held a CR or LF, so that lines up to its closing
-    // quote were taken as one item.
+    // A quoted item (taken or too long) that held a CR or LF, so that lines
+    // up to its closing quote were read as one item.
     bool spannedLines = false;
     int error = 0;  // errno of a read error
     // A quoted item that found no closing quote: it is the rest of the file.
@@ -64,6 +64,8 @@ public:
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
     // The kind of UTF-16 that the source turned out to be, if it did.
     [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
+    // Its name for iconv -f, empty when it is no UTF-16.
+    [[nodiscard]] std::string_view utf16Name() const noexcept { return utf16Name_; }
 
 private:
     bool fill();
@@ -92,6 +94,7 @@ private:
     int readError_ = 0;  // errno of a failed read not yet reported
     SourceEnd endReason_ = SourceEnd::fileEnd;
     Utf16Kind utf16_ = Utf16Kind::none;
+    std::string_view utf16Name_;
     std::function<void()> beforeWait_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "text/number_conversion.hpp"
+#include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -112,7 +113,14 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     const std::size_t length = compact.size();
     const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
     report.assign(compact.substr(0, lengths.report));
-    assignSerial(serial, compact.substr(length - std::min(length, lengths.serial)));
+    const std::string_view serialPart = compact.substr(length - std::min(length, lengths.serial));
+    // A control byte would vanish into the number: kept, so that the record
+    // is refused for it rather than written with another serial.
+    if (std::any_of(serialPart.begin(), serialPart.end(), isControlByte)) {
+        serial.assign(serialPart);
+    } else {
+        assignSerial(serial, serialPart);
+    }
 }
 
 // A report-and-serial window of the line.

@@ -112,6 +112,31 @@ TEST(Conversion, ContactLinesCarryingABreakingFieldGiveNoRecord)
     }
 }
 
+// A control byte anywhere in a field, in the serials too, where the number
+// would otherwise hide it.
+TEST(Conversion, ContactLinesWithAControlByteGiveNoRecord)
+{
+    const Text controlRefusal =
+        "Fehler: Feld mit Steuerzeichen, QSO nicht \x81"
+        "bernommen";
+    const std::vector<Text> lines = {
+        "02.09.1995   14:00   QQ1\x01"
+        "ABC        52001     55001     JO40XP      325",
+        "02.09.1995   14:00   QQ1ABC         52\x01"
+        "01     55001     JO40XP      325",
+        "02.09.1995   14:00   QQ1ABC         520\x01"
+        "1     55001     JO40XP      325",
+        "02.09.1995   14:00   QQ1ABC         52001     55\x7f"
+        "01     JO40XP      325",
+    };
+    Conversion conversion = afterHeader();
+    for (const Text& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(linesOf(conversion.take(line, false)),
+                  (Lines{{Kind::echo, line}, {Kind::message, controlRefusal}}));
+    }
+}
+
 TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
 {
     Conversion conversion = afterHeader();

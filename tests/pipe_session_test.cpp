@@ -210,16 +210,19 @@ TEST(PipeSession, EmptySourceAnswerEndsTheDialogue)
 
 // A directory without logs, or none at all, is asked for again, until the
 // keyboard input ends.
+// Once the current directory has shown no log, an empty answer ends the
+// dialogue.
 TEST(PipeSession, DirectoryWithoutLogsIsAskedForAgain)
 {
     const TempDirectory dir;
     writeFile(dir.file("notes.txt"), "");
-    const auto run = runProgram({}, "\n\n/no/such/dir/\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 3);
+    const auto run = runProgram({}, "\n/no/such/dir/\n\n\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
     const std::string ask = "Pfad angeben z.B.: " + dir.path() + "/ ? ";
-    EXPECT_EQ(run.output, helpScreen + ask + "\n\nKeine Datei " + dir.path() + "/*.log gefunden\n" +
-                              ask + "/no/such/dir/\n\nVerzeichnis /no/such/dir/ nicht gefunden\n" +
-                              ask);
+    EXPECT_EQ(run.output, helpScreen + ask +
+                              "/no/such/dir/\n\nVerzeichnis /no/such/dir/ nicht gefunden\n" + ask +
+                              "\n\nKeine Datei " + dir.path() + "/*.log gefunden\n" + ask + "\n" +
+                              theEnd);
 }
 
 TEST(PipeSession, OneNameFailsTheNameCheck)

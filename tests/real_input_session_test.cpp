@@ -94,21 +94,33 @@ TEST_F(RealInputSession, LogSavedWithTabsConvertsAsItsBlankForm)
 TEST_F(RealInputSession, Utf16LogIsRefusedWithOneLine)
 {
     writeFile(dir_.file("kept.dat"), "old\r\n");
-    for (const char* encoding : {"utf-16le", "utf-16", "utf-16be"}) {
-        SCOPED_TRACE(encoding);
-        ASSERT_EQ(run(std::string("iconv -f cp437 -t ") + encoding + " L.log > u16.log"), 0);
+    struct Case {
+        const char* encoding;  // as iconv writes it: utf-16 with a byte order mark
+        const char* readBack;  // as the message tells iconv to read it
+    };
+    const Case cases[] = {{"utf-16le", "UTF-16LE"}, {"utf-16", "UTF-16"}, {"utf-16be", "UTF-16BE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        ASSERT_EQ(run(std::string("iconv -f cp437 -t ") + c.encoding + " L.log > u16.log"), 0);
         EXPECT_EQ(run("$M u16.log new.dat < keys > out"), 5);
         const std::string out = file("out");
         EXPECT_EQ(countOf(out, "Fehler: "), 1U) << out;
-        EXPECT_NE(out.find("\nFehler: u16.log ist UTF-16-Text, bitte als CP437 speichern "
-                           "(iconv -t CP437)\n0 Datensätze geschrieben, 1 Fehlermeldung\n"
-                           "\nEnde des Programms\n"),
+        // The line is longer than the screen is wide.
+        std::string unwrapped = out;
+        std::erase(unwrapped, '\n');
+        const std::string command = std::string("iconv -f ") + c.readBack + " -t CP437";
+        EXPECT_NE(unwrapped.find("Fehler: u16.log ist UTF-16-Text, bitte als CP437 speichern (" +
+                                 command + ")0 Datensätze geschrieben, 1 Fehlermeldung"),
                   std::string::npos)
             << out;
         EXPECT_EQ(out.find("zu Ende"), std::string::npos) << out;
         EXPECT_FALSE(fileExists(dir_.file("new.dat")));
         EXPECT_EQ(run("$M u16.log kept.dat < keys > /dev/null"), 5);
         EXPECT_EQ(file("kept.dat"), "old\r\n");
+        // What the line says to do gives the log back.
+        EXPECT_EQ(run(command + " u16.log > back.log && $M back.log back.dat < keys > /dev/null"),
+                  0);
+        EXPECT_EQ(file("back.dat"), sampleTarget);
     }
 }
 
@@ -222,10 +234,23 @@ TEST_F(RealInputSession, LogIsNeverTheTargetUnderAnyName)
         EXPECT_NE(file("out").find("nicht generierbar!"), std::string::npos) << file("out");
         EXPECT_EQ(file(c.kept), before);
     }
-    // A link to a data file is a data file.
-    ASSERT_EQ(run("printf 'x' > real.dat && ln -s real.dat alias.dat"), 0);
+    // A link that leads nowhere yet must not create a log either.
+    for (const char* setUp : {"ln -s new.log dangling.dat",
+                              "ln -s hop dangling.dat && "
+                              "ln -s data/new.LOG hop"}) {
+        SCOPED_TRACE(setUp);
+        ASSERT_EQ(run(std::string("rm -f dangling.dat hop && ") + setUp), 0);
+        EXPECT_EQ(run("$M logs/a.log dangling.dat < keys > out"), 1);
+        EXPECT_FALSE(fileExists(dir_.file("new.log")));
+        EXPECT_FALSE(fileExists(dir_.file("data/new.LOG")));
+    }
+    // A link to a data file is a data file, also before it exists.
+    ASSERT_EQ(run("printf 'x' > real.dat && ln -s real.dat alias.dat && ln -s data/n.dat n.dat"),
+              0);
     EXPECT_EQ(run("$M logs/a.log alias.dat < keys > /dev/null"), 0);
     EXPECT_EQ(file("real.dat"), sampleTarget);
+    EXPECT_EQ(run("$M logs/a.log n.dat < keys > /dev/null"), 0);
+    EXPECT_EQ(file("data/n.dat"), sampleTarget);
 }
 
 // A record lock of another program (fcntl, lockf) is respected like flock.

@@ -349,17 +349,26 @@ TEST(SafeRunSession, UnclosedQuoteIsReported)
 {
     const TempDirectory dir;
     const std::string cut = "07.09.1996   14:12";
-    std::string log = sampleLog;
-    log.insert(log.find(cut), "\"Bemerkung: Regen\r\n");
-    writeFile(dir.file("a.log"), log);
-    const auto run = runProgram({"a.log", "b.dat"}, "\nC\n", dir.path());
-    EXPECT_EQ(run.exitStatus, 4);
     const std::string message =
         "Fehler: schließendes \" fehlt, Rest der Datei als ein Eintrag gelesen\n";
-    EXPECT_EQ(countOf(run.output, message), 1U) << run.output;
-    // Reported right after the last record before it.
-    EXPECT_NE(run.output.find(";JO54VC;663;1;;;;\n" + message), std::string::npos) << run.output;
-    EXPECT_EQ(countOf(readFile(dir.file("b.dat")), "\r\n"), 4U);
+    // The rest of the file as one item, short enough to take or too long.
+    for (const int copies : {1, 300}) {
+        SCOPED_TRACE(copies);
+        std::string log = sampleLog;
+        const std::string contacts = log.substr(log.find(cut));
+        for (int k = 1; k < copies; ++k) {
+            log += contacts;
+        }
+        log.insert(log.find(cut), "\"Bemerkung: Regen\r\n");
+        writeFile(dir.file("a.log"), log);
+        const auto run = runProgram({"a.log", "b.dat"}, "\nC\n", dir.path());
+        EXPECT_EQ(run.exitStatus, 4);
+        EXPECT_EQ(countOf(run.output, message), 1U) << run.output;
+        // Reported right after the last record before it.
+        EXPECT_NE(run.output.find(";JO54VC;663;1;;;;\n" + message), std::string::npos)
+            << run.output;
+        EXPECT_EQ(countOf(readFile(dir.file("b.dat")), "\r\n"), 4U);
+    }
 }
 
 }  // namespace

@@ -201,8 +201,7 @@ TEST_F(SourceFileTest, BufferRefillsSplitLinesAnywhere)
     }
 }
 
-// Only a quoted item that holds a line end is flagged, and an over-long one
-// is reported as that alone.
+// Only a quoted item that holds a line end is flagged, an over-long one too.
 TEST_F(SourceFileTest, QuotedItemAcrossLineEndsIsFlagged)
 {
     struct Case {
@@ -224,11 +223,17 @@ TEST_F(SourceFileTest, QuotedItemAcrossLineEndsIsFlagged)
         EXPECT_EQ(next.item, "next");
         EXPECT_FALSE(next.spannedLines);
     }
-    SourceFile source;
-    source.open(fileWith("\"" + std::string(40000, 'z') + "\r\n\"\r\nnext\r\n"));
-    const ReadResult read = source.readItem();
-    EXPECT_EQ(read.kind, Kind::tooLong);
-    EXPECT_FALSE(read.spannedLines);
+    // An item too long to take still tells how far its quote reached.
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "unclosed");
+        SourceFile source;
+        source.open(fileWith("\"" + std::string(40000, 'z') + "\r\n" +
+                             (closed ? "\"\r\nnext\r\n" : "next\r\n")));
+        const ReadResult read = source.readItem();
+        EXPECT_EQ(read.kind, Kind::tooLong);
+        EXPECT_TRUE(read.spannedLines);
+        EXPECT_EQ(read.unclosed, !closed);
+    }
 }
 
 // The read buffer ends at every offset of a line with TABs: inside the run

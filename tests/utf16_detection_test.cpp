@@ -47,5 +47,16 @@ TEST(Utf16Detection, Table)
     }
 }
 
+// What iconv -f must be told to read the text back, mark or no mark.
+TEST(Utf16Detection, IconvName)
+{
+    const std::string header = "Rufzeichen: QQ0QQQ/P\r\n";
+    EXPECT_EQ(iconvNameOfUtf16(header), "");
+    EXPECT_EQ(iconvNameOfUtf16(asUtf16(header, true)), "UTF-16LE");
+    EXPECT_EQ(iconvNameOfUtf16(asUtf16(header, false)), "UTF-16BE");
+    EXPECT_EQ(iconvNameOfUtf16("\xff\xfe" + asUtf16(header, true)), "UTF-16");
+    EXPECT_EQ(iconvNameOfUtf16("\xfe\xff" + asUtf16(header, false)), "UTF-16");
+}
+
 }  // namespace
 }  // namespace meridox

@@ -10,15 +10,17 @@ namespace {
 // Enough characters to tell, few enough that a pipe's first block holds them.
 constexpr std::size_t examinedPairs = 256;
 
+bool startsWithByteOrderMark(std::string_view fileStart) noexcept
+{
+    return fileStart.starts_with("\xff\xfe") || fileStart.starts_with("\xfe\xff");
+}
+
 }  // namespace
 
 Utf16Kind detectUtf16(std::string_view fileStart) noexcept
 {
-    if (fileStart.starts_with("\xff\xfe")) {
-        return Utf16Kind::littleEndian;
-    }
-    if (fileStart.starts_with("\xfe\xff")) {
-        return Utf16Kind::bigEndian;
+    if (startsWithByteOrderMark(fileStart)) {
+        return fileStart[0] == '\xff' ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
     }
     const std::size_t pairs = std::min(fileStart.size() / 2, examinedPairs);
     std::size_t nulsFirst = 0;
@@ -36,6 +38,18 @@ Utf16Kind detectUtf16(std::string_view fileStart) noexcept
         return Utf16Kind::bigEndian;
     }
     return Utf16Kind::none;
+}
+
+std::string_view iconvNameOfUtf16(std::string_view fileStart) noexcept
+{
+    switch (detectUtf16(fileStart)) {
+        case Utf16Kind::none: return {};
+        case Utf16Kind::littleEndian:
+            return startsWithByteOrderMark(fileStart) ? "UTF-16" : "UTF-16LE";
+        case Utf16Kind::bigEndian:
+            return startsWithByteOrderMark(fileStart) ? "UTF-16" : "UTF-16BE";
+    }
+    return {};
 }
 
 }  // namespace meridox
