@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -14,6 +15,12 @@ struct FileIdentity {
     ino_t inode = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+// Whether two stat results describe one file.
+[[nodiscard]] inline bool sameFile(const struct stat& a, const struct stat& b) noexcept
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The file that a typed name opens (matched ignoring case, as opening does),
 // or nothing when there is none. A symbolic link that leads nowhere counts as

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
 #include "text/cp437.hpp"
 #include "text/record_fields.hpp"
@@ -159,7 +160,7 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
     constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
-        if (linkLeadsToLogName(path)) {
+        if (leadsToLogName(path)) {
             throw Failure(FailureKind::keptIntact, name);
         }
         opened.created = true;
@@ -177,8 +178,7 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
         refuse(FailureKind::opening, S_ISDIR(status.st_mode) ? EISDIR : errno);
     }
     struct stat kept {};
-    if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 &&
-        kept.st_dev == status.st_dev && kept.st_ino == status.st_ino) {
+    if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 && sameFile(kept, status)) {
         refuse(FailureKind::keptIntact, 0);
     }
     if (mode == OpenMode::writing && !opened.created &&

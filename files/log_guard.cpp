@@ -5,27 +5,13 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
 
+#include "files/file_identity.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool resolvesToLogName(const std::string& path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved != nullptr && isLogName(resolved.get());
-}
 
 // Whether a .log entry of directory is the file described by target.
 bool directoryHoldsItAsLog(const std::string& directory, const struct stat& target)
@@ -56,12 +42,13 @@ bool directoryHoldsItAsLog(const std::string& directory, const struct stat& targ
 
 }  // namespace
 
-bool linkLeadsToLogName(const std::string& path)
+bool leadsToLogName(const std::string& path)
 {
     // As the system follows a chain of links, and no further.
     constexpr int mostLinks = 40;
     std::string name = path;
-    for (int links = 0; links < mostLinks; ++links) {
+    int links = 0;
+    for (; links < mostLinks; ++links) {
         struct stat status {};
         if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             break;
@@ -73,20 +60,13 @@ bool linkLeadsToLogName(const std::string& path)
         }
         target.resize(static_cast<std::size_t>(length));
         name = target.front() == '/' ? target : parentOf(name) + '/' + target;
-        if (isLogName(name)) {
-            return true;
-        }
     }
-    return false;
+    return links > 0 && isLogName(name);
 }
 
 bool isLogName(const std::string& path)
 {
-    constexpr std::string_view extension = ".log";
-    if (path.size() < extension.size()) {
-        return false;
-    }
-    return upperCase(Text(path.substr(path.size() - extension.size()))) == ".LOG";
+    return endsInAnyCase(path, ".log");
 }
 
 std::string parentOf(const std::string& path)
@@ -108,7 +88,7 @@ bool isLogUnderAnotherName(int fd, const std::string& path, const std::string& o
     if (::fstat(fd, &target) != 0) {
         return false;
     }
-    if (resolvesToLogName(path)) {
+    if (leadsToLogName(path)) {
         return true;
     }
     if (directoryHoldsItAsLog(parentOf(path), target)) {

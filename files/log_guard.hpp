@@ -14,10 +14,10 @@ namespace meridox {
 [[nodiscard]] bool isLogUnderAnotherName(int fd, const std::string& path,
                                          const std::string& otherDirectory);
 
-// Whether path is a symbolic link that leads, through links that may end
-// nowhere yet, to a name that ends in .log: creating through it would make a
-// new log.
-[[nodiscard]] bool linkLeadsToLogName(const std::string& path);
+// Whether path is a symbolic link whose chain of links ends in a name that
+// ends in .log. The chain may end nowhere yet: creating through it would then
+// make a new log.
+[[nodiscard]] bool leadsToLogName(const std::string& path);
 
 // The directory a path names its last part in: "." for a bare name.
 [[nodiscard]] std::string parentOf(const std::string& path);

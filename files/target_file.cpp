@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/failure.hpp"
+#include "files/file_identity.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
@@ -69,7 +70,7 @@ void TargetFile::removeIfCreated() noexcept
     struct stat own {};
     struct stat named {};
     if (::fstat(fd_, &own) == 0 && ::lstat(createdPath_.c_str(), &named) == 0 &&
-        own.st_dev == named.st_dev && own.st_ino == named.st_ino) {
+        sameFile(own, named)) {
         (void)::unlink(createdPath_.c_str());
     }
     createdPath_.clear();
