@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "files/log_guard.hpp"
 #include "process/error_line.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -56,11 +56,6 @@ bool isHelpSwitch(const std::string& argument)
 }
 
 }  // namespace
-
-bool endsInLog(const std::string& name)
-{
-    return endsInAnyCase(name, ".log");
-}
 
 Invocation parseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -131,7 +126,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::version;
     } else if (invocation.names.empty()) {
         invocation.mode = StartMode::dialogue;
-    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), endsInLog)) {
+    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), isLogName)) {
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;

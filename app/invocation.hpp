@@ -41,7 +41,4 @@ struct Invocation {
 // the other options.
 [[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
-// Whether a name ends in .log, in any case.
-[[nodiscard]] bool endsInLog(const std::string& name);
-
 }  // namespace meridox

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/invocation.hpp"
+#include "files/log_guard.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -29,7 +29,7 @@ std::optional<LogNaming> nameByRule(const Text& logName)
     const std::size_t baseStart = slash == Text::npos ? 0 : slash + 1;
     const std::string_view base = std::string_view(logName).substr(baseStart);
     constexpr std::size_t digitCount = 8;
-    if (base.size() != digitCount + 4 || !endsInLog(Text(base))) {
+    if (base.size() != digitCount + 4 || !isLogName(Text(base))) {
         return std::nullopt;
     }
     const std::string_view digits = base.substr(0, digitCount);

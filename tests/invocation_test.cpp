@@ -99,15 +99,5 @@ TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
     }
 }
 
-TEST(Invocation, EndsInLogInAnyCase)
-{
-    for (const char* name : {"a.log", "A.LOG", "x.Log", ".log", "dir.log/../b.lOg"}) {
-        EXPECT_TRUE(endsInLog(name)) << name;
-    }
-    for (const char* name : {"", "log", "a.log ", "a.logs", "a.dat", "a_log", "a.l0g"}) {
-        EXPECT_FALSE(endsInLog(name)) << name;
-    }
-}
-
 }  // namespace
 }  // namespace meridox

@@ -75,10 +75,11 @@ TEST_F(LogGuardTest, LinksToALogAreALog)
 
 TEST(LogName, AnyCaseOfTheExtension)
 {
-    for (const char* name : {"a.log", "A.LOG", "x/b.Log", ".log"}) {
+    for (const char* name : {"a.log", "A.LOG", "x/b.Log", ".log", "x.Log", "dir.log/../b.lOg"}) {
         EXPECT_TRUE(isLogName(name)) << name;
     }
-    for (const char* name : {"a.dat", "log", "a.log.dat", "a.lo", "alog"}) {
+    for (const char* name :
+         {"a.dat", "log", "a.log.dat", "a.lo", "alog", "", "a.log ", "a.logs", "a_log", "a.l0g"}) {
         EXPECT_FALSE(isLogName(name)) << name;
     }
 }
