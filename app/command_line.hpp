@@ -19,10 +19,6 @@ struct CommandLine {
 // the first names the source, the rest the target.
 [[nodiscard]] CommandLine namesFromCommandLine(const std::vector<Text>& names);
 
-// --help and --version answer at once on standard output, before any key
-// wait or file.
-enum class InfoSwitch { help, version };
-
 // The line that announces a conversion started from the command line.
 [[nodiscard]] Text confirmationLine(const Text& sourceName, const Text& targetName);
 

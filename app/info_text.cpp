@@ -85,9 +85,9 @@ std::string versionText()
     return std::string("meridox ") + MERIDOX_VERSION + "\n(c) die MERIDOX-Autoren\n";
 }
 
-int answerInfoSwitch(InfoSwitch which, int outputFd)
+int answerInfoSwitch(StartMode which, int outputFd)
 {
-    const std::string text = which == InfoSwitch::version ? versionText() : helpText();
+    const std::string text = which == StartMode::version ? versionText() : helpText();
     // A write that takes nothing sets no errno: that is a plain write error.
     errno = 0;
     if (writeWhole(outputFd, text)) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/command_line.hpp"
+#include "app/invocation.hpp"
 
 namespace meridox {
 
@@ -14,8 +14,9 @@ namespace meridox {
 // What --version shows: the name, the version and the credit.
 [[nodiscard]] std::string versionText();
 
-// Writes the answer to the switch to outputFd; the exit status,
-// exitStatus::outputFailed when the output could not be written whole.
-[[nodiscard]] int answerInfoSwitch(InfoSwitch which, int outputFd);
+// Writes the answer to --help (StartMode::help) or --version to outputFd, at
+// once, before any key wait or file; the exit status, exitStatus::outputFailed
+// when the output could not be written whole.
+[[nodiscard]] int answerInfoSwitch(StartMode which, int outputFd);
 
 }  // namespace meridox

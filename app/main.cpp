@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
 #include "app/info_text.hpp"
 #include "app/invocation.hpp"
 #include "app/output_failure.hpp"
@@ -29,9 +28,8 @@ int main(int argc, char** argv)
             (void)meridox::writeWhole(STDERR_FILENO, invocation.usageMessage + "\n");
             return meridox::exitStatus::usageError;
         case meridox::StartMode::help:
-            return meridox::answerInfoSwitch(meridox::InfoSwitch::help, STDOUT_FILENO);
         case meridox::StartMode::version:
-            return meridox::answerInfoSwitch(meridox::InfoSwitch::version, STDOUT_FILENO);
+            return meridox::answerInfoSwitch(invocation.mode, STDOUT_FILENO);
         default: break;
     }
     meridox::installStopHandlers();
