@@ -82,13 +82,6 @@ std::string_view withoutBlanks(std::string_view window, char* kept)
     return {kept, static_cast<std::size_t>(end - kept)};
 }
 
-// The serial as a number text, as the number conversions give it: without
-// leading zeros, 0 for a serial that is no number.
-void assignSerial(FieldText& serial, std::string_view part)
-{
-    writtenNumberText(textToNumber(Text(part)), serial);
-}
-
 // How long the report and the serial of a window are, from its length without
 // blanks and its third character; fewer than five characters overlap.
 struct SplitLengths {
@@ -113,13 +106,15 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     const std::size_t length = compact.size();
     const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
     report.assign(compact.substr(0, lengths.report));
+    // The serial as a number text, as the number conversions give it: without
+    // leading zeros, 0 for a serial that is no number. A control byte would
+    // vanish into the number: kept, so that the record is refused for it
+    // rather than written with another serial.
     const std::string_view serialPart = compact.substr(length - std::min(length, lengths.serial));
-    // A control byte would vanish into the number: kept, so that the record
-    // is refused for it rather than written with another serial.
-    if (std::any_of(serialPart.begin(), serialPart.end(), isControlByte)) {
+    if (holdsControlByte(serialPart)) {
         serial.assign(serialPart);
     } else {
-        assignSerial(serial, serialPart);
+        writtenNumberText(textToNumber(Text(serialPart)), serial);
     }
 }
 

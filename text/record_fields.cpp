@@ -1,5 +1,7 @@
 #include "text/record_fields.hpp"
 
+#include <algorithm>
+
 namespace meridox {
 
 bool breaksRecord(const Text& field)
@@ -12,14 +14,9 @@ bool breaksRecord(const Text& field)
     return false;
 }
 
-bool holdsControlByte(const Text& field)
+bool holdsControlByte(std::string_view field)
 {
-    for (const char c : field) {
-        if (isControlByte(c)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(field.begin(), field.end(), isControlByte);
 }
 
 }  // namespace meridox

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "text/text.hpp"
 
 namespace meridox {
@@ -15,6 +17,6 @@ namespace meridox {
     const auto code = static_cast<unsigned char>(c);
     return code < 32 || code == 127;
 }
-[[nodiscard]] bool holdsControlByte(const Text& field);
+[[nodiscard]] bool holdsControlByte(std::string_view field);
 
 }  // namespace meridox

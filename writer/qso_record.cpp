@@ -19,8 +19,7 @@ RecordFault recordFault(std::string_view record)
         std::any_of(record.begin(), record.end(), lineEnd)) {
         return RecordFault::broken;
     }
-    return std::any_of(record.begin(), record.end(), isControlByte) ? RecordFault::controlByte
-                                                                    : RecordFault::none;
+    return holdsControlByte(record) ? RecordFault::controlByte : RecordFault::none;
 }
 
 bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
