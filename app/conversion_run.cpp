@@ -165,9 +165,9 @@ private:
     void reportEndMark(const ReadResult& read)
     {
         if (read.end == SourceEnd::textAfterEndMark) {
-            console_.showLine("Fehler: Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
-            reportError(console_, files_.sourceName,
-                        "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen");
+            const Text hidden = "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen";
+            console_.showLine("Fehler: " + hidden);
+            reportError(console_, files_.sourceName, hidden);
             ++result_.messagesShown;
             result_.end = RunEnd::sourceIncomplete;
         }
