@@ -59,7 +59,13 @@ bool leadsToLogName(const std::string& path)
             break;
         }
         target.resize(static_cast<std::size_t>(length));
-        name = target.front() == '/' ? target : parentOf(name) + '/' + target;
+        if (target.front() == '/') {
+            name = target;
+        } else {
+            name = parentOf(name);
+            name += '/';
+            name += target;
+        }
     }
     return links > 0 && isLogName(name);
 }
