@@ -114,7 +114,7 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     if (holdsControlByte(serialPart)) {
         serial.assign(serialPart);
     } else {
-        writtenNumberText(textToNumber(Text(serialPart)), serial);
+        writtenNumberOfText(serialPart, serial);
     }
 }
 
