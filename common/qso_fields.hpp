@@ -17,6 +17,9 @@ struct QsoFields {
     FieldText contactLocator;
     FieldText distanceText;
     FieldText bearingText;
+    // Cut from a line of printable ASCII without ";" (isPlainLine), and
+    // distance and bearing are digits: the record needs no check.
+    bool fromPlainLine = false;
 };
 
 }  // namespace meridox

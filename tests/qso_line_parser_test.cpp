@@ -84,6 +84,25 @@ TEST(QsoLineParser, TakesTheSampleLinesApart)
     });
 }
 
+// The whole line counts, the columns that are never read too.
+TEST(QsoLineParser, TellsALineOfPrintableAsciiWithoutSemicolon)
+{
+    const std::vector<std::pair<Text, bool>> cases = {
+        {sampleLine1, true},
+        {sampleLine1 + ";", false},
+        {sampleLine1 + "\t", false},
+        {sampleLine1 + "\x81", false},
+        {"02.09.1995   14:00   QQ1\x01"
+         "ABC        52001     55001     JO40XP      325",
+         false},
+        {"02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      3\x7f", false},
+    };
+    for (const auto& [line, plain] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        EXPECT_EQ(parseQsoLine(line).fields.fromPlainLine, plain);
+    }
+}
+
 TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
 {
     const std::vector<std::pair<const char*, Text>> items = {

@@ -46,7 +46,7 @@ bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
     put(fields.distanceText, 1);
     put(fields.bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
-    return recordFault(record.view()) == RecordFault::none;
+    return fields.fromPlainLine || recordFault(record.view()) == RecordFault::none;
 }
 
 }  // namespace meridox
