@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/conversion.hpp"
 #include "app/error_report.hpp"
 #include "app/summary_line.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
@@ -18,18 +18,18 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
-void writeQsoRecord(Console& console, TargetFile& target, std::string_view record, bool shown)
+void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
-        target.writeLine(record);
+        target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record);
+            console.showLine(record.text);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record);
+        console.showLine(record.text);
     }
 }
 
@@ -80,9 +80,12 @@ public:
                 return ending(result_.end);
             }
             noteUnclosedQuote(read);
-            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines &&
-                !handOn(spannedLinesOutcome(true))) {
-                return result_;
+            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines) {
+                outcome_.clear();
+                outcome_.add(OutcomeLine::Kind::message, spannedLinesMessage(true));
+                if (!handOn(outcome_)) {
+                    return result_;
+                }
             }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
@@ -94,7 +97,9 @@ public:
                 }
                 continue;
             }
-            if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
+            outcome_.clear();
+            conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
+            if (!handOn(outcome_)) {
                 return result_;
             }
         }
@@ -112,7 +117,7 @@ private:
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
-                        writeQsoRecord(console_, target_, line.text, !quiet_);
+                        writeQsoRecord(console_, target_, line, !quiet_);
                         ++result_.recordsWritten;
                         break;
                     case OutcomeLine::Kind::message:
@@ -129,8 +134,10 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 target_.cutToEmpty();
-                writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
-                                  conversion_.ownLocator());
+                const TargetHeaderLines header = targetHeaderLines(
+                    scoringGroupLetter_, conversion_.ownCall(), conversion_.ownLocator());
+                target_.writeLine(header.first);
+                target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
             return goesOn(failure);
@@ -211,6 +218,7 @@ private:
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
+    ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 

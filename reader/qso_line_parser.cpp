@@ -147,7 +147,7 @@ ReportSerial splitReportSerial(const Text& window)
 QsoLineResult parseQsoLine(std::string_view line)
 {
     QsoLineResult result;
-    QsoFields& fields = result.fields;
+    QsoFields& fields = result.contact;
     result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
         return result;
