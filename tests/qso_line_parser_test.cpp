@@ -111,8 +111,8 @@ TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
         {"bar", "|  Zeit |              | RST u. QSO Nummer |         | Punkte"},
         {"hyphens", "------------------------------------------------------------------------"},
         {"dot", "... etc. and more"},
-        {"just below the digits", "/" + sampleLine1.substr(1)},
-        {"just above the digits", ":" + sampleLine1.substr(1)},
+        {"just below the digits", Text(1, '/').append(sampleLine1, 1)},
+        {"just above the digits", Text(1, ':').append(sampleLine1, 1)},
         {"small letter", "x" + sampleLine1},
     };
     for (const auto& [name, item] : items) {
