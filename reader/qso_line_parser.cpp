@@ -40,18 +40,6 @@ bool isTimeSeparator(char code)
     return code == ':' || code == '.';
 }
 
-// Every separator from timeScanStart on cuts the time anew, so the last one
-// decides: its index, notFound when there is none.
-std::size_t lastTimeSeparator(std::string_view line)
-{
-    for (std::size_t at = line.size(); at > timeScanStart; --at) {
-        if (isTimeSeparator(line[at - 1])) {
-            return at - 1;
-        }
-    }
-    return notFound;
-}
-
 // At most count characters from index first on; nothing from past the end.
 std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
 {
@@ -72,6 +60,33 @@ std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
         }
     }
     return notFound;
+}
+
+// Whether text holds a time separator; without an early exit the compiler
+// takes many bytes a step.
+bool holdsTimeSeparator(std::string_view text)
+{
+    unsigned char found = 0;
+    for (const char c : text) {
+        found |= static_cast<unsigned char>(isTimeSeparator(c));
+    }
+    return found != 0;
+}
+
+// Every separator from timeScanStart on cuts the time anew, so the last one
+// decides: its index, notFound when there is none. Mostly the first one is
+// also the last.
+std::size_t lastTimeSeparator(std::string_view line)
+{
+    const std::size_t first = findFirst(line, timeScanStart, isTimeSeparator);
+    if (first == notFound || !holdsTimeSeparator(line.substr(first + 1))) {
+        return first;
+    }
+    std::size_t at = line.size() - 1;
+    while (!isTimeSeparator(line[at])) {
+        --at;
+    }
+    return at;
 }
 
 // The characters of a window other than blanks, copied into kept, which has
