@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/command_line.hpp"
 #include "app/error_report.hpp"
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
@@ -77,7 +78,7 @@ int Batch::convertOne(const Text& log)
     }
 
     if (!options_.quiet) {
-        console_.showLine(log + " wird in " + dataFile + " konvertiert!");
+        console_.showLine(confirmationLine(log, dataFile));
     }
     const LogConversion result = convert_(log, dataFile, *group);
     if (result.targetOpened) {

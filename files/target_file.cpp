@@ -94,7 +94,7 @@ void TargetFile::writeLine(std::string_view line)
         // A FIFO whose reader stalls must not keep a stop waiting; a line up
         // to atomicWriteSize then goes into it whole or not at all.
         if (mayStall_ && !waitUntilWritable(fd_)) {
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
         const ssize_t written = ::write(fd_, rest, restSize);
         if (written < 0) {
@@ -102,7 +102,7 @@ void TargetFile::writeLine(std::string_view line)
             if (error == EINTR) {
                 if (stopRequested()) {
                     takeBackPartialLine(anyWritten);
-                    throw StopRequested(stopExitStatus());
+                    throwStopRequested();
                 }
                 continue;
             }
