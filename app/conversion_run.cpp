@@ -10,7 +10,6 @@
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "text/text_operations.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
@@ -231,7 +230,7 @@ void reportBadNames(Console& console, const RunFiles& files)
     } else if (files.targetName.empty()) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, textLength(files.sourceName) < 2 ? files.sourceName : files.targetName,
+        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
 }
@@ -241,7 +240,7 @@ void reportBadNames(Console& console, const RunFiles& files)
 ConversionResult convertFiles(Console& console, const RunFiles& files,
                               const Text& scoringGroupLetter, bool quiet)
 {
-    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
         if (!quiet) {
             console.showLine("Dateinamen " + files.sourceName + " und " + files.targetName +
                              " nicht g\x81ltig!");

@@ -22,7 +22,7 @@ bool listFiles(Console& console, const Text& pattern)
         console.showText(text);
     }
     console.newLine();
-    console.showText(" " + std::to_string(listing.freeBytes) + " Bytes free");
+    console.showText(Text(" ").append(std::to_string(listing.freeBytes)).append(" Bytes free"));
     console.newLine();
     return true;
 }
