@@ -1,6 +1,7 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/error_report.hpp"
@@ -250,11 +251,13 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    for (const Text* name : {&files.sourceName, &files.targetName}) {
-        if (!isWholeName(*name)) {
-            return {0, 0,
-                    refuseFiles(Failure(FailureKind::badName, *name), files, console, quiet).end};
-        }
+    std::optional<WholeName> sourceName;
+    std::optional<WholeName> targetName;
+    try {
+        sourceName.emplace(files.sourceName);
+        targetName.emplace(files.targetName);
+    } catch (const Failure& failure) {
+        return {0, 0, refuseFiles(failure, files, console, quiet).end};
     }
 
     SourceFile source;
@@ -263,8 +266,8 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(files.sourceName);
-        target.open(files.targetName, &source);
+        source.open(*sourceName);
+        target.open(*targetName, &source);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet).end};
     }

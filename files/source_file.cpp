@@ -84,7 +84,7 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const Text& name)
+void SourceFile::open(const WholeName& name)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");

@@ -20,12 +20,12 @@ TargetFile::~TargetFile()
     close();
 }
 
-void TargetFile::open(const Text& name, const SourceFile* source)
+void TargetFile::open(const WholeName& name, const SourceFile* source)
 {
     if (isOpen()) {
         throw std::logic_error("target file already open");
     }
-    name_ = name;
+    name_ = name.text();
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
