@@ -30,7 +30,7 @@ ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool uncl
 {
     ItemOutcome outcome = spannedLines ? spannedLinesOutcome(unclosed) : ItemOutcome{};
     if (!headerPhase_) {
-        takeContact(item, outcome);
+        takeLine(item, outcome);
         return outcome;
     }
     // A header item starts with no digit, so it is never a contact line too.
@@ -39,26 +39,36 @@ ItemOutcome Conversion::take(std::string_view item, bool spannedLines, bool uncl
         outcome.add(OutcomeLine::Kind::message, header.message);
     }
     if (header.recognised) {
-        ownCall_ = header.ownCall;
-        ownLocator_ = header.ownLocator;
-        headerPhase_ = false;
-        outcome.headerFound = true;
+        takeStation(header.ownCall, header.ownLocator, outcome);
     }
     return outcome;
 }
 
-void Conversion::takeContact(std::string_view item, ItemOutcome& outcome)
+void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOutcome& outcome)
+{
+    ownCall_ = ownCall;
+    ownLocator_ = ownLocator;
+    headerPhase_ = false;
+    outcome.headerFound = true;
+}
+
+void Conversion::takeLine(std::string_view item, ItemOutcome& outcome)
 {
     QsoLineResult qso = parseQsoLine(item);
     if (!qso.recognised) {
         return;
     }
-    outcome.add(OutcomeLine::Kind::echo, item);
     if (!qso.complete) {
+        outcome.add(OutcomeLine::Kind::echo, item);
         outcome.add(OutcomeLine::Kind::message, qso.message);
         return;
     }
-    QsoFields& fields = qso.fields;
+    takeContact(qso.fields, item, outcome);
+}
+
+void Conversion::takeContact(QsoFields& fields, std::string_view echo, ItemOutcome& outcome)
+{
+    outcome.add(OutcomeLine::Kind::echo, echo);
     const DistanceBearing way =
         computeDistanceBearing(ownLocator_, fields.contactLocator, distance_);
     writtenNumberText(way.distanceValue, fields.distanceText);

@@ -55,12 +55,21 @@ public:
     // closing quote never came, so it is the rest of the file.
     [[nodiscard]] ItemOutcome take(std::string_view item, bool spannedLines, bool unclosed = false);
 
+    // The own station is known from another reader: the header phase ends,
+    // and the target gets its header lines after the lines of this item.
+    void takeStation(const Text& ownCall, const Text& ownLocator, ItemOutcome& outcome);
+
+    // A contact whose fields another reader has cut up to its locator, shown
+    // as echo: distance and bearing from the own and the contact's locator,
+    // then the record, or the one line that says why it is refused.
+    void takeContact(QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     [[nodiscard]] const Text& ownCall() const noexcept { return ownCall_; }
     [[nodiscard]] const Text& ownLocator() const noexcept { return ownLocator_; }
 
 private:
-    void takeContact(std::string_view item, ItemOutcome& outcome);
+    void takeLine(std::string_view item, ItemOutcome& outcome);
 
     bool headerPhase_ = true;
     Text ownCall_;

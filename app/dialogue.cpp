@@ -151,7 +151,7 @@ Text askScoringGroup(Console& console)
     for (const auto& line : table) {
         console.showLine(line);
     }
-    return scoringGroupFromAnswer(ask(console, ""));
+    return ask(console, "");
 }
 
 }  // namespace meridox
