@@ -182,7 +182,7 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
         refuse(FailureKind::keptIntact, 0);
     }
     if (mode == OpenMode::writing && !opened.created &&
-        (isLogName(path) ||
+        (isSourceLogName(path) ||
          isLogUnderAnotherName(fd, path,
                                keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
         refuse(FailureKind::keptIntact, 0);

@@ -28,7 +28,7 @@ struct OpenedFile {
 // whole; opening with the system's errno (EISDIR for a directory); locked
 // when another run or program holds either lock on the target. For writing,
 // a name that leads to the same file as keepIntact, and an existing file
-// that is a source log (its name, the name it leads to, or a .log name of
+// that is a source log (its name, the name it leads to, or a log name of
 // the same file in its own directory or keepIntact's) are refused as
 // keptIntact and the file left as it is.
 [[nodiscard]] OpenedFile openByName(const Text& name, OpenMode mode,
