@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/conversion.hpp"
-#include "app/edi_conversion.hpp"
 #include "app/error_report.hpp"
 #include "app/summary_line.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "reader/edi_lines.hpp"
-#include "text/text_operations.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
@@ -21,18 +19,18 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
-void writeQsoRecord(Console& console, TargetFile& target, std::string_view record, bool shown)
+void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
-        target.writeLine(record);
+        target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record);
+            console.showLine(record.text);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record);
+        console.showLine(record.text);
     }
 }
 
@@ -92,9 +90,12 @@ public:
                 return ending(result_.end);
             }
             noteUnclosedQuote(read);
-            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines &&
-                !handOn(spannedLinesOutcome(true))) {
-                return result_;
+            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines) {
+                outcome_.clear();
+                outcome_.add(OutcomeLine::Kind::message, spannedLinesMessage(true));
+                if (!handOn(outcome_)) {
+                    return result_;
+                }
             }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
@@ -106,8 +107,13 @@ public:
                 }
                 continue;
             }
-            if (!handOn(edi_ ? ediConversion_.take(read.item)
-                             : conversion_.take(read.item, read.spannedLines, read.unclosed))) {
+            outcome_.clear();
+            if (edi_) {
+                ediConversion_.take(read.item, outcome_);
+            } else {
+                conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
+            }
+            if (!handOn(outcome_)) {
                 return result_;
             }
         }
@@ -125,7 +131,7 @@ private:
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
-                        writeQsoRecord(console_, target_, line.text, !quiet_);
+                        writeQsoRecord(console_, target_, line, !quiet_);
                         ++result_.recordsWritten;
                         break;
                     case OutcomeLine::Kind::message:
@@ -142,13 +148,13 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 target_.cutToEmpty();
-                if (edi_) {
-                    writeTargetHeader(target_, ediConversion_.scoringGroupLetter(),
-                                      ediConversion_.ownCall(), ediConversion_.ownLocator());
-                } else {
-                    writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
-                                      conversion_.ownLocator());
-                }
+                const TargetHeaderLines header =
+                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
+                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
+                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
+                                             conversion_.ownLocator());
+                target_.writeLine(header.first);
+                target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
             return goesOn(failure);
@@ -160,12 +166,13 @@ private:
     // it a log cut short. False when the run ends.
     bool finishEdi()
     {
-        const ItemOutcome outcome = ediConversion_.finish();
-        if (!handOn(outcome)) {
+        outcome_.clear();
+        ediConversion_.finish(outcome_);
+        if (!handOn(outcome_)) {
             return false;
         }
         if (ediConversion_.fewerRecordsThanDeclared()) {
-            for (const OutcomeLine& line : outcome) {
+            for (const OutcomeLine& line : outcome_) {
                 reportError(console_, files_.sourceName, Text(line.text.substr(8)));
             }
             result_.end = RunEnd::sourceIncomplete;
@@ -248,6 +255,7 @@ private:
     Conversion conversion_;
     bool edi_ = false;
     EdiConversion ediConversion_;
+    ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 
@@ -259,7 +267,7 @@ void reportBadNames(Console& console, const RunFiles& files)
     } else if (files.targetName.empty()) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, textLength(files.sourceName) < 2 ? files.sourceName : files.targetName,
+        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
 }
@@ -269,7 +277,7 @@ void reportBadNames(Console& console, const RunFiles& files)
 ConversionResult convertFiles(Console& console, const RunFiles& files,
                               const Text& scoringGroupLetter, bool quiet, LetterSource letterSource)
 {
-    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
         if (!quiet) {
             console.showLine("Dateinamen " + files.sourceName + " und " + files.targetName +
                              " nicht g\x81ltig!");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/edi_conversion.hpp"
 #include "app/error_trap.hpp"
 #include "app/run_files.hpp"
+#include "convert/edi_conversion.hpp"
 #include "text/text.hpp"
 
 namespace meridox {

@@ -126,12 +126,8 @@ Text scoringGroupFromAnswer(const Text& answer)
 {
     // The first character decides; an empty answer has none, and its test
     // fails over to the default.
-    const Text letter = upperCase(leftPart(answer, 1));
-    if (letter.empty()) {
-        return "C";
-    }
-    const int code = charCode(letter);
-    return (code < 'A' || code > 'N') ? Text("C") : letter;
+    const Text letter = upperCase(answer.substr(0, 1));
+    return letter.empty() || letter[0] < 'A' || letter[0] > 'N' ? Text("C") : letter;
 }
 
 Text askScoringGroup(Console& console)

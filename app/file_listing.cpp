@@ -27,7 +27,7 @@ bool listFiles(Console& console, const Text& pattern, const std::vector<Text>& a
         console.showText(text);
     }
     console.newLine();
-    console.showText(" " + std::to_string(listing.freeBytes) + " Bytes free");
+    console.showText(Text(" ").append(std::to_string(listing.freeBytes)).append(" Bytes free"));
     console.newLine();
     return true;
 }

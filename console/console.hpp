@@ -35,7 +35,7 @@ public:
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or
-    // code 0 followed by the scan code for a key without a character.
+    // the two characters of a key without a character (key_decoder.hpp).
     [[nodiscard]] Text pollKey();
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();

@@ -93,10 +93,14 @@ Text entryText(const Entry& entry)
     const Text kind = entry.isDirectory ? "<DIR> " : "      ";
 
     if (base.size() <= baseWidth && extension.size() <= extensionWidth) {
-        return padded(base, baseWidth) +
-               (hasExtension ? "." + padded(extension, extensionWidth)
-                             : Text(extensionWidth + 1, ' ')) +
-               kind;
+        Text text = padded(base, baseWidth);
+        if (hasExtension) {
+            text += '.';
+            text += padded(extension, extensionWidth);
+        } else {
+            text.append(extensionWidth + 1, ' ');
+        }
+        return text + kind;
     }
     const std::size_t cells = (name.size() + kind.size() + cellWidth - 1) / cellWidth;
     return padded(name, cells * cellWidth - kind.size()) + kind;

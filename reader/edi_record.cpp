@@ -121,7 +121,7 @@ SideResult takeSide(std::string_view reportField, std::string_view serialField, 
         }
         serial.assign(serialField);
     } else {
-        writtenNumberText(textToNumber(Text(serialField)), serial);
+        writtenNumberOfText(serialField, serial);
     }
     return SideResult::taken;
 }

@@ -52,7 +52,7 @@ std::size_t lastTimeSeparator(std::string_view line)
     return notFound;
 }
 
-// What midPart(line, first + 1, count) cuts, seen in place.
+// At most count characters from index first on; nothing from past the end.
 std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
 {
     if (first >= line.size()) {
@@ -114,7 +114,7 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     if (holdsControlByte(serialPart)) {
         serial.assign(serialPart);
     } else {
-        writtenNumberText(textToNumber(Text(serialPart)), serial);
+        writtenNumberOfText(serialPart, serial);
     }
 }
 
@@ -146,7 +146,7 @@ ReportSerial splitReportSerial(const Text& window)
 QsoLineResult parseQsoLine(std::string_view line)
 {
     QsoLineResult result;
-    QsoFields& fields = result.fields;
+    QsoFields& fields = result.contact;
     result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
         return result;

@@ -1,4 +1,4 @@
-#include "app/edi_conversion.hpp"
+#include "convert/edi_conversion.hpp"
 
 #include <string>
 
@@ -8,9 +8,8 @@
 
 namespace meridox {
 
-ItemOutcome EdiConversion::take(std::string_view line)
+void EdiConversion::take(std::string_view line, ItemOutcome& outcome)
 {
-    ItemOutcome outcome;
     if (firstLine_) {
         firstLine_ = false;
         line = withoutByteOrderMark(line);
@@ -26,7 +25,6 @@ ItemOutcome EdiConversion::take(std::string_view line)
         case Phase::afterRecords:
         case Phase::refused: break;
     }
-    return outcome;
 }
 
 void EdiConversion::takeHeader(std::string_view line, ItemOutcome& outcome)
@@ -78,7 +76,7 @@ void EdiConversion::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (isEmptyRecord(line)) {
         return;
     }
-    EdiRecord record = parseEdiRecord(line, header_.firstDay);
+    const EdiRecord record = parseEdiRecord(line, header_.firstDay);
     if (!record.complete) {
         outcome.add(OutcomeLine::Kind::echo, line);
         outcome.add(OutcomeLine::Kind::message, record.message);
@@ -87,9 +85,8 @@ void EdiConversion::takeRecord(std::string_view line, ItemOutcome& outcome)
     conversion_.takeContact(record.fields, line, outcome);
 }
 
-ItemOutcome EdiConversion::finish()
+void EdiConversion::finish(ItemOutcome& outcome)
 {
-    ItemOutcome outcome;
     if (phase_ == Phase::beforeIdentifier || phase_ == Phase::header) {
         message_ = headerFault(header_, false);
         outcome.add(OutcomeLine::Kind::message, message_);
@@ -98,7 +95,6 @@ ItemOutcome EdiConversion::finish()
                    std::to_string(found_) + " gefunden";
         outcome.add(OutcomeLine::Kind::message, message_);
     }
-    return outcome;
 }
 
 }  // namespace meridox

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/conversion.hpp"
+#include "convert/conversion.hpp"
 #include "reader/edi_header.hpp"
 #include "text/text.hpp"
 
@@ -24,10 +24,12 @@ public:
     {
     }
 
-    [[nodiscard]] ItemOutcome take(std::string_view line);
+    // One whole line; its lines are added to outcome, which the caller
+    // empties before each line.
+    void take(std::string_view line, ItemOutcome& outcome);
     // What the end of the source shows: a header never ended, or a record
     // count other than the declared one.
-    [[nodiscard]] ItemOutcome finish();
+    void finish(ItemOutcome& outcome);
 
     [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
     [[nodiscard]] const Text& ownCall() const noexcept { return conversion_.ownCall(); }
