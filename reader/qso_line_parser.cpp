@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -19,12 +20,7 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-// The classes of the column searches.
-bool isDigit(char code)
-{
-    return code >= '0' && code <= '9';
-}
-
+// The classes of the column searches, besides isDigit.
 bool isCallCharacter(char code)
 {
     return isDigit(code) || (code >= 'A' && code <= 'Z');
