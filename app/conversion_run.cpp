@@ -19,18 +19,27 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
+void showOutcomeLine(Console& console, const OutcomeLine& line)
+{
+    if (line.plain) {
+        console.showPlainLine(line.text);
+    } else {
+        console.showLine(line.text);
+    }
+}
+
 void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
         target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record.text);
+            showOutcomeLine(console, record);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record.text);
+        showOutcomeLine(console, record);
     }
 }
 
@@ -127,7 +136,7 @@ private:
                         break;
                     case OutcomeLine::Kind::echo:
                         if (echoShown) {
-                            console_.showLine(line.text);
+                            showOutcomeLine(console_, line);
                         }
                         break;
                 }

@@ -562,4 +562,12 @@ void Console::showLine(std::string_view text)
     }
 }
 
+void Console::showPlainLine(std::string_view text)
+{
+    if (!showWholeLine(text)) {
+        showText(text);
+        newLine();
+    }
+}
+
 }  // namespace meridox
