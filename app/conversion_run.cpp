@@ -11,6 +11,7 @@
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
+#include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
@@ -54,24 +55,30 @@ bool hasMessage(const ItemOutcome& outcome)
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   bool quiet, SourceFile& source, TargetFile& target)
+                   LetterSource letterSource, bool quiet, SourceFile& source, TargetFile& target)
         : console_(console),
           files_(files),
           scoringGroupLetter_(scoringGroupLetter),
           quiet_(quiet),
           source_(source),
-          target_(target)
+          target_(target),
+          ediConversion_(scoringGroupLetter, letterSource)
     {
     }
 
     // Still looking for the header: nothing converted, so nothing is to be
     // left behind either.
-    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+    [[nodiscard]] bool headerPhase() const noexcept
+    {
+        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
+    }
 
     ConversionResult run()
     {
+        // An EDI log says so in its first lines; any other log is a column table.
+        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines));
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = source_.readItem();
+            const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
                 if (read.end == SourceEnd::utf16) {
                     console_.showLine("Fehler: " + files_.sourceName +
@@ -81,6 +88,9 @@ public:
                     ++result_.messagesShown;
                     result_.end = RunEnd::noHeader;
                     console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
+                    return result_;
+                }
+                if (edi_ && !finishEdi()) {
                     return result_;
                 }
                 reportEndMark(read);
@@ -108,7 +118,11 @@ public:
                 continue;
             }
             outcome_.clear();
-            conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
+            if (edi_) {
+                ediConversion_.take(read.item, outcome_);
+            } else {
+                conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
+            }
             if (!handOn(outcome_)) {
                 return result_;
             }
@@ -144,13 +158,34 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 target_.cutToEmpty();
-                const TargetHeaderLines header = targetHeaderLines(
-                    scoringGroupLetter_, conversion_.ownCall(), conversion_.ownLocator());
+                const TargetHeaderLines header =
+                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
+                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
+                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
+                                             conversion_.ownLocator());
                 target_.writeLine(header.first);
                 target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
             return goesOn(failure);
+        }
+        return true;
+    }
+
+    // What the end of an EDI log shows; fewer records than it declared make
+    // it a log cut short. False when the run ends.
+    bool finishEdi()
+    {
+        outcome_.clear();
+        ediConversion_.finish(outcome_);
+        if (!handOn(outcome_)) {
+            return false;
+        }
+        if (ediConversion_.fewerRecordsThanDeclared()) {
+            for (const OutcomeLine& line : outcome_) {
+                reportError(console_, files_.sourceName, Text(line.text.substr(8)));
+            }
+            result_.end = RunEnd::sourceIncomplete;
         }
         return true;
     }
@@ -209,11 +244,11 @@ private:
     // source ended is said and counts as no success; the summary in every case.
     ConversionResult ending(RunEnd end)
     {
-        if (conversion_.headerPhase()) {
+        if (headerPhase()) {
             console_.showLine("Fehler: keine Kopfzeile gefunden, nichts konvertiert");
             ++result_.messagesShown;
         }
-        result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
+        result_.end = end == RunEnd::normal && headerPhase() ? RunEnd::noHeader : end;
         if (result_.end == RunEnd::noHeader) {
             reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
         }
@@ -228,6 +263,8 @@ private:
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
+    bool edi_ = false;
+    EdiConversion ediConversion_;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
@@ -248,7 +285,7 @@ void reportBadNames(Console& console, const RunFiles& files)
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, bool quiet)
+                              const Text& scoringGroupLetter, bool quiet, LetterSource letterSource)
 {
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
         if (!quiet) {
@@ -280,7 +317,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet).end};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, quiet, source, target);
+    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, quiet, source, target);
     try {
         const ConversionResult result = loop.run();
         if (loop.headerPhase()) {

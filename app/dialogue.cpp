@@ -8,6 +8,7 @@
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/file_identity.hpp"
+#include "files/log_guard.hpp"
 #include "process/platform.hpp"
 #include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
@@ -69,7 +70,7 @@ std::optional<Text> askDirectory(Console& console)
             }
         }
         try {
-            if (listFiles(console, dirPrefix + "*.log")) {
+            if (listFiles(console, dirPrefix + "*.log", {"*.edi"})) {
                 return dirPrefix;
             }
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
@@ -100,7 +101,8 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         if (source.empty()) {
             return RunEnd::normal;
         }
-        files.sourceBase = withExtension(source, ".LOG");
+        // An EDI log is named with its extension.
+        files.sourceBase = isEdiName(source) ? source : withExtension(source, ".LOG");
         files.sourceName = dirPrefix + files.sourceBase;
         if (existingFile(files.sourceName)) {
             break;
@@ -143,7 +145,7 @@ Text askScoringGroup(Console& console)
     for (const auto& line : table) {
         console.showLine(line);
     }
-    return scoringGroupFromAnswer(ask(console, ""));
+    return ask(console, "");
 }
 
 }  // namespace meridox

@@ -9,8 +9,13 @@ namespace meridox {
 
 bool listFiles(Console& console, const Text& pattern)
 {
+    return listFiles(console, pattern, {});
+}
+
+bool listFiles(Console& console, const Text& pattern, const std::vector<Text>& alsoMatching)
+{
     console.newLine();
-    const DirectoryListing listing = listDirectory(pattern);
+    const DirectoryListing listing = listDirectory(pattern, alsoMatching);
     if (listing.entries.empty()) {
         return false;
     }

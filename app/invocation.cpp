@@ -114,7 +114,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::version;
     } else if (invocation.names.empty()) {
         invocation.mode = StartMode::dialogue;
-    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), isLogName)) {
+    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), isSourceLogName)) {
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;

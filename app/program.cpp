@@ -84,9 +84,14 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         console.showLine("Geschrieben wird in " + files.targetBase);
         console.newLine();
     }
-    const Text scoringGroupLetter =
-        options.scoringGroup ? Text(1, *options.scoringGroup) : askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupLetter, quiet).end;
+    if (options.scoringGroup) {
+        return convertFiles(console, files, Text(1, *options.scoringGroup), quiet).end;
+    }
+    // An empty answer leaves the letter to an EDI log's PBand.
+    const Text answer = askScoringGroup(console);
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), quiet,
+                        answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
+        .end;
 }
 
 int convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)

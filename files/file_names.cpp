@@ -190,7 +190,7 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
         refuse(FailureKind::keptIntact, 0);
     }
     if (mode == OpenMode::writing && !opened.created &&
-        (isLogName(path) ||
+        (isSourceLogName(path) ||
          isLogUnderAnotherName(fd, path,
                                keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
         refuse(FailureKind::keptIntact, 0);

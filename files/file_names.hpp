@@ -46,7 +46,7 @@ private:
 // Failures: badName for an empty name or one with * or ?; opening with the system's errno (EISDIR
 // for a directory); locked when another run or program holds either lock on the target. For
 // writing, a name that leads to the same file as keepIntact, and an existing file that is a source
-// log (its name, the name it leads to, or a .log name of the same file in its own directory or
+// log (its name, the name it leads to, or a log name of the same file in its own directory or
 // keepIntact's) are refused as keptIntact and the file left as it is.
 [[nodiscard]] OpenedFile openByName(const WholeName& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr);
