@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/command_line.hpp"
 #include "app/edi_naming.hpp"
 #include "app/error_report.hpp"
 #include "app/log_naming.hpp"
@@ -125,7 +126,7 @@ int Batch::convertInto(const Text& log, const Text& dataFile, char group)
     }
 
     if (!options_.quiet) {
-        console_.showLine(log + " wird in " + dataFile + " konvertiert!");
+        console_.showLine(confirmationLine(log, dataFile));
     }
     const LogConversion result = convert_(log, dataFile, group);
     if (result.targetOpened) {

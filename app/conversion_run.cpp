@@ -1,6 +1,7 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/error_report.hpp"
@@ -19,18 +20,27 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
+void showOutcomeLine(Console& console, const OutcomeLine& line)
+{
+    if (line.plain) {
+        console.showPlainLine(line.text);
+    } else {
+        console.showLine(line.text);
+    }
+}
+
 void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
         target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record.text);
+            showOutcomeLine(console, record);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record.text);
+        showOutcomeLine(console, record);
     }
 }
 
@@ -140,7 +150,7 @@ private:
                         break;
                     case OutcomeLine::Kind::echo:
                         if (echoShown) {
-                            console_.showLine(line.text);
+                            showOutcomeLine(console_, line);
                         }
                         break;
                 }
@@ -287,11 +297,13 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    for (const Text* name : {&files.sourceName, &files.targetName}) {
-        if (!isWholeName(*name)) {
-            return {0, 0,
-                    refuseFiles(Failure(FailureKind::badName, *name), files, console, quiet).end};
-        }
+    std::optional<WholeName> sourceName;
+    std::optional<WholeName> targetName;
+    try {
+        sourceName.emplace(files.sourceName);
+        targetName.emplace(files.targetName);
+    } catch (const Failure& failure) {
+        return {0, 0, refuseFiles(failure, files, console, quiet).end};
     }
 
     SourceFile source;
@@ -300,8 +312,8 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(files.sourceName);
-        target.open(files.targetName, &source);
+        source.open(*sourceName);
+        target.open(*targetName, &source);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet).end};
     }

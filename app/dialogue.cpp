@@ -10,16 +10,12 @@
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
 #include "process/platform.hpp"
+#include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isItemLead(unsigned char code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
-}
 
 // Only the first item of an answer counts, as in the source log.
 Text ask(Console& console, const Text& prompt)
@@ -32,7 +28,7 @@ Text ask(Console& console, const Text& prompt)
 Text firstItemOf(const Text& answer)
 {
     std::size_t start = 0;
-    while (start < answer.size() && isItemLead(static_cast<unsigned char>(answer[start]))) {
+    while (start < answer.size() && isItemLead(answer[start])) {
         ++start;
     }
     if (start < answer.size() && answer[start] == '"') {

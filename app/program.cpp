@@ -67,11 +67,7 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     const bool quiet = options.quiet;
     RunFiles files;
     if (mode == StartMode::twoNames) {
-        // Only the dialogue has base names; from the command line the names
-        // as given stand in for them on the screen.
-        const CommandLine commandLine = namesFromCommandLine(names);
-        files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
-                 commandLine.targetName, commandLine.extraNames, commandLine.thirdName};
+        files = filesFromCommandLine(names);
         if (!quiet) {
             console.showLine(confirmationLine(files.sourceName, files.targetName));
         }
@@ -102,7 +98,7 @@ int convertBatch(Console& console, const std::vector<Text>& logs, const StartOpt
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        char group) {
-        const RunFiles files{log, dataFile, log, dataFile, false, {}};
+        const RunFiles files = filesFromCommandLine({log, dataFile});
         const RunEnd end = convertFiles(console, files, Text(1, group), options.quiet).end;
         // Past the names and the opening, the data file is this run's.
         const bool targetOpened = end != RunEnd::namesRefused && end != RunEnd::fileMessage;

@@ -15,6 +15,9 @@ struct QsoFields {
     FieldText reportReceived;
     FieldText serialReceived;
     FieldText contactLocator;
+    // Cut from a line of printable ASCII without ";" (isPlainLine): with
+    // the number texts, which are digits, the record needs no check.
+    bool fromPlainLine = false;
 };
 
 }  // namespace meridox

@@ -113,18 +113,13 @@ struct Console::State {
     {
     }
 
-    static void checkStop()
-    {
-        if (stopRequested()) {
-            throw StopRequested(stopExitStatus());
-        }
-    }
+    static void checkStop() { throwIfStopRequested(); }
 
     void checkScreen() const
     {
         if (outputFailed) {
             requestStop(exitStatus::outputFailed);
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
     }
 
@@ -356,7 +351,7 @@ Text Console::State::nextKey(bool blocking)
         // No byte left to decode.
         if (inputClosed) {
             requestStop(exitStatus::keyboardClosed);
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
         if (!blocking) {
             if (triedRead || !waitReadable(0)) {
@@ -562,6 +557,14 @@ inline bool Console::showWholeLine(std::string_view text)
 void Console::showLine(std::string_view text)
 {
     if (!allOwnGlyphs(text) || !showWholeLine(text)) {
+        showText(text);
+        newLine();
+    }
+}
+
+void Console::showPlainLine(std::string_view text)
+{
+    if (!showWholeLine(text)) {
         showText(text);
         newLine();
     }

@@ -61,7 +61,9 @@ void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOu
 
 void Conversion::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
-    outcome.add(OutcomeLine::Kind::echo, echo);
+    // A line of printable ASCII gives a record of it.
+    const bool plain = contact.fromPlainLine;
+    outcome.add(OutcomeLine::Kind::echo, echo, {}, plain);
     const DistanceBearing way =
         computeDistanceBearing(ownLocator_, contact.contactLocator, distance_);
     const RecordFault fault =
@@ -71,7 +73,7 @@ void Conversion::takeContact(const QsoFields& contact, std::string_view echo, It
                     fault == RecordFault::broken ? brokenRecordMessage : controlByteMessage);
         return;
     }
-    outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line());
+    outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), plain);
     if (way.rejected != RejectedLocator::none) {
         locatorMessage_ = (way.rejected == RejectedLocator::own
                                ? "Fehler: eigener Locator " + ownLocator_

@@ -19,6 +19,8 @@ struct OutcomeLine {
     Kind kind = Kind::message;
     std::string_view text;
     std::string_view fileLine;
+    // The text is printable ASCII, so the screen need not look at its bytes.
+    bool plain = false;
 };
 
 // What one item gives, in screen order, filled in place by the conversion
@@ -28,10 +30,11 @@ class ItemOutcome {
 public:
     static constexpr std::size_t mostLines = 4;
 
-    void add(OutcomeLine::Kind kind, std::string_view text, std::string_view fileLine = {})
+    void add(OutcomeLine::Kind kind, std::string_view text, std::string_view fileLine = {},
+             bool plain = false)
     {
         assert(count_ < mostLines);
-        lines_[count_++] = {kind, text, fileLine};
+        lines_[count_++] = {kind, text, fileLine, plain};
     }
     // Ready for the next item.
     void clear() noexcept

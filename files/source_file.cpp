@@ -12,6 +12,7 @@
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/character_classes.hpp"
 #include "text/tab_stops.hpp"
 
 namespace meridox {
@@ -83,7 +84,7 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const Text& name)
+void SourceFile::open(const WholeName& name)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");
@@ -119,9 +120,7 @@ ssize_t SourceFile::readBlock(char* into, std::size_t room)
     for (;;) {
         // A source that is a pipe may keep the read waiting; Ctrl+C must
         // still end the program, also when it came just before the wait.
-        if (stopRequested()) {
-            throw StopRequested(stopExitStatus());
-        }
+        throwIfStopRequested();
         pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
         const nfds_t watched = stopWakeFd() >= 0 ? 2 : 1;
         // A regular file never keeps a read waiting.
@@ -269,7 +268,8 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         }
         append(item, tooLong, code);
     }
-    for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
+    for (int code = peek(); code != endOfFile && isItemLead(static_cast<char>(code));
+         code = peek()) {
         consume(code);
     }
     const int next = peek();

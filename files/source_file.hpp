@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_names.hpp"
 #include "text/text.hpp"
 #include "text/utf16_detection.hpp"
 
@@ -54,7 +55,7 @@ public:
     SourceFile& operator=(const SourceFile&) = delete;
 
     // Fails as openByName does.
-    void open(const Text& name);
+    void open(const WholeName& name);
     // Most items lie whole in the read buffer and are not copied at all.
     [[nodiscard]] ReadResult readItem();
     // The start of the source, before anything is read: as far as its first

@@ -20,12 +20,12 @@ TargetFile::~TargetFile()
     close();
 }
 
-void TargetFile::open(const Text& name, const SourceFile* source)
+void TargetFile::open(const WholeName& name, const SourceFile* source)
 {
     if (isOpen()) {
         throw std::logic_error("target file already open");
     }
-    name_ = name;
+    name_ = name.text();
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
@@ -94,7 +94,7 @@ void TargetFile::writeLine(std::string_view line)
         // A FIFO whose reader stalls must not keep a stop waiting; a line up
         // to atomicWriteSize then goes into it whole or not at all.
         if (mayStall_ && !waitUntilWritable(fd_)) {
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
         const ssize_t written = ::write(fd_, rest, restSize);
         if (written < 0) {
@@ -102,7 +102,7 @@ void TargetFile::writeLine(std::string_view line)
             if (error == EINTR) {
                 if (stopRequested()) {
                     takeBackPartialLine(anyWritten);
-                    throw StopRequested(stopExitStatus());
+                    throwStopRequested();
                 }
                 continue;
             }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_names.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -26,7 +27,7 @@ public:
     // Fails as openByName does; a name that leads to the open source, which
     // must not be emptied, is kept intact. The file stays locked until it is
     // closed: one run per target.
-    void open(const Text& name, const SourceFile* source = nullptr);
+    void open(const WholeName& name, const SourceFile* source = nullptr);
     // Removes the file again when this run created it and it is still there
     // under its name; it stays open (and locked) until close.
     void removeIfCreated() noexcept;

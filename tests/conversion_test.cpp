@@ -107,6 +107,30 @@ TEST(Conversion, RecordsOfParsedContactLines)
     }
 }
 
+// Echo and record of a line of printable ASCII without ";" need no glyphs;
+// any other byte anywhere in the line, read or not, leaves both to the screen.
+TEST(Conversion, TellsTheScreenWhichLinesArePlain)
+{
+    const struct {
+        Text line;
+        bool plain;
+    } cases[] = {
+        {sampleLine1, true},
+        {sampleLine1 + " \x81", false},
+        {sampleLine1 + " \t", false},
+        {sampleLine1 + " ;", false},
+    };
+    Conversion conversion = afterHeader();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        const ItemOutcome outcome = taken(conversion, c.line, false);
+        EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, c.line}, {Kind::record, sampleRecord1}}));
+        for (const OutcomeLine& line : outcome) {
+            EXPECT_EQ(line.plain, c.plain);
+        }
+    }
+}
+
 TEST(Conversion, ContactLinesCarryingABreakingFieldGiveNoRecord)
 {
     const std::vector<Text> lines = {

@@ -83,6 +83,25 @@ TEST(QsoLineParser, TakesTheSampleLinesApart)
     });
 }
 
+// The whole line counts, the columns that are never read too.
+TEST(QsoLineParser, TellsALineOfPrintableAsciiWithoutSemicolon)
+{
+    const std::vector<std::pair<Text, bool>> cases = {
+        {sampleLine1, true},
+        {sampleLine1 + ";", false},
+        {sampleLine1 + "\t", false},
+        {sampleLine1 + "\x81", false},
+        {"02.09.1995   14:00   QQ1\x01"
+         "ABC        52001     55001     JO40XP      325",
+         false},
+        {"02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      3\x7f", false},
+    };
+    for (const auto& [line, plain] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        EXPECT_EQ(parseQsoLine(line).contact.fromPlainLine, plain);
+    }
+}
+
 TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
 {
     const std::vector<std::pair<const char*, Text>> items = {
@@ -92,8 +111,8 @@ TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
         {"bar", "|  Zeit |              | RST u. QSO Nummer |         | Punkte"},
         {"hyphens", "------------------------------------------------------------------------"},
         {"dot", "... etc. and more"},
-        {"just below the digits", "/" + sampleLine1.substr(1)},
-        {"just above the digits", ":" + sampleLine1.substr(1)},
+        {"just below the digits", Text(1, '/').append(sampleLine1, 1)},
+        {"just above the digits", Text(1, ':').append(sampleLine1, 1)},
         {"small letter", "x" + sampleLine1},
     };
     for (const auto& [name, item] : items) {

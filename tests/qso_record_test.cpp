@@ -161,6 +161,38 @@ TEST(HoldsControlByte, EveryByteBelowThirtyTwoAndDel)
     EXPECT_FALSE(holdsControlByte("M\x81nchen \xdb"));
 }
 
+// Every byte alone and at every place of a line long enough for the
+// compiler's wide steps: plain is printable ASCII without ";".
+TEST(IsPlainLine, PrintableAsciiWithoutSemicolon)
+{
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const bool plain = code >= 32 && code <= 126 && code != ';';
+        EXPECT_EQ(isPlainLine(Text(1, static_cast<char>(code))), plain);
+        Text line(40, 'Q');
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            line[at] = static_cast<char>(code);
+            ASSERT_EQ(isPlainLine(line), plain) << at;
+            line[at] = 'Q';
+        }
+    }
+    EXPECT_TRUE(isPlainLine(""));
+}
+
+// A record of fields from a plain line is not checked again: it must be
+// one that the check passes.
+TEST(QsoRecord, FieldsFromAPlainLineGiveTheCheckedRecord)
+{
+    QsoFields fields = sampleFields1();
+    RecordLine checked;
+    ASSERT_EQ(formatSample(fields, checked), RecordFault::none);
+    fields.fromPlainLine = true;
+    RecordLine unchecked;
+    ASSERT_EQ(formatSample(fields, unchecked), RecordFault::none);
+    EXPECT_EQ(unchecked.view(), checked.view());
+    EXPECT_EQ(recordFault(unchecked.view()), RecordFault::none);
+}
+
 // A control byte in any field keeps the record out; ";" or a line end in
 // the same record is still told as such.
 TEST(QsoRecord, RefusesAContactWithAControlByteInAField)

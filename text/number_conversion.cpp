@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "text/character_classes.hpp"
+
 namespace meridox {
 
 namespace {
@@ -110,16 +112,6 @@ Text formatDigits(const DecimalDigits& value)
         text += std::to_string(std::abs(exponent - 1));
     }
     return text;
-}
-
-bool isDigit(char code)
-{
-    return code >= '0' && code <= '9';
-}
-
-bool isLeadingSpace(char code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
 }
 
 bool isExponentLetter(char code)
@@ -271,7 +263,7 @@ float textToNumber(std::string_view text)
 {
     const std::size_t size = text.size();
     std::size_t position = 0;
-    while (position < size && isLeadingSpace(text[position])) {
+    while (position < size && isItemLead(text[position])) {
         ++position;
     }
     if (position < size && text[position] == '&') {
