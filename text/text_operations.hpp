@@ -10,6 +10,8 @@ namespace meridox {
 // Small letters to capitals: a to z and the seven code page 437 letters
 // that have a capital there; every other byte, sharp s included, stays.
 [[nodiscard]] Text upperCase(const Text& text);
+// The capital of one byte, as upperCase gives it.
+[[nodiscard]] char capitalOf(char c) noexcept;
 // Removes every blank (code 32) and nothing else: TAB is no blank.
 [[nodiscard]] Text removeBlanks(const Text& text);
 // At most count characters of text from index first on; a window that starts
