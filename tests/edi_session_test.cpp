@@ -320,11 +320,16 @@ TEST(EdiSession, TheGroupFromPBandOrAsChosen)
 TEST(EdiSession, LinesEndInCrLfLfOrCrAndTheEndMarkEndsThem)
 {
     const std::string lines = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
-    std::string crOnly = lines;
-    std::string lfOnly = lines;
-    for (std::string* text : {&crOnly, &lfOnly}) {
-        for (auto at = text->find("\r\n"); at != std::string::npos; at = text->find("\r\n", at)) {
-            text->replace(at, 2, text == &crOnly ? "\r" : "\n");
+    std::string crOnly;
+    std::string lfOnly;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines.compare(at, 2, "\r\n") == 0) {
+            crOnly += '\r';
+            lfOnly += '\n';
+            ++at;
+        } else {
+            crOnly += lines[at];
+            lfOnly += lines[at];
         }
     }
     for (const std::string& log : {lines, crOnly, lfOnly, lines + "\x1a", lines + "\x1a\r\n"}) {
