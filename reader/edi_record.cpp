@@ -108,8 +108,11 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
         return false;
     }
     const int yy = (value[0] - '0') * 10 + (value[1] - '0');
-    char full[FieldText::capacity];
-    char* const yearEnd = std::to_chars(full, full + 8, fullYear(yy, firstDay)).ptr;
+    // Four digits at least, as YYYYMMDD has them, also for a TDate before 1000.
+    const int year = fullYear(yy, firstDay);
+    char full[FieldText::capacity] = {'0', '0', '0'};
+    const int shortBy = year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0;
+    char* const yearEnd = std::to_chars(full + shortBy, full + 8, year).ptr;
     const std::string_view monthDay = value.substr(2);
     std::copy(monthDay.begin(), monthDay.end(), yearEnd);
     date.assign(full, static_cast<std::size_t>(yearEnd - full) + monthDay.size());
