@@ -399,6 +399,34 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
         << chosen.output;
 }
 
+TEST(EdiSession, InTheBatchTheContentDecidesNotTheName)
+{
+    // An EDI log named by the column rule gets its data file from TDate.
+    const TempDirectory dir;
+    std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    log.replace(log.find("TDate=19960907"), 14, "TDate=20160507");
+    writeFile(dir.file("07099601.log"), log);
+    const auto run = runProgram({"-q", "07099601.log"}, "", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_FALSE(fileExists(dir.file("ZV960907.DAT")));
+    // 96 is below the 16 of TDate's year: the next century.
+    EXPECT_EQ(readFile(dir.file("ZV160507.DAT")),
+              targetHeader('C') + "20" + firstRecord.substr(2) + "\r\n");
+}
+
+TEST(EdiSession, UTF16TextIsRefusedAsEver)
+{
+    std::string utf16 = "\xff\xfe";
+    for (const char c : ediHeader) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const EdiRun run = convert(utf16);
+    EXPECT_EQ(run.exitStatus, 5);
+    EXPECT_FALSE(run.targetExists);
+    EXPECT_NE(run.transcript.find("ist UTF-16-Text"), std::string::npos) << run.transcript;
+}
+
 TEST(EdiSession, AnEdiLogIsNeverATarget)
 {
     const TempDirectory dir;
