@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/error_report.hpp"
+#include "app/error_trap.hpp"
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/file_identity.hpp"
-#include "process/exit_status.hpp"
+#include "files/file_names.hpp"
 
 namespace meridox {
 
@@ -20,17 +20,14 @@ public:
     {
     }
 
-    int convertOne(const Text& log);
+    RunEnd convertOne(const Text& log);
 
 private:
-    int refuse(const Text& screenLine, const Text& name, const Text& reason)
+    RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
     {
-        if (!options_.quiet) {
-            console_.showLine(screenLine);
-            console_.newLine();
-        }
-        reportError(console_, name, reason);
-        return exitStatus::fileMessage;
+        const RunFiles files{log, dataFile, log, dataFile, false, {}, false};
+        (void)tellEnding(console_, end, files, options_.quiet, 0, detail);
+        return end;
     }
 
     Console& console_;
@@ -46,33 +43,28 @@ Text twoDigits(int number)
     return digits;
 }
 
-int Batch::convertOne(const Text& log)
+RunEnd Batch::convertOne(const Text& log)
 {
     const std::optional<LogNaming> naming = nameByRule(log);
     if (!naming) {
-        return refuse(log + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", log,
-                      "Name nicht nach der Regel ddmmyyww.log");
+        return refuse(RunEnd::logOutsideRule, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
-        const Text darcGroup = twoDigits(naming->darcGroup);
-        return refuse(log + ": Wertungsgruppe " + darcGroup +
-                          " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
-                      log,
-                      "Wertungsgruppe " + darcGroup + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+        return refuse(RunEnd::groupWithoutLetter, log, {}, twoDigits(naming->darcGroup));
     }
     const Text& dataFile = naming->dataFile;
     if (const auto existing = existingFile(dataFile)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
-            return refuse(
-                dataFile + " in diesem Lauf schon geschrieben, " + log + " nicht konvertiert",
-                dataFile, "in diesem Lauf schon geschrieben, nicht ersetzt");
+            return refuse(RunEnd::dataFileWritten, log, dataFile);
+        }
+        // -f cannot replace a directory.
+        if (isDirectory(dataFile)) {
+            return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
         }
         if (!options_.force) {
-            return refuse(
-                dataFile + " gibt es schon, " + log + " nicht konvertiert (-f ersetzt es)",
-                dataFile, "gibt es schon, nicht ersetzt (-f ersetzt es)");
+            return refuse(RunEnd::dataFileExists, log, dataFile);
         }
     }
 
@@ -80,7 +72,7 @@ int Batch::convertOne(const Text& log)
         console_.showLine(log + " wird in " + dataFile + " konvertiert!");
     }
     const LogConversion result = convert_(log, dataFile, *group);
-    if (result.targetOpened) {
+    if (result.targetWritten) {
         if (const auto made = existingFile(dataFile)) {
             written_.push_back(*made);
         }
@@ -88,23 +80,23 @@ int Batch::convertOne(const Text& log)
     if (!options_.quiet) {
         console_.newLine();
     }
-    return result.exitStatus;
+    return result.end;
 }
 
 }  // namespace
 
-int convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
-                const ConvertLog& convert)
+RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
+                   const ConvertLog& convert)
 {
     Batch batch(console, options, convert);
-    int status = exitStatus::normal;
+    RunEnd first = RunEnd::normal;
     for (const Text& log : logs) {
-        const int logStatus = batch.convertOne(log);
-        if (status == exitStatus::normal) {
-            status = logStatus;
+        const RunEnd end = batch.convertOne(log);
+        if (first == RunEnd::normal) {
+            first = end;
         }
     }
-    return status;
+    return first;
 }
 
 }  // namespace meridox

@@ -205,7 +205,7 @@ const RunOptions quietly{{}, false, {}};
 
 constexpr int pagesPastTheSpace = 2000;  // about 200 KB of target
 
-TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
+TEST(FaultSession, FullFileSystemEndsWithAMessageAndKeepsWholeLines)
 {
     const TempDirectory dir;
     const SmallFileSystem small(dir.file("small"));
@@ -226,10 +226,11 @@ TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
                          "(kein Platz mehr auf dem Daten\nträger)\n"))
         << shown.output.substr(shown.output.size() -
                                std::min<std::size_t>(300, shown.output.size()));
-    EXPECT_FALSE(contains(shown.output, "Ende des Programms"));
+    // The summary and the closing line, as after any conversion.
+    EXPECT_TRUE(shown.output.ends_with(" Fehlermeldung\n\nEnde des Programms\n"));
 }
 
-TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
+TEST(FaultSession, FileSizeLimitEndsWithAMessageAndKeepsWholeLines)
 {
     const TempDirectory dir;
     const std::string source = repeated(page, pagesPastTheSpace);
@@ -242,8 +243,11 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
         signal(SIGXFSZ, SIG_DFL);
         setrlimit(RLIMIT_FSIZE, &limit);
     };
+    options.captureError = true;
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
     EXPECT_EQ(run.endingSignal, 0);
+    // The screen gives the reason that standard error gives.
+    EXPECT_EQ(run.errorOutput, "meridox: b.dat: Datei zu groß\n");
     EXPECT_EQ(run.exitStatus, 2);
     const std::string target = readFile(dir.file("b.dat"));
     const std::string complete = targetOfPages(pagesPastTheSpace);
@@ -252,8 +256,17 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
     // the run showed after it, while it waited to be written, was taken back.
     const std::string failed =
         complete.substr(target.size(), complete.find("\r\n", target.size()) - target.size());
-    EXPECT_TRUE(run.output.ends_with(
-        "\n" + failed + "\nFehler: b.dat nicht vollständig geschrieben (Schreibfehler)\n"))
+    long records = -2;  // the header's two lines
+    for (std::size_t end = target.find("\r\n"); end != std::string::npos;
+         end = target.find("\r\n", end + 2)) {
+        ++records;
+    }
+    EXPECT_TRUE(run.output.ends_with("\n" + failed +
+                                     "\nFehler: b.dat nicht vollständig geschrieben (Datei zu "
+                                     "groß)\n" +
+                                     std::to_string(records) +
+                                     " Datensätze geschrieben, 1 Fehlermeldung\n\nEnde des "
+                                     "Programms\n"))
         << run.output.substr(run.output.size() - std::min<std::size_t>(300, run.output.size()));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace meridox {
+
+// Every way a run, or one log of many, can end. The error trap alone turns
+// an ending into its lines, its exit status and the fate of the target.
+enum class RunEnd {
+    normal,
+    // The source not read whole.
+    itemLimit,         // more items than one run reads
+    textAfterEndMark,  // the DOS end mark hid text
+    unclosedQuote,     // a quote still open at the end of the file
+    readError,
+    // Nothing to convert.
+    noHeader,
+    utf16,
+    // Refused before anything was read.
+    namesRefused,  // empty, too short, or more than two
+    fileRefused,   // not found, not opened, not named whole, locked or kept intact
+    // One log of many, not converted.
+    logOutsideRule,
+    groupWithoutLetter,
+    dataFileExists,
+    dataFileIsDirectory,
+    dataFileWritten,  // earlier in this run
+    // Broken off.
+    writeFailure,
+    outOfMemory,
+    keyboardClosed,
+    screenGone,
+    stoppedBySignal,
+};
+
+}  // namespace meridox
