@@ -230,6 +230,41 @@ TEST(FaultSession, FullFileSystemEndsWithAMessageAndKeepsWholeLines)
     EXPECT_TRUE(shown.output.ends_with(" Fehlermeldung\n\nEnde des Programms\n"));
 }
 
+// Logs of many on a disk that fills: the first keeps what fitted, the later
+// ones leave no data file behind that a rerun would refuse as existing.
+TEST(FaultSession, LogsOnAFullDiskLeaveNoEmptyDataFiles)
+{
+    const TempDirectory dir;
+    const SmallFileSystem small(dir.file("small"));
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    writeFile(dir.file("small/07099601.log"), repeated(page, 55));
+    writeFile(dir.file("small/08099601.log"), page);
+    writeFile(dir.file("small/09099601.log"), page);
+    RunOptions options;
+    options.captureError = true;
+    const auto run = runProgram({"small/07099601.log", "small/08099601.log", "small/09099601.log"},
+                                "", dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 2);
+    expectCutTarget(readFile(dir.file("small/ZV960907.DAT")), targetOfPages(55));
+    EXPECT_FALSE(fileExists(dir.file("small/ZV960908.DAT")));
+    EXPECT_FALSE(fileExists(dir.file("small/ZV960909.DAT")));
+    const std::string full = ": kein Platz mehr auf dem Datenträger\n";
+    EXPECT_EQ(run.errorOutput, "meridox: small/ZV960907.DAT" + full +
+                                   "meridox: small/ZV960908.DAT" + full +
+                                   "meridox: small/ZV960909.DAT" + full);
+    // Each log's summary, named, and the closing line.
+    EXPECT_TRUE(contains(run.output,
+                         "\nsmall/08099601.log: 0 Datensätze geschrieben, 1 "
+                         "Fehlermeldung\n"))
+        << run.output;
+    EXPECT_TRUE(
+        run.output.ends_with("\nsmall/09099601.log: 0 Datensätze geschrieben, 1 "
+                             "Fehlermeldung\n\nEnde des Programms\n"))
+        << run.output;
+}
+
 TEST(FaultSession, FileSizeLimitEndsWithAMessageAndKeepsWholeLines)
 {
     const TempDirectory dir;

@@ -228,6 +228,17 @@ TEST(ScriptSession, TwoNamesWithOptions)
              theEnd,
          "meridox: '': Name zu kurz\n",
          {}},
+        {"an empty target, named as '' and not as missing",
+         {"-g", "C", "07099601.log", ""},
+         {"07099601.log"},
+         {},
+         1,
+         "07099601.log wird in  konvertiert!\nGelesen wird von    07099601.log\n"
+         "Geschrieben wird in \n\n"
+         "Dateinamen 07099601.log und  nicht gültig!\n\n" +
+             theEnd,
+         "meridox: '': Name zu kurz\n",
+         {}},
         {"three names, not all logs",
          {"-g", "C", "07099601.log", "a.dat", "b.dat"},
          {"07099601.log"},
@@ -388,6 +399,14 @@ TEST(ScriptSession, CommandLinesRefusedAtOnce)
          "",
          "meridox: -x: unbekannte Option (Hilfe: meridox --help)\n",
          {}},
+        {"control bytes in an unknown option, shown as glyphs",
+         {"-x\x1b]0;pwn\x07"},
+         {},
+         {},
+         64,
+         "",
+         "meridox: -x←]0;pwn•: unbekannte Option (Hilfe: meridox --help)\n",
+         {}},
         {"-h beside a name",
          {"-h", "a.dat"},
          {},
@@ -441,6 +460,24 @@ TEST(ScriptSession, AFailedLogLeavesTheOthersTheirTurn)
     EXPECT_EQ(run.errorOutput,
               "meridox: 07099601.log: ZV960907.DAT ist ein Verzeichnis, nicht konvertiert\n");
     EXPECT_EQ(readFile(dir.file("ZV960908.DAT")), sampleTarget);
+}
+
+// With -f, a log that leaves its data file as it was (no header, UTF-16)
+// has not written it: the next log of that day still may.
+TEST(ScriptSession, ADataFileLeftAsItWasIsNotCountedAsWritten)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("07099601.log"), "no header here\r\n");
+    writeFile(dir.file("07099602.log"), sampleLog);
+    writeFile(dir.file("07099603.log"), std::string("\xff\xfeR\0u\0f\0", 8));
+    writeFile(dir.file("ZV960907.DAT"), oldData);
+    const auto run =
+        runFromScript({"-q", "-f", "07099601.log", "07099603.log", "07099602.log"}, dir.path());
+    EXPECT_EQ(run.exitStatus, 5);
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), sampleTarget);
+    EXPECT_EQ(run.errorOutput,
+              "meridox: 07099601.log: keine Kopfzeile gefunden\n"
+              "meridox: 07099603.log: UTF-16-Text, nichts konvertiert\n");
 }
 
 // -g without names: the dialogue from the directory question on, no help
