@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/command_line.hpp"
+#include "app/edi_naming.hpp"
 #include "app/error_trap.hpp"
 #include "app/log_naming.hpp"
+#include "common/failure.hpp"
 #include "console/console.hpp"
+#include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
-#include "files/file_names.hpp"
+#include "files/log_guard.hpp"
+#include "reader/band_group.hpp"
 
 namespace meridox {
 
@@ -23,10 +28,13 @@ public:
     RunEnd convertOne(const Text& log);
 
 private:
+    RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
+    RunEnd convertInto(const Text& log, const Text& dataFile, char group);
+
     RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
     {
-        const RunFiles files{log, dataFile, log, dataFile, false, {}, false};
-        (void)tellEnding(console_, end, files, options_.quiet, 0, detail);
+        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet, 0,
+                         detail);
         return end;
     }
 
@@ -45,6 +53,26 @@ Text twoDigits(int number)
 
 RunEnd Batch::convertOne(const Text& log)
 {
+    // An EDI log is known by its first lines, whatever its name.
+    EdiLook look;
+    try {
+        look = readEdiFacts(log);
+    } catch (const Failure& failure) {
+        look.readError = failure.error();
+        if (look.readError == 0 && isEdiName(log)) {
+            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
+        }
+    }
+    // A column log that cannot be read is reported by its conversion.
+    if (look.readError != 0 && isEdiName(log)) {
+        return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
+    }
+    if (look.facts) {
+        return convertEdi(log, *look.facts);
+    }
+    if (isEdiName(log)) {
+        return refuse(RunEnd::notEdiLog, log, {});
+    }
     const std::optional<LogNaming> naming = nameByRule(log);
     if (!naming) {
         return refuse(RunEnd::logOutsideRule, log, {});
@@ -52,9 +80,29 @@ RunEnd Batch::convertOne(const Text& log)
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
-        return refuse(RunEnd::groupWithoutLetter, log, {}, twoDigits(naming->darcGroup));
+        return refuse(RunEnd::groupWithoutLetter, log, {},
+                      "Wertungsgruppe " + twoDigits(naming->darcGroup));
     }
-    const Text& dataFile = naming->dataFile;
+    return convertInto(log, naming->dataFile, *group);
+}
+
+RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
+{
+    if (!facts.firstDay) {
+        return refuse(RunEnd::ediWithoutDate, log, {});
+    }
+    const std::optional<char> group =
+        options_.scoringGroup ? options_.scoringGroup
+                              : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
+    if (!group) {
+        const Text band = facts.band ? "PBand " + *facts.band : Text("kein PBand");
+        return refuse(RunEnd::groupWithoutLetter, log, {}, band);
+    }
+    return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
+}
+
+RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
+{
     if (const auto existing = existingFile(dataFile)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
             return refuse(RunEnd::dataFileWritten, log, dataFile);
@@ -69,9 +117,9 @@ RunEnd Batch::convertOne(const Text& log)
     }
 
     if (!options_.quiet) {
-        console_.showLine(log + " wird in " + dataFile + " konvertiert!");
+        console_.showLine(confirmationLine(log, dataFile));
     }
-    const LogConversion result = convert_(log, dataFile, *group);
+    const LogConversion result = convert_(log, dataFile, group);
     if (result.targetWritten) {
         if (const auto made = existingFile(dataFile)) {
             written_.push_back(*made);

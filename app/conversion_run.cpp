@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
-#include "app/conversion.hpp"
 #include "app/error_trap.hpp"
 #include "app/summary_line.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "process/stop_request.hpp"
-#include "text/text_operations.hpp"
+#include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
@@ -21,18 +22,27 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
-void writeQsoRecord(Console& console, TargetFile& target, std::string_view record, bool shown)
+void showOutcomeLine(Console& console, const OutcomeLine& line)
+{
+    if (line.plain) {
+        console.showPlainLine(line.text);
+    } else {
+        console.showLine(line.text);
+    }
+}
+
+void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
-        target.writeLine(record);
+        target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record);
+            showOutcomeLine(console, record);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record);
+        showOutcomeLine(console, record);
     }
 }
 
@@ -43,17 +53,18 @@ bool hasMessage(const ItemOutcome& outcome)
         return line.kind == OutcomeLine::Kind::message;
     });
 }
-
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   ConversionStyle style, SourceFile& source, TargetFile& target)
+                   LetterSource letterSource, ConversionStyle style, SourceFile& source,
+                   TargetFile& target)
         : console_(console),
           files_(files),
           scoringGroupLetter_(scoringGroupLetter),
           style_(style),
           source_(source),
-          target_(target)
+          target_(target),
+          ediConversion_(scoringGroupLetter, letterSource)
     {
     }
 
@@ -62,8 +73,10 @@ public:
 
     ConversionResult run()
     {
+        // An EDI log says so in its first lines; any other log is a column table.
+        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines));
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = source_.readItem();
+            const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
@@ -77,8 +90,15 @@ public:
                     break;
                 case ReadResult::Kind::item:
                     noteUnclosedQuote(read);
-                    // An unclosed quote has had its line: the item is taken as it is.
-                    if (!handOn(conversion_.take(read.item, read.spannedLines && !read.unclosed))) {
+                    outcome_.clear();
+                    if (edi_) {
+                        ediConversion_.take(read.item, outcome_);
+                    } else {
+                        // An unclosed quote has had its line: the item is taken as it is.
+                        conversion_.take(read.item, read.spannedLines && !read.unclosed, false,
+                                         outcome_);
+                    }
+                    if (!handOn(outcome_)) {
                         return ending();
                     }
                     break;
@@ -95,6 +115,11 @@ public:
     }
 
 private:
+    [[nodiscard]] bool headerPhase() const noexcept
+    {
+        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
+    }
+
     // Tells an ending and keeps it: the first that is not normal, unless a
     // later one breaks the run off.
     void end(RunEnd ending, int error = 0, std::string_view detail = {})
@@ -113,6 +138,9 @@ private:
             showSummary();
             return result_;
         }
+        if (edi_ && !finishEdi()) {
+            return ending();
+        }
         noteEndMark(read);
         if (!style_.quiet) {
             console_.showLine("Datei " + files_.sourceBase + " zu Ende");
@@ -129,7 +157,7 @@ private:
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
-                        writeQsoRecord(console_, target_, line.text, !style_.quiet);
+                        writeQsoRecord(console_, target_, line, !style_.quiet);
                         ++result_.recordsWritten;
                         break;
                     case OutcomeLine::Kind::message:
@@ -138,7 +166,7 @@ private:
                         break;
                     case OutcomeLine::Kind::echo:
                         if (echoShown) {
-                            console_.showLine(line.text);
+                            showOutcomeLine(console_, line);
                         }
                         break;
                 }
@@ -147,12 +175,34 @@ private:
                 // Only now: a source without a header leaves an existing target as it was.
                 result_.targetWritten = true;
                 target_.cutToEmpty();
-                writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
-                                  conversion_.ownLocator());
+                const TargetHeaderLines header =
+                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
+                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
+                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
+                                             conversion_.ownLocator());
+                target_.writeLine(header.first);
+                target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
             end(RunEnd::writeFailure, failure.error());
             return false;
+        }
+        return true;
+    }
+
+    // What the end of an EDI log shows; fewer records than it declared make
+    // it a log cut short. False when the target cannot be written.
+    bool finishEdi()
+    {
+        outcome_.clear();
+        ediConversion_.finish(outcome_);
+        if (!handOn(outcome_)) {
+            return false;
+        }
+        if (ediConversion_.fewerRecordsThanDeclared()) {
+            for (const OutcomeLine& line : outcome_) {
+                end(RunEnd::recordsMissing, 0, line.text);
+            }
         }
         return true;
     }
@@ -178,7 +228,7 @@ private:
     // counts as no success; the summary in every case.
     ConversionResult ending()
     {
-        if (conversion_.headerPhase()) {
+        if (headerPhase()) {
             end(RunEnd::noHeader);
         }
         showSummary();
@@ -198,26 +248,32 @@ private:
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
+    bool edi_ = false;
+    EdiConversion ediConversion_;
+    ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, ConversionStyle style)
+                              const Text& scoringGroupLetter, ConversionStyle style,
+                              LetterSource letterSource)
 {
     const bool quiet = style.quiet;
-    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
         (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
         return {0, 0, RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    for (const Text* name : {&files.sourceName, &files.targetName}) {
-        if (!isWholeName(*name)) {
-            return {0, 0,
-                    handleFailure(Failure(FailureKind::badName, *name), files, console, quiet)};
-        }
+    std::optional<WholeName> sourceName;
+    std::optional<WholeName> targetName;
+    try {
+        sourceName.emplace(files.sourceName);
+        targetName.emplace(files.targetName);
+    } catch (const Failure& failure) {
+        return {0, 0, handleFailure(failure, files, console, quiet)};
     }
 
     SourceFile source;
@@ -226,12 +282,12 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(files.sourceName);
-        target.open(files.targetName, &source);
+        source.open(*sourceName);
+        target.open(*targetName, &source);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, style, source, target);
+    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
     // A target of this run's own without a record goes again when the run
     // failed, or when it never got its header.
     const auto leaveTarget = [&target, &loop](RunEnd end) {

@@ -2,6 +2,7 @@
 
 #include "app/run_ending.hpp"
 #include "app/run_files.hpp"
+#include "convert/edi_conversion.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -29,8 +30,10 @@ struct ConversionStyle {
 
 // Checks the names, opens source and target, converts, closes both; the
 // summary line ends every conversion that started reading, however it ended.
+// An EDI log may take its letter from its PBand (letterSource).
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
                                             const Text& scoringGroupLetter,
-                                            ConversionStyle style = {});
+                                            ConversionStyle style = {},
+                                            LetterSource letterSource = LetterSource::given);
 
 }  // namespace meridox

@@ -9,10 +9,10 @@
 #include "app/error_report.hpp"
 #include "app/output_failure.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/error_reason.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -74,7 +74,7 @@ int refuseNames(Console& console, const RunFiles& files, bool quiet)
     } else if (files.targetMissing) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, textLength(files.sourceName) < 2 ? files.sourceName : files.targetName,
+        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
     return 0;
@@ -105,12 +105,16 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::textAfterEndMark:
         case RunEnd::unclosedQuote:
         // What was read before is converted and kept.
-        case RunEnd::readError: return {exitStatus::sourceIncomplete, false, false};
+        case RunEnd::readError:
+        case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, false};
         case RunEnd::noHeader:
         case RunEnd::utf16: return {exitStatus::noHeader, false, true};
         case RunEnd::namesRefused:
         case RunEnd::logOutsideRule:
         case RunEnd::groupWithoutLetter:
+        case RunEnd::ediUnreadable:
+        case RunEnd::notEdiLog:
+        case RunEnd::ediWithoutDate:
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
         case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, true};
@@ -153,15 +157,18 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             return tell(console, "Fehler: " + hidden, true, source, hidden);
         }
         case RunEnd::unclosedQuote:
-            return tell(
-                console, "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen",
-                true, source, "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
+            return tell(console, Text(spannedLinesMessage(true)), true, source,
+                        "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
         case RunEnd::readError:
             // A broken medium gives the same error again and again: reading stops.
             return tell(
                 console, "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen", true,
                 source,
                 (error != 0 ? errorReason(error) : Text("Lesefehler")) + ", Rest nicht gelesen");
+        case RunEnd::recordsMissing:
+            // The EDI conversion has shown the line: here its words without "Fehler: ".
+            reportError(console, source, Text(detail.substr(detail.find(' ') + 1)));
+            return 0;
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", true,
                         source, "keine Kopfzeile gefunden");
@@ -182,10 +189,19 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
         case RunEnd::groupWithoutLetter:
             return refuseLog(
                 console, quiet,
-                source + ": Wertungsgruppe " + Text(detail) +
-                    " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
-                source,
-                "Wertungsgruppe " + Text(detail) + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+                source + ": " + Text(detail) + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
+                source, Text(detail) + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+        case RunEnd::ediUnreadable:
+            return refuseLog(console, quiet,
+                             source + " nicht lesbar (" + Text(detail) + "), nicht konvertiert",
+                             source, Text(detail));
+        case RunEnd::notEdiLog:
+            return refuseLog(console, quiet,
+                             source + " ist kein EDI-Log ([REG1TEST; fehlt), nicht konvertiert",
+                             source, "kein EDI-Log ([REG1TEST; fehlt)");
+        case RunEnd::ediWithoutDate:
+            return refuseLog(console, quiet, source + ": kein g\201ltiges TDate, nicht konvertiert",
+                             source, "kein g\201ltiges TDate, Name der Zorvikdatei unbekannt");
         case RunEnd::dataFileExists:
             return refuseLog(
                 console, quiet,

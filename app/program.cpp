@@ -47,12 +47,7 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     const bool quiet = options.quiet;
     RunFiles files;
     if (mode == StartMode::twoNames) {
-        // Only the dialogue has base names; from the command line the names
-        // as given stand in for them on the screen.
-        const CommandLine commandLine = namesFromCommandLine(names);
-        files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
-                 commandLine.targetName, commandLine.extraNames, commandLine.thirdName};
-        files.targetMissing = names.size() < 2;
+        files = filesFromCommandLine(names);
         if (!quiet) {
             console.showLine(confirmationLine(files.sourceName, files.targetName));
         }
@@ -69,18 +64,22 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         console.showLine("Geschrieben wird in " + files.targetBase);
         console.newLine();
     }
-    const Text scoringGroupLetter =
-        options.scoringGroup ? Text(1, *options.scoringGroup) : askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupLetter, {quiet, false}).end;
+    if (options.scoringGroup) {
+        return convertFiles(console, files, Text(1, *options.scoringGroup), {quiet, false}).end;
+    }
+    // An empty answer leaves the letter to an EDI log's PBand.
+    const Text answer = askScoringGroup(console);
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
+                        answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
+        .end;
 }
 
 RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        char group) {
-        const RunFiles files{log, dataFile, log, dataFile, false, {}, false};
-        const ConversionResult result =
-            convertFiles(console, files, Text(1, group), {options.quiet, true});
+        const ConversionResult result = convertFiles(console, filesFromCommandLine({log, dataFile}),
+                                                     Text(1, group), {options.quiet, true});
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);

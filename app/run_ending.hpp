@@ -11,6 +11,7 @@ enum class RunEnd {
     textAfterEndMark,  // the DOS end mark hid text
     unclosedQuote,     // a quote still open at the end of the file
     readError,
+    recordsMissing,  // an EDI log with fewer records than it declares
     // Nothing to convert.
     noHeader,
     utf16,
@@ -19,7 +20,10 @@ enum class RunEnd {
     fileRefused,   // not found, not opened, not named whole, locked or kept intact
     // One log of many, not converted.
     logOutsideRule,
-    groupWithoutLetter,
+    groupWithoutLetter,  // its DARC group or PBand gives no letter, and no -g
+    ediUnreadable,       // an .edi name whose first lines cannot be read
+    notEdiLog,           // an .edi name without the EDI identifier
+    ediWithoutDate,      // an EDI log without a TDate for its data file's name
     dataFileExists,
     dataFileIsDirectory,
     dataFileWritten,  // earlier in this run

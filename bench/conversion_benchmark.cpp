@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.hpp"
 #include "bench/contest_log.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
 #include "reader/qso_line_parser.hpp"
@@ -43,7 +43,7 @@ std::vector<meridox::QsoFields> sampleFields()
 {
     std::vector<meridox::QsoFields> fields;
     for (const meridox::Text& line : sampleLines()) {
-        fields.push_back(meridox::parseQsoLine(line).fields);
+        fields.push_back(meridox::parseQsoLine(line).contact);
     }
     return fields;
 }
@@ -87,7 +87,7 @@ void recordText(benchmark::State& state)
     meridox::RecordLine record;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::formatQsoRecord(fields[k], record));
+        benchmark::DoNotOptimize(meridox::formatQsoRecord(fields[k], 303, 337, record));
         benchmark::DoNotOptimize(record);
         k = (k + 1) % sampleCount;
     }
@@ -101,10 +101,14 @@ void contactItem(benchmark::State& state)
 {
     const auto& lines = sampleLines();
     meridox::Conversion conversion;
-    (void)conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false);
+    meridox::ItemOutcome outcome;
+    conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false, false,
+                    outcome);
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(conversion.take(lines[k], false));
+        outcome.clear();
+        conversion.take(lines[k], false, false, outcome);
+        benchmark::DoNotOptimize(outcome);
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
@@ -130,7 +134,7 @@ void consoleLines(benchmark::State& state)
     records.reserve(fields.size());
     meridox::RecordLine record;
     for (const auto& field : fields) {
-        (void)meridox::formatQsoRecord(field, record);
+        (void)meridox::formatQsoRecord(field, 303, 337, record);
         records.emplace_back(record.view());
     }
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

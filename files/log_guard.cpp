@@ -13,7 +13,7 @@ namespace meridox {
 
 namespace {
 
-// Whether a .log entry of directory is the file described by target.
+// Whether a log entry of directory is the file described by target.
 bool directoryHoldsItAsLog(const std::string& directory, const struct stat& target)
 {
     DIR* const stream = ::opendir(directory.c_str());
@@ -24,7 +24,7 @@ bool directoryHoldsItAsLog(const std::string& directory, const struct stat& targ
     std::string entryPath;
     while (const dirent* entry = ::readdir(stream)) {
         const std::string entryName = entry->d_name;
-        if (!isLogName(entryName)) {
+        if (!isSourceLogName(entryName)) {
             continue;
         }
         entryPath = directory;
@@ -67,12 +67,22 @@ bool leadsToLogName(const std::string& path)
             name += target;
         }
     }
-    return links > 0 && isLogName(name);
+    return links > 0 && isSourceLogName(name);
 }
 
 bool isLogName(const std::string& path)
 {
     return endsInAnyCase(path, ".log");
+}
+
+bool isEdiName(const std::string& path)
+{
+    return endsInAnyCase(path, ".edi");
+}
+
+bool isSourceLogName(const std::string& path)
+{
+    return isLogName(path) || isEdiName(path);
 }
 
 std::string parentOf(const std::string& path)

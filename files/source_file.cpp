@@ -12,6 +12,7 @@
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/character_classes.hpp"
 #include "text/tab_stops.hpp"
 
 namespace meridox {
@@ -83,7 +84,7 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const Text& name)
+void SourceFile::open(const WholeName& name)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");
@@ -114,17 +115,12 @@ void SourceFile::close() noexcept
     }
 }
 
-bool SourceFile::fill()
+ssize_t SourceFile::readBlock(char* into, std::size_t room)
 {
-    if (atEnd_) {
-        return false;
-    }
     for (;;) {
         // A source that is a pipe may keep the read waiting; Ctrl+C must
         // still end the program, also when it came just before the wait.
-        if (stopRequested()) {
-            throw StopRequested(stopExitStatus());
-        }
+        throwIfStopRequested();
         pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
         const nfds_t watched = stopWakeFd() >= 0 ? 2 : 1;
         // A regular file never keeps a read waiting.
@@ -141,38 +137,79 @@ bool SourceFile::fill()
         if (stopRequested()) {
             continue;
         }
-        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
-        if (count > 0) {
-            position_ = 0;
-            filled_ = static_cast<std::size_t>(count);
-            if (!started_) {
-                started_ = true;
-                // Read as single bytes it would give fields full of NULs.
-                utf16_ = detectUtf16({buffer_.data(), filled_});
-                utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
-                if (utf16_ != Utf16Kind::none) {
-                    atEnd_ = true;
-                    ended_ = true;
-                    endReason_ = SourceEnd::utf16;
-                    filled_ = 0;
-                    return false;
-                }
-            }
-            return true;
-        }
-        if (count == 0) {
-            atEnd_ = true;
-            return false;
+        const ssize_t count = ::read(fd_, into, room);
+        if (count >= 0) {
+            return count;
         }
         if (errno != EINTR) {
-            // Whatever follows a failed read cannot be trusted: the file ends here.
             readError_ = errno;
-            atEnd_ = true;
-            position_ = 0;
-            filled_ = 0;
-            return false;
+            return -1;
         }
     }
+}
+
+bool SourceFile::fill()
+{
+    if (atEnd_) {
+        return false;
+    }
+    const ssize_t count = readBlock(buffer_.data(), buffer_.size());
+    if (count > 0) {
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(count);
+        if (!started_) {
+            started_ = true;
+            // Read as single bytes it would give fields full of NULs.
+            utf16_ = detectUtf16({buffer_.data(), filled_});
+            utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+            if (utf16_ != Utf16Kind::none) {
+                atEnd_ = true;
+                ended_ = true;
+                endReason_ = SourceEnd::utf16;
+                filled_ = 0;
+                return false;
+            }
+        }
+        return true;
+    }
+    atEnd_ = true;
+    if (count < 0) {
+        // Whatever follows a failed read cannot be trusted: the file ends here.
+        position_ = 0;
+        filled_ = 0;
+    }
+    return false;
+}
+
+std::string_view SourceFile::lookAhead(std::size_t lines)
+{
+    if (!isOpen() || started_ || !fill()) {
+        return {};
+    }
+    const auto lineEnds = [this] {
+        // A CR LF counts twice, which only makes the look shorter.
+        return static_cast<std::size_t>(
+            std::count_if(buffer_.data(), buffer_.data() + filled_,
+                          [](char c) { return c == carriageReturn || c == lineFeed; }));
+    };
+    // A slow source (a pipe) is not waited for: what has come is looked at,
+    // so that a column log that trickles in is still converted as it comes.
+    const auto arrived = [this] {
+        pollfd ready{fd_, POLLIN, 0};
+        return regularFile_ || ::poll(&ready, 1, 0) > 0;
+    };
+    while (!atEnd_ && filled_ < buffer_.size() && lineEnds() < lines && arrived()) {
+        const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
+        if (count > 0) {
+            filled_ += static_cast<std::size_t>(count);
+            continue;
+        }
+        atEnd_ = true;
+        if (count < 0) {
+            filled_ = 0;
+        }
+    }
+    return {buffer_.data(), filled_};
 }
 
 int SourceFile::peek()
@@ -231,7 +268,8 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         }
         append(item, tooLong, code);
     }
-    for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
+    for (int code = peek(); code != endOfFile && isItemLead(static_cast<char>(code));
+         code = peek()) {
         consume(code);
     }
     const int next = peek();
@@ -320,6 +358,69 @@ ReadResult SourceFile::readItem()
         }
     }
     return readCopied();
+}
+
+ReadResult SourceFile::readLine()
+{
+    // A line whose end, and the LF after its CR, lie in the buffer is handed
+    // on in place.
+    if (isOpen() && !ended_ && position_ < filled_) {
+        const char* const start = buffer_.data() + position_;
+        const std::size_t count = filled_ - position_;
+        const auto end = std::find_if(start, start + count, [](char c) {
+            return c == carriageReturn || c == lineFeed || c == ctrlZ;
+        });
+        const auto run = static_cast<std::size_t>(end - start);
+        if (run <= maxTextLength && run + 1 < count && *end != ctrlZ) {
+            position_ += run + (*end == carriageReturn && end[1] == lineFeed ? 2 : 1);
+            column_ = 0;
+            return {ReadResult::Kind::item, {start, run}};
+        }
+    }
+    return readLineCopied();
+}
+
+ReadResult SourceFile::readLineCopied()
+{
+    if (!isOpen()) {
+        return {ReadResult::Kind::readError, {}, false, EBADF};
+    }
+    if (ended_) {
+        return ended();
+    }
+    const int first = peek();
+    if (first == ctrlZ) {
+        // The DOS end mark at the start of a line ends the source, as between items.
+        ended_ = true;
+        endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
+    }
+    copied_.clear();
+    bool tooLong = false;
+    for (int code = first; code != endOfFile && code != ctrlZ; code = peek()) {
+        consume(code);
+        if (code == lineFeed) {
+            break;
+        }
+        if (code == carriageReturn) {
+            if (peek() == lineFeed) {
+                consume(lineFeed);
+            }
+            break;
+        }
+        append(copied_, tooLong, code);
+    }
+    if (readError_ != 0) {
+        const int error = readError_;
+        readError_ = 0;
+        return {ReadResult::Kind::readError, {}, false, error};
+    }
+    if (first == endOfFile || first == ctrlZ) {
+        return ended();
+    }
+    if (tooLong) {
+        return {ReadResult::Kind::tooLong, {}};
+    }
+    return {ReadResult::Kind::item, copied_};
 }
 
 ReadResult SourceFile::readCopied()

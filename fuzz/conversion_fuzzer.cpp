@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.hpp"
 #include "app/conversion_run.hpp"
 #include "app/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
@@ -153,6 +153,7 @@ Expected expectedTarget(const std::string& sourcePath)
     SourceFile source;
     source.open(sourcePath);
     Conversion conversion;
+    ItemOutcome outcome;
     for (long pass = 1; pass <= maxItems; ++pass) {
         const ReadResult read = source.readItem();
         // A quote still open at the end of the file leaves the source unread.
@@ -165,7 +166,8 @@ Expected expectedTarget(const std::string& sourcePath)
             expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
             break;
         }
-        const ItemOutcome outcome = conversion.take(read.item, read.spannedLines && !read.unclosed);
+        outcome.clear();
+        conversion.take(read.item, read.spannedLines && !read.unclosed, false, outcome);
         if (outcome.headerFound) {
             expected.headerFound = true;
             expected.ownCall = conversion.ownCall();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -19,12 +20,7 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-// The classes of the column searches.
-bool isDigit(char code)
-{
-    return code >= '0' && code <= '9';
-}
-
+// The classes of the column searches, besides isDigit.
 bool isCallCharacter(char code)
 {
     return isDigit(code) || (code >= 'A' && code <= 'Z');
@@ -52,7 +48,7 @@ std::size_t lastTimeSeparator(std::string_view line)
     return notFound;
 }
 
-// What midPart(line, first + 1, count) cuts, seen in place.
+// At most count characters from index first on; nothing from past the end.
 std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
 {
     if (first >= line.size()) {
@@ -100,8 +96,9 @@ SplitLengths splitLengths(std::size_t length, char third)
     return {2, length == 6 ? 4U : 3U};
 }
 
-// Report and serial from a window without its blanks.
-void splitCompact(std::string_view compact, FieldText& report, FieldText& serial)
+// Report and serial from a window without its blanks; plain: the window is
+// known to hold no control byte.
+void splitCompact(std::string_view compact, FieldText& report, FieldText& serial, bool plain)
 {
     const std::size_t length = compact.size();
     const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
@@ -111,18 +108,18 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     // vanish into the number: kept, so that the record is refused for it
     // rather than written with another serial.
     const std::string_view serialPart = compact.substr(length - std::min(length, lengths.serial));
-    if (holdsControlByte(serialPart)) {
+    if (!plain && holdsControlByte(serialPart)) {
         serial.assign(serialPart);
     } else {
-        writtenNumberText(textToNumber(Text(serialPart)), serial);
+        writtenNumberOfText(serialPart, serial);
     }
 }
 
 // A report-and-serial window of the line.
-void splitWindow(std::string_view window, FieldText& report, FieldText& serial)
+void splitWindow(std::string_view window, FieldText& report, FieldText& serial, bool plain)
 {
     char kept[reportSerialWindow];
-    splitCompact(withoutBlanks(window, kept), report, serial);
+    splitCompact(withoutBlanks(window, kept), report, serial, plain);
 }
 
 // A line that fails at a field step keeps the fields before it; the later
@@ -139,18 +136,19 @@ ReportSerial splitReportSerial(const Text& window)
 {
     FieldText report;
     FieldText serial;
-    splitCompact(removeBlanks(window), report, serial);
+    splitCompact(removeBlanks(window), report, serial, false);
     return {report.text(), serial.text()};
 }
 
 QsoLineResult parseQsoLine(std::string_view line)
 {
     QsoLineResult result;
-    QsoFields& fields = result.fields;
+    QsoFields& fields = result.contact;
     result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
         return result;
     }
+    fields.fromPlainLine = isPlainLine(line);
     // Year, month and day from the places of dd.mm.yyyy, whatever they hold.
     char* date = fields.qsoDate.overwrite(8);
     for (const std::size_t from : {6, 7, 8, 9, 3, 4, 0, 1}) {
@@ -183,14 +181,16 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
+                fields.fromPlainLine);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
+    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived,
+                fields.fromPlainLine);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);

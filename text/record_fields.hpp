@@ -19,4 +19,8 @@ namespace meridox {
 }
 [[nodiscard]] bool holdsControlByte(std::string_view field);
 
+// Printable ASCII without ";": no part of such a text can break a record or
+// hold a control byte, so the fields cut from it need neither check.
+[[nodiscard]] bool isPlainLine(std::string_view line) noexcept;
+
 }  // namespace meridox

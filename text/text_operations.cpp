@@ -1,7 +1,6 @@
 #include "text/text_operations.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace meridox {
 
@@ -9,54 +8,7 @@ namespace {
 
 constexpr char blank = ' ';
 
-void requireCount(int count)
-{
-    if (count < 0) {
-        throw std::invalid_argument("illegal text operation");
-    }
-}
-
 }  // namespace
-
-int textLength(const Text& text)
-{
-    return static_cast<int>(text.size());
-}
-
-Text leftPart(const Text& text, int count)
-{
-    requireCount(count);
-    return text.substr(0, static_cast<std::size_t>(count));
-}
-
-Text midPart(const Text& text, int start, int count)
-{
-    if (start < 1) {
-        throw std::invalid_argument("illegal text operation");
-    }
-    requireCount(count);
-    const auto first = static_cast<std::size_t>(start - 1);
-    if (first >= text.size()) {
-        return {};
-    }
-    return text.substr(first, static_cast<std::size_t>(count));
-}
-
-int charCode(const Text& text)
-{
-    if (text.empty()) {
-        throw std::invalid_argument("illegal text operation");
-    }
-    return codeAt(text, 0);
-}
-
-Text charText(int code)
-{
-    if (code < 0 || code > 255) {
-        throw std::invalid_argument("illegal text operation");
-    }
-    return Text(1, static_cast<char>(code));
-}
 
 Text upperCase(const Text& text)
 {

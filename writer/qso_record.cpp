@@ -1,52 +1,67 @@
 #include "writer/qso_record.hpp"
 
-#include <algorithm>
-
+#include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 
 namespace meridox {
 
 namespace {
 
-constexpr int recordSeparators = 14;
+constexpr std::size_t recordSeparators = 14;
 
 }  // namespace
 
 RecordFault recordFault(std::string_view record)
 {
-    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    if (std::count(record.begin(), record.end(), ';') != recordSeparators ||
-        std::any_of(record.begin(), record.end(), lineEnd)) {
+    std::size_t separators = 0;
+    bool lineEnd = false;
+    bool controlByte = false;
+    for (const char c : record) {
+        if (c == ';') {
+            ++separators;
+        } else if (c == '\r' || c == '\n') {
+            lineEnd = true;
+        } else if (isControlByte(c)) {
+            controlByte = true;
+        }
+    }
+    if (separators != recordSeparators || lineEnd) {
         return RecordFault::broken;
     }
-    return holdsControlByte(record) ? RecordFault::controlByte : RecordFault::none;
+    return controlByte ? RecordFault::controlByte : RecordFault::none;
 }
 
-bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
+RecordFault formatQsoRecord(const QsoFields& contact, float distanceValue, float bearingValue,
+                            RecordLine& record)
 {
+    FieldText distanceText;
+    FieldText bearingText;
+    writtenNumberText(distanceValue, distanceText);
+    writtenNumberText(bearingValue, bearingText);
     // Every field with the separators that follow it; field 8 and fields 12
     // to 15 are empty, so they lie in the separators.
     char* out = record.bytes;
-    const auto put = [&out](const FieldText& field, int separators) {
+    const auto put = [&out](std::string_view field, std::size_t separators) {
         for (const char c : field) {
             *out++ = c;
         }
-        for (int k = 0; k < separators; ++k) {
+        for (std::size_t k = 0; k < separators; ++k) {
             *out++ = ';';
         }
     };
-    put(fields.qsoDate, 1);
-    put(fields.qsoTime, 1);
-    put(fields.contactCall, 1);
-    put(fields.reportSent, 1);
-    put(fields.serialSent, 1);
-    put(fields.reportReceived, 1);
-    put(fields.serialReceived, 2);
-    put(fields.contactLocator, 1);
-    put(fields.distanceText, 1);
-    put(fields.bearingText, 4);
+    put(contact.qsoDate, 1);
+    put(contact.qsoTime, 1);
+    put(contact.contactCall, 1);
+    put(contact.reportSent, 1);
+    put(contact.serialSent, 1);
+    put(contact.reportReceived, 1);
+    put(contact.serialReceived, 2);
+    put(contact.contactLocator, 1);
+    put(distanceText, 1);
+    put(bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
-    return recordFault(record.view()) == RecordFault::none;
+    put(targetLineEnd, 0);
+    return contact.fromPlainLine ? RecordFault::none : recordFault(record.view());
 }
 
 }  // namespace meridox
