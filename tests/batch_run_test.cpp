@@ -1,9 +1,7 @@
 // The loop over many logs, with a stand-in for the conversion of one log.
 #include "app/batch_run.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "support/program_runner.hpp"
+#include "support/screen_in_file.hpp"
 
 namespace meridox {
 namespace {
@@ -20,44 +19,7 @@ using testing::readFile;
 using testing::TempDirectory;
 using testing::writeFile;
 
-// A console whose transcript goes into a file, and standard error into another.
-class ScreenInFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        input_ = ::open("/dev/null", O_RDONLY);
-        output_ = ::open(dir_.file("screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        savedError_ = ::dup(STDERR_FILENO);
-        const int error = ::open(dir_.file("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(error, 0);
-        ::dup2(error, STDERR_FILENO);
-        ::close(error);
-        // Wide enough for the long names of the temporary directory.
-        console_ = std::make_unique<Console>(input_, output_, 200);
-    }
-    void TearDown() override
-    {
-        console_.reset();
-        ::dup2(savedError_, STDERR_FILENO);
-        ::close(savedError_);
-        ::close(output_);
-        ::close(input_);
-    }
-    std::string screen()
-    {
-        console_->flush();
-        return readFile(dir_.file("screen"));
-    }
-    std::string errors() { return readFile(dir_.file("errors")); }
-
-    TempDirectory dir_;
-    int input_ = -1;
-    int output_ = -1;
-    int savedError_ = -1;
-    std::unique_ptr<Console> console_;
-};
-
-using BatchRun = ScreenInFile;
+using BatchRun = testing::ScreenInFile;
 
 struct Call {
     Text log;
