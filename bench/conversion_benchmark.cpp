@@ -115,11 +115,16 @@ void contactItem(benchmark::State& state)
 }
 BENCHMARK(contactItem);
 
-// The serial of a report-and-serial window goes through both number texts.
+// The two serials of a contact as they are written: digits keep their digits.
 void serialNumberTexts(benchmark::State& state)
 {
+    meridox::FieldText sent;
+    meridox::FieldText received;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::numberToText(meridox::textToNumber("0042")));
+        meridox::writtenNumberOfText("0042", sent);
+        meridox::writtenNumberOfText("027", received);
+        benchmark::DoNotOptimize(sent);
+        benchmark::DoNotOptimize(received);
     }
     countPerContact(state, state.iterations());
 }

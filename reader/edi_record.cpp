@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
-#include "reader/edi_lines.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
@@ -43,32 +43,54 @@ struct RecordFields {
     std::size_t count = 0;
 };
 
+bool isBlankSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One pass over the line: each field from its first to its last byte that is
+// no blank or TAB.
 RecordFields splitFields(std::string_view line)
 {
     RecordFields fields;
-    for (;;) {
-        const std::size_t end = line.find(';');
-        if (fields.count < fewestFields) {
-            fields.field[fields.count] = withoutBlankSpace(line.substr(0, end));
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && line[at] != ';') {
+            continue;
         }
-        ++fields.count;
-        if (end == std::string_view::npos || fields.count == fewestFields) {
-            return fields;
+        std::size_t first = start;
+        std::size_t end = at;
+        while (first < end && isBlankSpace(line[first])) {
+            ++first;
         }
-        line.remove_prefix(end + 1);
+        while (end > first && isBlankSpace(line[end - 1])) {
+            --end;
+        }
+        fields.field[fields.count++] = line.substr(first, end - first);
+        if (fields.count == fewestFields) {
+            break;
+        }
+        start = at + 1;
     }
+    return fields;
 }
 
-// Every blank removed and small letters made capitals, as call and locator
-// are written; false when the field has no room for it.
-bool takeCompactCapitals(std::string_view value, FieldText& field)
+// The field without its blanks into field, small letters made capitals when
+// capitals: false when the field has no room for it.
+bool takeCompact(std::string_view value, FieldText& field, bool capitals)
 {
-    Text compact(value);
-    compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
-    if (compact.size() > FieldText::capacity) {
-        return false;
+    char compact[FieldText::capacity];
+    std::size_t size = 0;
+    for (const char c : value) {
+        if (c == ' ') {
+            continue;
+        }
+        if (size == FieldText::capacity) {
+            return false;
+        }
+        compact[size++] = capitals ? capitalOf(c) : c;
     }
-    field.assign(upperCase(compact));
+    field.assign(compact, size);
     return true;
 }
 
@@ -86,8 +108,11 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
         return false;
     }
     const int yy = (value[0] - '0') * 10 + (value[1] - '0');
-    const Text full = std::to_string(fullYear(yy, firstDay)) + Text(value.substr(2));
-    date.assign(full);
+    char full[FieldText::capacity];
+    char* const yearEnd = std::to_chars(full, full + 8, fullYear(yy, firstDay)).ptr;
+    const std::string_view monthDay = value.substr(2);
+    std::copy(monthDay.begin(), monthDay.end(), yearEnd);
+    date.assign(full, static_cast<std::size_t>(yearEnd - full) + monthDay.size());
     return true;
 }
 
@@ -98,31 +123,31 @@ enum class SideResult { taken, runTogether, tooLong };
 SideResult takeSide(std::string_view reportField, std::string_view serialField, FieldText& report,
                     FieldText& serial)
 {
-    Text compact(reportField);
-    compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
-    if (compact.size() > longestReport) {
-        if (!serialField.empty()) {
-            return SideResult::runTogether;
-        }
-        const ReportSerial split = splitReportSerial(compact);
-        if (split.serial.size() > FieldText::capacity) {
+    FieldText compact;
+    const bool fits = takeCompact(reportField, compact, false);
+    if (fits && compact.size() <= longestReport) {
+        report = compact;
+        // A control byte would vanish into the number: kept, so that the
+        // record is refused for it rather than written with another serial.
+        if (!holdsControlByte(serialField)) {
+            writtenNumberOfText(serialField, serial);
+        } else if (serialField.size() <= FieldText::capacity) {
+            serial.assign(serialField);
+        } else {
             return SideResult::tooLong;
         }
-        report.assign(split.report);
-        serial.assign(split.serial);
         return SideResult::taken;
     }
-    report.assign(compact);
-    // A control byte would vanish into the number: kept, so that the record
-    // is refused for it rather than written with another serial.
-    if (holdsControlByte(serialField)) {
-        if (serialField.size() > FieldText::capacity) {
-            return SideResult::tooLong;
-        }
-        serial.assign(serialField);
-    } else {
-        writtenNumberOfText(serialField, serial);
+    if (!serialField.empty()) {
+        return SideResult::runTogether;
     }
+    const ReportSerial split =
+        splitReportSerial(fits ? compact.text() : removeBlanks(Text(reportField)));
+    if (split.serial.size() > FieldText::capacity) {
+        return SideResult::tooLong;
+    }
+    report.assign(split.report);
+    serial.assign(split.serial);
     return SideResult::taken;
 }
 
@@ -144,6 +169,9 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
 {
     EdiRecord record;
     QsoFields& fields = record.fields;
+    // Its fields hold no ";" by their cut, so a line of printable ASCII
+    // gives a record that needs no check.
+    fields.fromPlainLine = isPrintableAscii(line);
     const RecordFields split = splitFields(line);
     if (split.count < fewestFields) {
         return stopAt(record, fewFields);
@@ -156,7 +184,7 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
         return stopAt(record, noTime);
     }
     fields.qsoTime.assign(field[1]);
-    if (!takeCompactCapitals(field[2], fields.contactCall)) {
+    if (!takeCompact(field[2], fields.contactCall, true)) {
         return stopAt(record, fieldTooLong);
     }
     if (fields.contactCall.empty()) {
@@ -175,7 +203,7 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
         case SideResult::runTogether: return stopAt(record, noReceived);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
-    if (!takeCompactCapitals(field[9], fields.contactLocator)) {
+    if (!takeCompact(field[9], fields.contactLocator, true)) {
         return stopAt(record, fieldTooLong);
     }
     if (fields.contactLocator.empty()) {

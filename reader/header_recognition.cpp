@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "text/character_classes.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
@@ -15,18 +16,12 @@ constexpr std::size_t notFound = std::string_view::npos;
 // A label ends in either.
 constexpr std::string_view labelEnds = ":.";
 
-// At most count characters from index first on; nothing from past the end.
-std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
-{
-    return first < line.size() ? line.substr(first, count) : std::string_view{};
-}
-
 }  // namespace
 
 HeaderRecognition recogniseHeaderLine(std::string_view lineText)
 {
     HeaderRecognition result;
-    if (lineText.empty() || (lineText[0] >= '0' && lineText[0] <= '9')) {
+    if (lineText.empty() || isDigit(lineText[0])) {
         return result;
     }
 
@@ -37,14 +32,14 @@ HeaderRecognition recogniseHeaderLine(std::string_view lineText)
     }
     // The call window follows its label end; the locator label is looked for
     // after it, and the locator starts one character after its label end.
-    result.ownCall = removeBlanks(Text(partOf(lineText, callEnd + 1, callWindow)));
+    result.ownCall = removeBlanks(Text(textWindow(lineText, callEnd + 1, callWindow)));
 
     const std::size_t locatorEnd = lineText.find_first_of(labelEnds, callEnd + 1 + callWindow);
     if (locatorEnd == notFound) {
         result.message = "Fehler: keinen eigenen Locator gefunden";
         return result;
     }
-    result.ownLocator = partOf(lineText, locatorEnd + 2, locatorWidth);
+    result.ownLocator = textWindow(lineText, locatorEnd + 2, locatorWidth);
 
     if (lineText.find_first_of(labelEnds, locatorEnd + 2 + locatorWidth) == notFound) {
         result.message = "Fehler: keine Wertungsgruppe gefunden";

@@ -36,27 +36,6 @@ bool isTimeSeparator(char code)
     return code == ':' || code == '.';
 }
 
-// Every separator from timeScanStart on cuts the time anew, so the last one
-// decides: its index, notFound when there is none.
-std::size_t lastTimeSeparator(std::string_view line)
-{
-    for (std::size_t at = line.size(); at > timeScanStart; --at) {
-        if (isTimeSeparator(line[at - 1])) {
-            return at - 1;
-        }
-    }
-    return notFound;
-}
-
-// At most count characters from index first on; nothing from past the end.
-std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
-{
-    if (first >= line.size()) {
-        return {};
-    }
-    return line.substr(first, count);
-}
-
 // Index of the first character from first on that fits, notFound when none
 // does; a start past the end finds nothing.
 template <typename Fits>
@@ -68,6 +47,33 @@ std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
         }
     }
     return notFound;
+}
+
+// Whether text holds a time separator; without an early exit the compiler
+// takes many bytes a step.
+bool holdsTimeSeparator(std::string_view text)
+{
+    unsigned char found = 0;
+    for (const char c : text) {
+        found |= static_cast<unsigned char>(isTimeSeparator(c));
+    }
+    return found != 0;
+}
+
+// Every separator from timeScanStart on cuts the time anew, so the last one
+// decides: its index, notFound when there is none. Mostly the first one is
+// also the last.
+std::size_t lastTimeSeparator(std::string_view line)
+{
+    const std::size_t first = findFirst(line, timeScanStart, isTimeSeparator);
+    if (first == notFound || !holdsTimeSeparator(line.substr(first + 1))) {
+        return first;
+    }
+    std::size_t at = line.size() - 1;
+    while (!isTimeSeparator(line[at])) {
+        --at;
+    }
+    return at;
 }
 
 // The characters of a window other than blanks, copied into kept, which has
@@ -159,7 +165,7 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: UTC nicht gefunden");
     }
-    const std::string_view minutes = partOf(line, at + 1, 2);
+    const std::string_view minutes = textWindow(line, at + 1, 2);
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
     time[0] = line[at - 2];
     time[1] = line[at - 1];
@@ -173,7 +179,7 @@ QsoLineResult parseQsoLine(std::string_view line)
         return stopAt(result, "Fehler: kein call gefunden");
     }
     char call[callWindow];
-    fields.contactCall.assign(withoutBlanks(partOf(line, at, callWindow), call));
+    fields.contactCall.assign(withoutBlanks(textWindow(line, at, callWindow), call));
     // The character right after the call window is never looked at.
     next = at + callWindow + 1;
 
@@ -181,7 +187,7 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
+    splitWindow(textWindow(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
                 fields.fromPlainLine);
     next = at + reportSerialWindow;
 
@@ -189,15 +195,15 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived,
-                fields.fromPlainLine);
+    splitWindow(textWindow(line, at, reportSerialWindow), fields.reportReceived,
+                fields.serialReceived, fields.fromPlainLine);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);
     if (at == notFound) {
         return stopAt(result, "Fehler: keinen Locator gefunden");
     }
-    const std::string_view locator = partOf(line, at, locatorWidth);
+    const std::string_view locator = textWindow(line, at, locatorWidth);
     fields.contactLocator.assign(locator);
     next = at + locatorWidth;
 

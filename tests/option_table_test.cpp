@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,24 +42,50 @@ Names tableNames(bool valueMark, bool allHelpSwitches)
     return names;
 }
 
-// The options named in the tags of the OPTIONS section of a man page.
+// The words of a text, split at blank space.
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The options named in the tags of the OPTIONS section of a man page: the
+// line after each .TP, with its font changes and quotes taken out.
 Names manPageOptions(const std::string& page)
 {
     const std::string text = fileText(page);
     const std::size_t start = text.find("\n.SH OPTION");
     EXPECT_NE(start, std::string::npos) << page;
     const std::size_t end = text.find("\n.SH ", start + 1);
-    const std::string section = text.substr(start, end - start);
+    std::istringstream section(text.substr(start, end - start));
     Names names;
-    const std::regex tag(R"(\n\.TP[^\n]*\n([^\n]*))");
-    const std::regex option(R"((^|[ "])(--[a-z]+|--|-[A-Za-z?])(?=[ "=]|$))");
-    for (std::sregex_iterator it(section.begin(), section.end(), tag), last; it != last; ++it) {
-        std::string line = (*it)[1];
-        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-        line = std::regex_replace(line, std::regex(R"(\\f[RPBI])"), " ");
-        for (std::sregex_iterator found(line.begin(), line.end(), option); found != last; ++found) {
-            names.insert((*found)[2]);
+    std::string line;
+    bool tag = false;
+    while (std::getline(section, line)) {
+        if (tag) {
+            line = replaced(line, "\\-", "-");
+            for (const char* mark : {"\\fR", "\\fP", "\\fB", "\\fI", "\"", ","}) {
+                line = replaced(line, mark, " ");
+            }
+            for (std::string word : wordsOf(line)) {
+                word = word.substr(0, word.find('='));
+                const bool longOption = word.size() > 2 && word.compare(0, 2, "--") == 0;
+                const bool shortOption = word.size() == 2 && word[0] == '-';
+                if (longOption || shortOption) {
+                    names.insert(word);
+                }
+            }
         }
+        tag = line.compare(0, 3, ".TP") == 0;
     }
     return names;
 }
@@ -68,14 +94,17 @@ Names manPageOptions(const std::string& page)
 std::vector<Names> completionOptionLists()
 {
     const std::string text = fileText("completion/meridox");
+    const std::string opening = "compgen -W '";
     std::vector<Names> lists;
-    const std::regex wordList(R"(compgen -W '([^']*)')");
-    const std::regex word(R"(-[^\s]*)");
-    for (std::sregex_iterator it(text.begin(), text.end(), wordList), last; it != last; ++it) {
-        const std::string words = (*it)[1];
+    for (std::size_t at = text.find(opening); at != std::string::npos;
+         at = text.find(opening, at + 1)) {
+        const std::size_t first = at + opening.size();
         Names names;
-        for (std::sregex_iterator found(words.begin(), words.end(), word); found != last; ++found) {
-            names.insert(found->str());
+        for (const std::string& word :
+             wordsOf(text.substr(first, text.find('\'', first) - first))) {
+            if (word[0] == '-') {
+                names.insert(word);
+            }
         }
         if (!names.empty()) {
             lists.push_back(names);

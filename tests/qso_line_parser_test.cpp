@@ -201,6 +201,21 @@ TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
     });
 }
 
+// A second separator anywhere after the time, up to the last character,
+// cuts the time anew around itself.
+TEST(QsoLineParser, TheLastTimeSeparatorDecidesWhereverItStands)
+{
+    for (const char separator : {':', '.'}) {
+        for (std::size_t at = 16; at < sampleLine1.size(); ++at) {
+            SCOPED_TRACE(std::string(1, separator) + " at " + std::to_string(at));
+            Text line = sampleLine1;
+            line[at] = separator;
+            const Text time = line.substr(at - 2, 2) + line.substr(at + 1, 2);
+            EXPECT_EQ(parseQsoLine(line).contact.qsoTime.text(), time);
+        }
+    }
+}
+
 TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
 {
     enum : std::size_t { date, time, call, serialSent = 4, locator = 7 };

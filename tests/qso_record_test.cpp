@@ -245,6 +245,9 @@ TEST(RecordFault, SeparatorsLineEndsAndControlBytesInOneLook)
         {"\x7f" + fourteen, RecordFault::controlByte},
         {"\t" + fourteen + "\n", RecordFault::broken},
         {"\t" + Text(13, ';'), RecordFault::broken},
+        {fourteen + Text(RecordLine::longest, 'x'), RecordFault::broken},
+        {Text(RecordLine::longest - 14, 'x') + fourteen, RecordFault::none},
+        {Text(255, ';') + "\x01", RecordFault::broken},
     };
     for (const auto& [record, fault] : cases) {
         SCOPED_TRACE(::testing::PrintToString(record));

@@ -5,6 +5,17 @@
 namespace meridox {
 namespace {
 
+TEST(TextOperations, WindowsAreCutAtTheEnd)
+{
+    const std::string_view ten = "0123456789";
+    EXPECT_EQ(textWindow(ten, 10, 1), "");
+    EXPECT_EQ(textWindow(ten, 11, 1), "");
+    EXPECT_EQ(textWindow(ten, 8, 6), "89");
+    EXPECT_EQ(textWindow(ten, 0, 0), "");
+    EXPECT_EQ(textWindow(ten, 0, 20), ten);
+    EXPECT_EQ(textWindow("", 0, 1), "");
+}
+
 TEST(TextOperations, UpperCaseKnowsTheGermanLetters)
 {
     EXPECT_EQ(upperCase("jn58td"), "JN58TD");

@@ -30,4 +30,14 @@ bool isPlainLine(std::string_view line) noexcept
     return other == 0;
 }
 
+bool isPrintableAscii(std::string_view line) noexcept
+{
+    unsigned char other = 0;
+    for (const char c : line) {
+        const auto code = static_cast<unsigned char>(c);
+        other |= static_cast<unsigned char>(code < ' ' || code > '~');
+    }
+    return other == 0;
+}
+
 }  // namespace meridox

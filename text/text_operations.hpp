@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -9,8 +10,17 @@ namespace meridox {
 // Small letters to capitals: a to z and the seven code page 437 letters
 // that have a capital there; every other byte, sharp s included, stays.
 [[nodiscard]] Text upperCase(const Text& text);
+// The capital of one byte, as upperCase gives it.
+[[nodiscard]] char capitalOf(char c) noexcept;
 // Removes every blank (code 32) and nothing else: TAB is no blank.
 [[nodiscard]] Text removeBlanks(const Text& text);
+// At most count characters of text from index first on; a window that starts
+// past the end is empty, one that runs over it is cut short.
+[[nodiscard]] inline std::string_view textWindow(std::string_view text, std::size_t first,
+                                                 std::size_t count) noexcept
+{
+    return first < text.size() ? text.substr(first, count) : std::string_view{};
+}
 // Whether text ends in ending, small and capital letters alike (".log", ".LOG").
 [[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
 

@@ -7,28 +7,32 @@ namespace meridox {
 
 namespace {
 
-constexpr std::size_t recordSeparators = 14;
+constexpr unsigned char recordSeparators = 14;
+static_assert(RecordLine::longest < 256);
 
 }  // namespace
 
 RecordFault recordFault(std::string_view record)
 {
-    std::size_t separators = 0;
-    bool lineEnd = false;
-    bool controlByte = false;
-    for (const char c : record) {
-        if (c == ';') {
-            ++separators;
-        } else if (c == '\r' || c == '\n') {
-            lineEnd = true;
-        } else if (isControlByte(c)) {
-            controlByte = true;
-        }
-    }
-    if (separators != recordSeparators || lineEnd) {
+    if (record.size() > RecordLine::longest) {
         return RecordFault::broken;
     }
-    return controlByte ? RecordFault::controlByte : RecordFault::none;
+    // One pass that only counts, without a branch, so that the compiler
+    // takes many bytes at a time; a record is shorter than 256 bytes, so
+    // byte counters hold.
+    unsigned char separators = 0;
+    unsigned char lineEnds = 0;
+    unsigned char controlBytes = 0;
+    for (const char c : record) {
+        const auto code = static_cast<unsigned char>(c);
+        separators = static_cast<unsigned char>(separators + (code == ';'));
+        lineEnds = static_cast<unsigned char>(lineEnds + ((code == '\r') | (code == '\n')));
+        controlBytes = static_cast<unsigned char>(controlBytes + isControlByte(c));
+    }
+    if (separators != recordSeparators || lineEnds != 0) {
+        return RecordFault::broken;
+    }
+    return controlBytes != 0 ? RecordFault::controlByte : RecordFault::none;
 }
 
 RecordFault formatQsoRecord(const QsoFields& contact, float distanceValue, float bearingValue,

@@ -28,7 +28,8 @@ struct RecordLine {
 
 // What keeps a record line out of the target: a field that holds ";", CR
 // or LF (broken: the target has no quoting, so it would break the file), or
-// one that holds any other control byte.
+// one that holds any other control byte. A text longer than any record is
+// broken too.
 enum class RecordFault { none, broken, controlByte };
 [[nodiscard]] RecordFault recordFault(std::string_view record);
 
