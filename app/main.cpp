@@ -21,12 +21,18 @@
 
 namespace {
 
-// Reached when not even an exception could be made (no memory left for it):
-// one line and the status of an internal error, the terminal given back.
+// Reached when not even an exception could be made (no memory left for it),
+// or when one escaped where none may: one line and the status of an internal
+// error, the terminal given back, nothing allocated.
 [[noreturn]] void onTerminate() noexcept
 {
     meridox::giveTerminalBack();
-    meridox::tellOutOfMemory();
+    if (std::current_exception() == nullptr) {
+        meridox::tellOutOfMemory();
+    } else {
+        static constexpr char line[] = "meridox: interner Fehler: Programm abgebrochen\n";
+        (void)!::write(STDERR_FILENO, line, sizeof line - 1);
+    }
     _exit(meridox::exitStatusOf(meridox::RunEnd::outOfMemory));
 }
 
