@@ -39,14 +39,13 @@ Text writeReason(int error)
     return error != 0 ? errorReason(error) : Text("Schreibfehler");
 }
 
-// The screen line first, then its line on standard error.
-int tell(Console& console, const Text& screenLine, bool shown, const Text& name, const Text& reason)
+// A "Fehler: " line, shown under -q too, then its line on standard error;
+// one "Fehler: " line for the summary.
+int tell(Console& console, const Text& screenLine, const Text& name, const Text& reason)
 {
-    if (shown) {
-        console.showLine(screenLine);
-    }
+    console.showLine(screenLine);
     reportError(console, name, reason);
-    return shown && screenLine.rfind("Fehler: ", 0) == 0 ? 1 : 0;
+    return 1;
 }
 
 // A log of many that is not converted: its line, an empty line, and standard
@@ -151,18 +150,18 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             return tell(
                 console,
                 "Fehler: mehr als " + items + " Eintr\x84ge, Rest von " + source + " nicht gelesen",
-                true, source, "mehr als " + items + " Eintr\x84ge, Rest nicht gelesen");
+                source, "mehr als " + items + " Eintr\x84ge, Rest nicht gelesen");
         case RunEnd::textAfterEndMark: {
             const Text hidden = "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen";
-            return tell(console, "Fehler: " + hidden, true, source, hidden);
+            return tell(console, "Fehler: " + hidden, source, hidden);
         }
         case RunEnd::unclosedQuote:
-            return tell(console, Text(spannedLinesMessage(true)), true, source,
+            return tell(console, Text(spannedLinesMessage(true)), source,
                         "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
         case RunEnd::readError:
             // A broken medium gives the same error again and again: reading stops.
             return tell(
-                console, "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen", true,
+                console, "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen",
                 source,
                 (error != 0 ? errorReason(error) : Text("Lesefehler")) + ", Rest nicht gelesen");
         case RunEnd::recordsMissing:
@@ -170,14 +169,14 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             reportError(console, source, Text(detail.substr(detail.find(' ') + 1)));
             return 0;
         case RunEnd::noHeader:
-            return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", true,
-                        source, "keine Kopfzeile gefunden");
+            return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
+                        "keine Kopfzeile gefunden");
         case RunEnd::utf16:
             return tell(console,
                         "Fehler: " + source +
                             " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
                             Text(detail) + " -t CP437)",
-                        true, source, "UTF-16-Text, nichts konvertiert");
+                        source, "UTF-16-Text, nichts konvertiert");
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
         case RunEnd::fileRefused:
             return refuseFiles(console, files, quiet, source, errorReason(error));
@@ -220,7 +219,7 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             const Text reason = writeReason(error);
             return tell(console,
                         "Fehler: " + target + " nicht vollst\x84ndig geschrieben (" + reason + ")",
-                        true, target, reason);
+                        target, reason);
         }
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
         case RunEnd::keyboardClosed:
