@@ -108,6 +108,7 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, false};
         case RunEnd::noHeader:
         case RunEnd::utf16: return {exitStatus::noHeader, false, true};
+        case RunEnd::usageRefused: return {exitStatus::usageError, true, true};
         case RunEnd::namesRefused:
         case RunEnd::logOutsideRule:
         case RunEnd::groupWithoutLetter:
@@ -120,7 +121,8 @@ EndingRule ruleOf(RunEnd end) noexcept
         // Going on would only run empty passes.
         case RunEnd::fileRefused: return {exitStatus::fileMessage, true, true};
         case RunEnd::writeFailure: return {exitStatus::writeFailure, false, true};
-        case RunEnd::outOfMemory: return {exitStatus::internalError, true, true};
+        case RunEnd::outOfMemory:
+        case RunEnd::internalError: return {exitStatus::internalError, true, true};
         // After a stop nothing more is shown.
         case RunEnd::keyboardClosed: return {exitStatus::keyboardClosed, true, true};
         case RunEnd::screenGone: return {exitStatus::outputFailed, true, true};
@@ -177,6 +179,8 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                             " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
                             Text(detail) + " -t CP437)",
                         source, "UTF-16-Text, nichts konvertiert");
+        // The command line's own line is made by its parser and written by main.
+        case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
         case RunEnd::fileRefused:
             return refuseFiles(console, files, quiet, source, errorReason(error));
@@ -222,6 +226,7 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                         target, reason);
         }
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
+        case RunEnd::internalError: reportError(console, "interner Fehler", Text(detail)); return 0;
         case RunEnd::keyboardClosed:
             reportError(console, "Standardeingabe", "zu Ende, Programm abgebrochen");
             return 0;

@@ -14,8 +14,6 @@
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
-#include "process/error_line.hpp"
-#include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
 
@@ -33,18 +31,18 @@ namespace {
         static constexpr char line[] = "meridox: interner Fehler: Programm abgebrochen\n";
         (void)!::write(STDERR_FILENO, line, sizeof line - 1);
     }
-    _exit(meridox::exitStatusOf(meridox::RunEnd::outOfMemory));
+    _exit(meridox::exitStatusOf(meridox::RunEnd::internalError));
 }
 
 // The usage error's line; a line that cannot be written is an output failure.
-int refuseUsage(const std::string& line)
+meridox::RunEnd refuseUsage(const std::string& line)
 {
     errno = 0;
     if (meridox::writeWhole(STDERR_FILENO, line + "\n")) {
-        return meridox::exitStatus::usageError;
+        return meridox::RunEnd::usageRefused;
     }
     meridox::reportOutputFailure(errno);
-    return meridox::exitStatus::outputFailed;
+    return meridox::RunEnd::screenGone;
 }
 
 int run(int argc, char** argv)
@@ -53,10 +51,11 @@ int run(int argc, char** argv)
         meridox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // Answered before the console exists: no key wait, the terminal untouched.
     switch (invocation.mode) {
-        case meridox::StartMode::usageError: return refuseUsage(invocation.usageMessage);
+        case meridox::StartMode::usageError:
+            return meridox::exitStatusOf(refuseUsage(invocation.usageMessage));
         case meridox::StartMode::help:
         case meridox::StartMode::version:
-            return meridox::answerInfoSwitch(invocation.mode, STDOUT_FILENO);
+            return meridox::exitStatusOf(meridox::answerInfoSwitch(invocation.mode, STDOUT_FILENO));
         default: break;
     }
     meridox::installStopHandlers();
@@ -80,8 +79,9 @@ int run(int argc, char** argv)
         // Still hand the terminal back in its old state before reporting.
         console.flush();
         console.restoreTerminal();
-        meridox::reportOnStandardError("interner Fehler", error.what());
-        return meridox::exitStatus::internalError;
+        (void)meridox::tellEnding(console, meridox::RunEnd::internalError, {}, false, 0,
+                                  error.what());
+        return meridox::exitStatusOf(meridox::RunEnd::internalError);
     }
     console.flush();
     console.restoreTerminal();

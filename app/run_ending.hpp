@@ -16,6 +16,7 @@ enum class RunEnd {
     noHeader,
     utf16,
     // Refused before anything was read.
+    usageRefused,  // the command line, before anything is opened
     namesRefused,  // empty, too short, or more than two
     fileRefused,   // not found, not opened, not named whole, locked or kept intact
     // One log of many, not converted.
@@ -30,6 +31,7 @@ enum class RunEnd {
     // Broken off.
     writeFailure,
     outOfMemory,
+    internalError,  // anything else that should not have happened
     keyboardClosed,
     screenGone,
     stoppedBySignal,
