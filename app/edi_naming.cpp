@@ -2,13 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "common/failure.hpp"
 #include "files/source_file.hpp"
 #include "reader/edi_lines.hpp"
 
 namespace meridox {
 
-std::optional<EdiLogFacts> readEdiFacts(const Text& log)
+EdiLook readEdiFacts(const Text& log)
 {
     SourceFile source;
     source.open(log);
@@ -16,7 +15,7 @@ std::optional<EdiLogFacts> readEdiFacts(const Text& log)
     struct stat status {};
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
         !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
-        return std::nullopt;
+        return {};
     }
     EdiHeader header;
     bool identified = false;
@@ -24,7 +23,7 @@ std::optional<EdiLogFacts> readEdiFacts(const Text& log)
     for (;;) {
         const ReadResult read = source.readLine();
         if (read.kind == ReadResult::Kind::readError) {
-            throw Failure(FailureKind::reading, log, read.error);
+            return {std::nullopt, read.error};
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
             break;
@@ -42,7 +41,7 @@ std::optional<EdiLogFacts> readEdiFacts(const Text& log)
             takeHeaderLine(line, header);
         }
     }
-    return EdiLogFacts{header.firstDay, header.band};
+    return {EdiLogFacts{header.firstDay, header.band}, 0};
 }
 
 Text ediDataFile(const Text& log, const ContestDay& firstDay)

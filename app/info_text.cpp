@@ -7,7 +7,6 @@
 #include "app/help_screen.hpp"
 #include "app/output_failure.hpp"
 #include "app/usage_text.hpp"
-#include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "text/cp437.hpp"
 
@@ -104,16 +103,16 @@ std::string versionText()
     return std::string("meridox ") + MERIDOX_VERSION + "\n(c) die MERIDOX-Autoren\n";
 }
 
-int answerInfoSwitch(StartMode which, int outputFd)
+RunEnd answerInfoSwitch(StartMode which, int outputFd)
 {
     const std::string text = which == StartMode::version ? versionText() : helpText();
     // A write that takes nothing sets no errno: that is a plain write error.
     errno = 0;
     if (writeWhole(outputFd, text)) {
-        return exitStatus::normal;
+        return RunEnd::normal;
     }
     reportOutputFailure(errno);
-    return exitStatus::outputFailed;
+    return RunEnd::screenGone;
 }
 
 }  // namespace meridox

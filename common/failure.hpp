@@ -13,8 +13,6 @@ enum class FailureKind {
     opening,           // the system refused to open the file
     locked,            // another run holds the target
     keptIntact,        // the target would be the open source or a log
-    reading,           // the system refused to read
-    itemTooLong,       // an item longer than maxTextLength, skipped
     writing,           // the system refused to write or cut the target
     listing,           // a directory that cannot be listed
     currentDirectory,  // the current directory is gone

@@ -18,4 +18,10 @@ std::optional<FileIdentity> existingFile(const Text& name)
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
+bool isDirectory(const Text& name)
+{
+    struct stat status {};
+    return ::stat(resolveCase(systemPath(name)).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace meridox

@@ -27,4 +27,7 @@ struct FileIdentity {
 // a file of its own: writing through it would create one elsewhere.
 [[nodiscard]] std::optional<FileIdentity> existingFile(const Text& name);
 
+// Whether a typed name (matched as existingFile matches it) leads to a directory.
+[[nodiscard]] bool isDirectory(const Text& name);
+
 }  // namespace meridox

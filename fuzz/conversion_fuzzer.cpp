@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "app/conversion_run.hpp"
+#include "app/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
 #include "convert/edi_conversion.hpp"
 #include "files/source_file.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "reader/edi_lines.hpp"
 #include "text/record_fields.hpp"
@@ -207,6 +209,8 @@ Expected expectedTarget(const std::string& sourcePath)
     ItemOutcome outcome;
     for (long pass = 1; pass <= maxItems; ++pass) {
         const ReadResult read = source.readItem();
+        // A quote still open at the end of the file leaves the source unread.
+        expected.incomplete = expected.incomplete || read.unclosed;
         if (read.kind == ReadResult::Kind::tooLong) {
             continue;
         }
@@ -215,9 +219,8 @@ Expected expectedTarget(const std::string& sourcePath)
             expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
             break;
         }
-        expected.incomplete = expected.incomplete || (read.unclosed && read.spannedLines);
         outcome.clear();
-        conversion.take(read.item, read.spannedLines, read.unclosed, outcome);
+        conversion.take(read.item, read.spannedLines && !read.unclosed, false, outcome);
         if (outcome.headerFound) {
             expected.headerFound = true;
             expected.ownCall = conversion.ownCall();
@@ -248,7 +251,7 @@ void checkRecord(const Text& line, bool edi)
 void checkTarget(const std::string& target, const meridox::ConversionResult& result,
                  const Expected& expected)
 {
-    const bool headerRecognised = result.end != meridox::RunEnd::noHeader;
+    const bool headerRecognised = result.targetWritten;
     check(headerRecognised == expected.headerFound, "header recognised as item by item");
     check(result.recordsWritten == static_cast<long>(expected.records.size()),
           "records counted as written");
@@ -312,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const StopRequested&) {
         check(false, "no stop was requested");
     }
-    check(result.end != RunEnd::namesRefused && result.end != RunEnd::fileMessage,
+    check(result.end != RunEnd::namesRefused && result.end != RunEnd::fileRefused,
           "names accepted, files opened");
     // Both files are fine, so only the disk can end the run: a full /tmp is
     // the machine's fault and leaves nothing to check.
@@ -320,10 +323,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Expected expected = expectedTarget(p.source);
-    check((result.end == RunEnd::sourceIncomplete) == expected.incomplete,
+    const bool incomplete = exitStatusOf(result.end) == exitStatus::sourceIncomplete;
+    check(incomplete == expected.incomplete,
           "incomplete only behind an end mark, an unclosed quote or a short EDI log");
     if (!expected.headerFound) {
-        check(result.end == RunEnd::noHeader || result.end == RunEnd::sourceIncomplete,
+        check(result.end == RunEnd::noHeader || result.end == RunEnd::utf16 || incomplete,
               "no header told");
         check(!std::ifstream(p.target).good(), "no header, no target left behind");
         return 0;
