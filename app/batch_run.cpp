@@ -95,7 +95,7 @@ RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
         options_.scoringGroup ? options_.scoringGroup
                               : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
     if (!group) {
-        const Text band = facts.band ? "PBand " + *facts.band : Text("kein PBand");
+        const Text band = facts.band ? "PBand " + *facts.band : Text("PBand fehlt,");
         return refuse(RunEnd::groupWithoutLetter, log, {}, band);
     }
     return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
