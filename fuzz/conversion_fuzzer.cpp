@@ -164,6 +164,18 @@ void takeRecords(const meridox::ItemOutcome& outcome, Expected& expected)
     }
 }
 
+// The station once the header is taken, and the records, of either conversion.
+template <class Step>
+void takeOutcome(const meridox::ItemOutcome& outcome, const Step& conversion, Expected& expected)
+{
+    if (outcome.headerFound) {
+        expected.headerFound = true;
+        expected.ownCall = conversion.ownCall();
+        expected.ownLocator = conversion.ownLocator();
+    }
+    takeRecords(outcome, expected);
+}
+
 Expected expectedEdiTarget(meridox::SourceFile& source)
 {
     using namespace meridox;
@@ -186,12 +198,7 @@ Expected expectedEdiTarget(meridox::SourceFile& source)
             break;
         }
         conversion.take(read.item, outcome);
-        if (outcome.headerFound) {
-            expected.headerFound = true;
-            expected.ownCall = conversion.ownCall();
-            expected.ownLocator = conversion.ownLocator();
-        }
-        takeRecords(outcome, expected);
+        takeOutcome(outcome, conversion, expected);
     }
     return expected;
 }
@@ -221,12 +228,7 @@ Expected expectedTarget(const std::string& sourcePath)
         }
         outcome.clear();
         conversion.take(read.item, read.spannedLines && !read.unclosed, false, outcome);
-        if (outcome.headerFound) {
-            expected.headerFound = true;
-            expected.ownCall = conversion.ownCall();
-            expected.ownLocator = conversion.ownLocator();
-        }
-        takeRecords(outcome, expected);
+        takeOutcome(outcome, conversion, expected);
     }
     return expected;
 }
