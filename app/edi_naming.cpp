@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "reader/edi_lines.hpp"
 
@@ -9,10 +10,14 @@ namespace meridox {
 
 EdiLook readEdiFacts(const Text& log)
 {
+    // A pipe read here would be read no more by the conversion, and one
+    // opened and closed again could leave its writer without a reader.
+    struct stat status {};
+    if (::stat(resolveCase(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return {};
+    }
     SourceFile source;
     source.open(log);
-    // A pipe read here would be read no more by the conversion.
-    struct stat status {};
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
         !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
         return {};
