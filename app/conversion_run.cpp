@@ -95,8 +95,7 @@ public:
                         ediConversion_.take(read.item, outcome_);
                     } else {
                         // An unclosed quote has had its line: the item is taken as it is.
-                        conversion_.take(read.item, read.spannedLines && !read.unclosed, false,
-                                         outcome_);
+                        conversion_.take(read.item, read.spannedLines && !read.unclosed, outcome_);
                     }
                     if (!handOn(outcome_)) {
                         return ending();
