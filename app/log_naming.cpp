@@ -1,6 +1,5 @@
 #include "app/log_naming.hpp"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -29,7 +28,7 @@ std::optional<LogNaming> nameByRule(const Text& logName)
         return std::nullopt;
     }
     const std::string_view digits = base.substr(0, digitCount);
-    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
+    if (!allDigits(digits)) {
         return std::nullopt;
     }
     const int day = twoDigits(digits.substr(0, 2));

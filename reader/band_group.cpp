@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "reader/edi_lines.hpp"
+#include "text/character_classes.hpp"
 
 namespace meridox {
 
@@ -34,11 +35,6 @@ constexpr std::array<BandRange, 14> bands = {{
 
 // Twelve digits keep every product below exact in 64 bits.
 constexpr std::size_t mostDigits = 12;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "reader/edi_header.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "reader/edi_lines.hpp"
+#include "text/character_classes.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
@@ -12,16 +12,7 @@ namespace meridox {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
-
+// The number of a text of at most nine digits.
 int numberOf(std::string_view digits)
 {
     int number = 0;
@@ -34,9 +25,7 @@ int numberOf(std::string_view digits)
 // Call and locator as the target header takes them.
 Text compactCapitals(std::string_view value)
 {
-    Text compact(value);
-    compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
-    return upperCase(compact);
+    return upperCase(removeBlanks(Text(value)));
 }
 
 template <class Value>
@@ -118,11 +107,7 @@ std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
     if (rest.empty() || rest.size() > 9 || !allDigits(rest)) {
         return std::nullopt;
     }
-    long count = 0;
-    for (const char c : rest) {
-        count = count * 10 + (c - '0');
-    }
-    return count;
+    return numberOf(rest);
 }
 
 Text headerFault(const EdiHeader& header, bool recordsLine)
