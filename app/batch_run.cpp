@@ -13,6 +13,7 @@
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
 #include "reader/band_group.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -44,13 +45,6 @@ private:
     std::vector<FileIdentity> written_;
 };
 
-Text twoDigits(int number)
-{
-    char digits[3] = {static_cast<char>('0' + number / 10 % 10),
-                      static_cast<char>('0' + number % 10), '\0'};
-    return digits;
-}
-
 RunEnd Batch::convertOne(const Text& log)
 {
     // An EDI log is known by its first lines, whatever its name.
@@ -81,7 +75,7 @@ RunEnd Batch::convertOne(const Text& log)
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
         return refuse(RunEnd::groupWithoutLetter, log, {},
-                      "Wertungsgruppe " + twoDigits(naming->darcGroup));
+                      "Wertungsgruppe " + twoDigitText(naming->darcGroup));
     }
     return convertInto(log, naming->dataFile, *group);
 }

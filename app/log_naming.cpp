@@ -9,15 +9,6 @@
 
 namespace meridox {
 
-namespace {
-
-int twoDigits(std::string_view digits)
-{
-    return (digits[0] - '0') * 10 + (digits[1] - '0');
-}
-
-}  // namespace
-
 std::optional<LogNaming> nameByRule(const Text& logName)
 {
     const std::size_t slash = logName.find_last_of("/\\");
@@ -31,8 +22,8 @@ std::optional<LogNaming> nameByRule(const Text& logName)
     if (!allDigits(digits)) {
         return std::nullopt;
     }
-    const int day = twoDigits(digits.substr(0, 2));
-    const int month = twoDigits(digits.substr(2, 2));
+    const int day = valueOfDigits(digits.substr(0, 2));
+    const int month = valueOfDigits(digits.substr(2, 2));
     if (day < 1 || day > 31 || month < 1 || month > 12) {
         return std::nullopt;
     }
@@ -43,7 +34,7 @@ std::optional<LogNaming> nameByRule(const Text& logName)
     naming.dataFile += digits.substr(2, 2);  // mm
     naming.dataFile += digits.substr(0, 2);  // dd
     naming.dataFile += ".DAT";
-    naming.darcGroup = twoDigits(digits.substr(6, 2));
+    naming.darcGroup = valueOfDigits(digits.substr(6, 2));
     return naming;
 }
 

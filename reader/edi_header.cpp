@@ -12,16 +12,6 @@ namespace meridox {
 
 namespace {
 
-// The number of a text of at most nine digits.
-int numberOf(std::string_view digits)
-{
-    int number = 0;
-    for (const char c : digits) {
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
 // Call and locator as the target header takes them.
 Text compactCapitals(std::string_view value)
 {
@@ -36,11 +26,6 @@ void keepFirst(std::optional<Value>& slot, Value value)
     }
 }
 
-Text twoDigits(int number)
-{
-    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
-}
-
 }  // namespace
 
 std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
@@ -49,8 +34,8 @@ std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
     if (first.size() != 8 || !allDigits(first)) {
         return std::nullopt;
     }
-    const ContestDay day{numberOf(first.substr(0, 4)), numberOf(first.substr(4, 2)),
-                         numberOf(first.substr(6, 2))};
+    const ContestDay day{valueOfDigits(first.substr(0, 4)), valueOfDigits(first.substr(4, 2)),
+                         valueOfDigits(first.substr(6, 2))};
     if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) {
         return std::nullopt;
     }
@@ -68,7 +53,7 @@ int fullYear(int yy, const std::optional<ContestDay>& firstDay) noexcept
 
 Text yymmdd(const ContestDay& day)
 {
-    return twoDigits(day.year % 100) + twoDigits(day.month) + twoDigits(day.day);
+    return twoDigitText(day.year % 100) + twoDigitText(day.month) + twoDigitText(day.day);
 }
 
 void takeHeaderLine(std::string_view line, EdiHeader& header)
@@ -107,7 +92,7 @@ std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
     if (rest.empty() || rest.size() > 9 || !allDigits(rest)) {
         return std::nullopt;
     }
-    return numberOf(rest);
+    return valueOfDigits(rest);
 }
 
 Text headerFault(const EdiHeader& header, bool recordsLine)

@@ -83,7 +83,7 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
     if (value.size() != 6) {
         return false;
     }
-    const int yy = (value[0] - '0') * 10 + (value[1] - '0');
+    const int yy = valueOfDigits(value.substr(0, 2));
     // Four digits at least, as YYYYMMDD has them, also for a TDate before 1000.
     const int year = fullYear(yy, firstDay);
     char full[FieldText::capacity] = {'0', '0', '0'};

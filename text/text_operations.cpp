@@ -26,6 +26,11 @@ Text removeBlanks(const Text& text)
     return result;
 }
 
+Text twoDigitText(int number)
+{
+    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
+
 bool endsInAnyCase(const Text& text, std::string_view ending)
 {
     return text.size() >= ending.size() &&
