@@ -5,6 +5,7 @@
 
 #include "reader/edi_lines.hpp"
 #include "text/character_classes.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -70,9 +71,9 @@ std::optional<char> scoringGroupForBand(std::string_view pband) noexcept
         rest.remove_prefix(1);
     }
     std::uint64_t perUnit = 1;
-    if (rest.size() == 3 && startsInAnyCase(rest, "GHz")) {
+    if (sameInAnyCase(rest, "GHz")) {
         perUnit = 1000;
-    } else if (!(rest.empty() || (rest.size() == 3 && startsInAnyCase(rest, "MHz")))) {
+    } else if (!(rest.empty() || sameInAnyCase(rest, "MHz"))) {
         return std::nullopt;
     }
     // digits / scale * perUnit MHz, compared without division.

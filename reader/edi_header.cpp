@@ -64,9 +64,7 @@ void takeHeaderLine(std::string_view line, EdiHeader& header)
     }
     const std::string_view key = withoutBlankSpace(line.substr(0, equals));
     const std::string_view value = withoutBlankSpace(line.substr(equals + 1));
-    const auto is = [key](std::string_view name) {
-        return key.size() == name.size() && startsInAnyCase(key, name);
-    };
+    const auto is = [key](std::string_view name) { return sameInAnyCase(key, name); };
     if (is("PCall")) {
         keepFirst(header.ownCall, compactCapitals(value));
     } else if (is("PWWLo")) {

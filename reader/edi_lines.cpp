@@ -1,6 +1,6 @@
 #include "reader/edi_lines.hpp"
 
-#include <algorithm>
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -9,11 +9,6 @@ namespace {
 bool isBlankSpace(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-char asciiSmall(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -37,13 +32,6 @@ std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept
         firstLine.remove_prefix(byteOrderMark.size());
     }
     return firstLine;
-}
-
-bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return asciiSmall(a) == asciiSmall(b); });
 }
 
 bool isEdiIdentifier(std::string_view line) noexcept

@@ -48,7 +48,10 @@ namespace meridox {
 }
 // The last two digits of a number that is not negative: 7 gives "07".
 [[nodiscard]] Text twoDigitText(int number);
-// Whether text ends in ending, small and capital letters alike (".log", ".LOG").
-[[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
+// Comparisons in which small and capital letters, as upperCase pairs them,
+// count alike (".log", ".LOG").
+[[nodiscard]] bool sameInAnyCase(std::string_view text, std::string_view other) noexcept;
+[[nodiscard]] bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept;
+[[nodiscard]] bool endsInAnyCase(std::string_view text, std::string_view ending) noexcept;
 
 }  // namespace meridox
