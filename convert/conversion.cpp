@@ -54,7 +54,7 @@ void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOu
 
 void Conversion::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
-    // A line of printable ASCII gives a record of it.
+    // Echo and record of a plain line need no glyph check on the screen.
     const bool plain = contact.fromPlainLine;
     outcome.add(OutcomeLine::Kind::echo, echo, {}, plain);
     const DistanceBearing way =

@@ -40,26 +40,28 @@ void append(Text& item, bool& tooLong, int code)
     }
 }
 
-void appendBlanks(Text& item, bool& tooLong, std::size_t count)
+// How many of count more bytes the item still takes; tooLong when not all.
+std::size_t roomFor(const Text& item, bool& tooLong, std::size_t count)
 {
     const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
-    item.append(std::min(count, room), ' ');
     if (count > room) {
         tooLong = true;
     }
+    return std::min(count, room);
+}
+
+void appendBlanks(Text& item, bool& tooLong, std::size_t count)
+{
+    item.append(roomFor(item, tooLong, count), ' ');
 }
 
 void appendRun(Text& item, bool& tooLong, const char* bytes, std::size_t count)
 {
-    const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
-    item.append(bytes, std::min(count, room));
-    if (count > room) {
-        tooLong = true;
-    }
+    item.append(bytes, roomFor(item, tooLong, count));
 }
 
-// How many bytes from the start are plain characters of an item: anything
-// but comma, CR, LF, TAB and Ctrl-Z.
+// The bytes that end an item or change what is kept of it: comma, CR, LF,
+// TAB and Ctrl-Z.
 constexpr std::array<bool, 256> decisionBytes = [] {
     std::array<bool, 256> table{};
     for (const int code : {comma, carriageReturn, lineFeed, tab, ctrlZ}) {
@@ -68,6 +70,7 @@ constexpr std::array<bool, 256> decisionBytes = [] {
     return table;
 }();
 
+// How many bytes from the start are plain characters of an item.
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
     std::size_t run = 0;
