@@ -235,6 +235,13 @@ void SourceFile::consume(int code) noexcept
     }
 }
 
+void SourceFile::consumeLineFeedAfterCr()
+{
+    if (peek() == lineFeed) {
+        consume(lineFeed);
+    }
+}
+
 void SourceFile::skipBlankSpace()
 {
     for (int code = peek(); code == blank || code == tab; code = peek()) {
@@ -280,9 +287,7 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         consume(next);
     } else if (next == carriageReturn) {
         consume(next);
-        if (peek() == lineFeed) {
-            consume(lineFeed);
-        }
+        consumeLineFeedAfterCr();
     }
 }
 
@@ -308,9 +313,7 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
             return;
         }
         if (code == carriageReturn) {
-            if (peek() == lineFeed) {
-                consume(lineFeed);
-            }
+            consumeLineFeedAfterCr();
             return;
         }
         // Linux editors end lines with a line feed alone.
@@ -328,9 +331,7 @@ void SourceFile::readWholeLine(Text& line, bool& tooLong)
             return;
         }
         if (code == carriageReturn) {
-            if (peek() == lineFeed) {
-                consume(lineFeed);
-            }
+            consumeLineFeedAfterCr();
             return;
         }
         append(line, tooLong, code);
