@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "reader/edi_lines.hpp"
+#include "reader/station_check.hpp"
 #include "text/character_classes.hpp"
-#include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -115,14 +115,7 @@ Text headerFault(const EdiHeader& header, bool recordsLine)
         }
         return line;
     }
-    // Either would reach the target header unquoted and corrupt it.
-    if (breaksRecord(*header.ownCall) || breaksRecord(*header.ownLocator)) {
-        return "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
-    }
-    if (holdsControlByte(*header.ownCall) || holdsControlByte(*header.ownLocator)) {
-        return "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
-    }
-    return {};
+    return Text(stationFault(*header.ownCall, *header.ownLocator));
 }
 
 }  // namespace meridox
