@@ -20,8 +20,6 @@ namespace meridox {
 
 namespace {
 
-// The file first, so that the screen may lag the file but never run ahead of
-// it; a record that cannot be written is still shown before its failure.
 void showOutcomeLine(Console& console, const OutcomeLine& line)
 {
     if (line.plain) {
@@ -31,6 +29,8 @@ void showOutcomeLine(Console& console, const OutcomeLine& line)
     }
 }
 
+// The file first, so that the screen may lag the file but never run ahead of
+// it; a record that cannot be written is still shown before its failure.
 void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
@@ -53,6 +53,7 @@ bool hasMessage(const ItemOutcome& outcome)
         return line.kind == OutcomeLine::Kind::message;
     });
 }
+
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
