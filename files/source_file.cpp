@@ -244,7 +244,8 @@ void SourceFile::consumeLineFeedAfterCr()
 
 void SourceFile::skipBlankSpace()
 {
-    for (int code = peek(); code == blank || code == tab; code = peek()) {
+    for (int code = peek(); code != endOfFile && isBlankSpace(static_cast<char>(code));
+         code = peek()) {
         consume(code);
     }
 }
@@ -350,7 +351,7 @@ ReadResult SourceFile::readItem()
     spannedLines_ = false;
     unclosed_ = false;
     if (isOpen() && !ended_) {
-        while (position_ < filled_ && (buffer_[position_] == blank || buffer_[position_] == tab)) {
+        while (position_ < filled_ && isBlankSpace(buffer_[position_])) {
             consume(static_cast<unsigned char>(buffer_[position_]));
         }
         // A plain item whose end, and the LF after its CR, lie in the buffer:

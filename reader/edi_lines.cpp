@@ -1,15 +1,11 @@
 #include "reader/edi_lines.hpp"
 
+#include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isBlankSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 

@@ -17,6 +17,13 @@ namespace meridox {
     return std::all_of(text.begin(), text.end(), isDigit);
 }
 
+// Blanks and TABs: the blank space before an item, and around an EDI
+// line's values and fields.
+[[nodiscard]] constexpr bool isBlankSpace(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
 // What an item's first character is looked for behind: blanks, TABs and
 // line feeds, in a source as in a typed answer.
 [[nodiscard]] constexpr bool isItemLead(char c) noexcept
