@@ -99,6 +99,7 @@ void SourceFile::open(const Text& name)
     column_ = 0;
     atEnd_ = false;
     readError_ = 0;
+    deferredError_ = 0;
     started_ = false;
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
@@ -117,6 +118,13 @@ void SourceFile::close() noexcept
 bool SourceFile::fill()
 {
     if (atEnd_) {
+        return false;
+    }
+    if (deferredError_ != 0) {
+        readError_ = std::exchange(deferredError_, 0);
+        atEnd_ = true;
+        position_ = 0;
+        filled_ = 0;
         return false;
     }
     for (;;) {
@@ -141,31 +149,29 @@ bool SourceFile::fill()
         if (stopRequested()) {
             continue;
         }
-        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        // The first block is gathered up to what tells UTF-16, however few
+        // bytes a pipe hands over at a time.
+        const std::size_t kept = started_ ? 0 : filled_;
+        const ssize_t count = ::read(fd_, buffer_.data() + kept, buffer_.size() - kept);
         if (count > 0) {
             position_ = 0;
-            filled_ = static_cast<std::size_t>(count);
-            if (!started_) {
-                started_ = true;
-                // Read as single bytes it would give fields full of NULs.
-                utf16_ = detectUtf16({buffer_.data(), filled_});
-                utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
-                if (utf16_ != Utf16Kind::none) {
-                    atEnd_ = true;
-                    ended_ = true;
-                    endReason_ = SourceEnd::utf16;
-                    filled_ = 0;
-                    return false;
-                }
+            filled_ = kept + static_cast<std::size_t>(count);
+            if (!started_ && filled_ < examinedUtf16Bytes) {
+                continue;
             }
-            return true;
+            return startBlock();
         }
         if (count == 0) {
             atEnd_ = true;
-            return false;
+            return kept > 0 && startBlock();
         }
         if (errno != EINTR) {
-            // Whatever follows a failed read cannot be trusted: the file ends here.
+            // Whatever follows a failed read cannot be trusted: the file ends
+            // here, after what came before it.
+            if (kept > 0) {
+                deferredError_ = errno;
+                return startBlock();
+            }
             readError_ = errno;
             atEnd_ = true;
             position_ = 0;
@@ -173,6 +179,27 @@ bool SourceFile::fill()
             return false;
         }
     }
+}
+
+// Looks at the first block once: read as single bytes, UTF-16 text would give
+// fields full of NULs. False when it is UTF-16, which gives no item at all.
+bool SourceFile::startBlock()
+{
+    if (started_) {
+        return true;
+    }
+    started_ = true;
+    utf16_ = detectUtf16({buffer_.data(), filled_});
+    utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    if (utf16_ == Utf16Kind::none) {
+        return true;
+    }
+    atEnd_ = true;
+    ended_ = true;
+    endReason_ = SourceEnd::utf16;
+    deferredError_ = 0;
+    filled_ = 0;
+    return false;
 }
 
 int SourceFile::peek()

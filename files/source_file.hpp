@@ -69,6 +69,7 @@ public:
 
 private:
     bool fill();
+    bool startBlock();
     [[nodiscard]] int peek();
     void consume(int code) noexcept;
     void skipBlankSpace();
@@ -92,6 +93,9 @@ private:
     bool spannedLines_ = false;
     bool unclosed_ = false;
     int readError_ = 0;  // errno of a failed read not yet reported
+    // A read that failed while the first block was gathered, reported once
+    // what came before it has been read.
+    int deferredError_ = 0;
     SourceEnd endReason_ = SourceEnd::fileEnd;
     Utf16Kind utf16_ = Utf16Kind::none;
     std::string_view utf16Name_;

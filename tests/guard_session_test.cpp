@@ -28,6 +28,25 @@ const std::string targetHeader =
     "ZVDAT;2;Kontest Wertungsgr. C\r\n"
     "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
 
+int shell(const TempDirectory& dir, const std::string& command)
+{
+    return testing::runShell(dir.path(), command);
+}
+
+// The sample as UTF-16 little endian without a byte order mark, behind a
+// line of U+2500.
+std::string boxedUtf16Sample()
+{
+    std::string wide;
+    for (int k = 0; k < 72; ++k) {
+        wide += std::string("\0\x25", 2);
+    }
+    for (const char c : "\r\n" + sampleLog) {
+        wide += std::string{c, '\0'};
+    }
+    return wide;
+}
+
 RunOptions withError()
 {
     RunOptions options;
@@ -49,6 +68,34 @@ TEST(GuardSession, CallInSmallLettersIsTakenAsCapitals)
     EXPECT_EQ(readFile(dir.file("calls.dat")),
               targetHeader + "19960907;1403;AB1CD;59;1;59;3;;JO40XP;303;337;;;;\r\n" +
                   "19960907;1407;QQ1ABC;59;2;57;11;;JO54VC;663;1;;;;\r\n");
+}
+
+// `meridox -q -g C box.log box.dat`, and the same log through a pipe that
+// hands over one byte first: `(head -c 1 box.log; sleep 0.2; tail -c +2
+// box.log) | meridox -q -g C /dev/stdin pipe.dat`.
+TEST(GuardSession, Utf16WithoutMarkIsToldByItsPattern)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("box.log"), boxedUtf16Sample());
+    const std::string line =
+        "Fehler: box.log ist UTF-16-Text, bitte als CP437 speichern (iconv -f UTF-16LE -t\n"
+        " CP437)\n0 Datens\xc3\xa4tze geschrieben, 1 Fehlermeldung\n";
+    const auto run =
+        runProgram({"-q", "-g", "C", "box.log", "box.dat"}, "", dir.path(), withError());
+    EXPECT_EQ(run.exitStatus, 5);
+    EXPECT_EQ(run.output, line);
+    EXPECT_EQ(run.errorOutput, "meridox: box.log: UTF-16-Text, nichts konvertiert\n");
+    EXPECT_FALSE(fileExists(dir.file("box.dat")));
+
+    EXPECT_EQ(shell(dir,
+                    "(head -c 1 box.log; sleep 0.2; tail -c +2 box.log) | $M -q -g C "
+                    "/dev/stdin pipe.dat > out 2> err"),
+              5);
+    EXPECT_EQ(readFile(dir.file("out")),
+              "Fehler: /dev/stdin ist UTF-16-Text, bitte als CP437 speichern (iconv -f UTF-16LE\n"
+              " -t CP437)\n0 Datens\xc3\xa4tze geschrieben, 1 Fehlermeldung\n");
+    EXPECT_EQ(readFile(dir.file("err")), "meridox: /dev/stdin: UTF-16-Text, nichts konvertiert\n");
+    EXPECT_FALSE(fileExists(dir.file("pipe.dat")));
 }
 
 }  // namespace
