@@ -16,6 +16,8 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
     switch (failure.kind()) {
         case FailureKind::badName: return "Name nicht verwendbar";
         case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
+        case FailureKind::otherLink:
+            return "ist eine weitere Verkn\x81pfung einer Datei, bleibt unver\x84ndert";
         case FailureKind::opening:
             // A target is created when it is missing: then its directory is.
             if (failure.error() == ENOENT && failure.file() == files.targetName) {
@@ -50,7 +52,8 @@ Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& co
         case FailureKind::badName:
         case FailureKind::opening:
         case FailureKind::locked:
-        case FailureKind::keptIntact: return refuseFiles(failure, files, console, quiet);
+        case FailureKind::keptIntact:
+        case FailureKind::otherLink: return refuseFiles(failure, files, console, quiet);
         case FailureKind::writing: {
             const Text reason = writeFailureReason(failure.error());
             console.showLine("Fehler: " + files.targetName + " nicht vollst\x84ndig geschrieben (" +

@@ -160,7 +160,7 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
     constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
-        if (leadsToLogName(path)) {
+        if (namesALog(path)) {
             throw Failure(FailureKind::keptIntact, name);
         }
         opened.created = true;
@@ -181,11 +181,12 @@ OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepInt
     if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 && sameFile(kept, status)) {
         refuse(FailureKind::keptIntact, 0);
     }
-    if (mode == OpenMode::writing && !opened.created &&
-        (isLogName(path) ||
-         isLogUnderAnotherName(fd, path,
-                               keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
-        refuse(FailureKind::keptIntact, 0);
+    if (mode == OpenMode::writing && !opened.created) {
+        switch (guardOfExistingTarget(fd, path)) {
+            case TargetGuard::log: refuse(FailureKind::keptIntact, 0); break;
+            case TargetGuard::otherLink: refuse(FailureKind::otherLink, 0); break;
+            case TargetGuard::none: break;
+        }
     }
     // One run per target: a second one must not write into the first one's lines.
     if (mode == OpenMode::writing && S_ISREG(status.st_mode) && lockedElsewhere(fd)) {

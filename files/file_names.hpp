@@ -27,10 +27,10 @@ struct OpenedFile {
 // Failures: badName for an empty name, one with * or ?, or one that is not
 // whole; opening with the system's errno (EISDIR for a directory); locked
 // when another run or program holds either lock on the target. For writing,
-// a name that leads to the same file as keepIntact, and an existing file
-// that is a source log (its name, the name it leads to, or a .log name of
-// the same file in its own directory or keepIntact's) are refused as
-// keptIntact and the file left as it is.
+// a name that leads to the same file as keepIntact, and a name that is a
+// source log (its name or the name its links lead to ends in .log, whether
+// the file exists or not) are refused as keptIntact, an existing file with
+// more than one hard link as otherLink, and the file left as it is.
 [[nodiscard]] OpenedFile openByName(const Text& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr);
 

@@ -250,8 +250,10 @@ TEST_F(FileNamesTest, ExistingLogIsNoTarget)
     // Typed in other case, it is still the existing log.
     EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
               raised(FailureKind::keptIntact));
-    ::close(openByName(pathOf("new.log"), OpenMode::writing).fd);
-    EXPECT_EQ(contents("new.log"), "");
+    // Nor is a log made where there is none yet.
+    EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("new.log"), OpenMode::writing); }),
+              raised(FailureKind::keptIntact));
+    EXPECT_FALSE(fs::exists(pathOf("new.log")));
     writeFile("keep.dat", "data\r\n");
     ::close(openByName(pathOf("keep.dat"), OpenMode::writing).fd);
     EXPECT_EQ(contents("keep.dat"), "data\r\n");

@@ -98,5 +98,56 @@ TEST(GuardSession, Utf16WithoutMarkIsToldByItsPattern)
     EXPECT_FALSE(fileExists(dir.file("pipe.dat")));
 }
 
+// `ln B/08099601.log B/y.dat; ln -s ../B/y.dat A/out.dat;
+// meridox -q -g C A/07099601.log A/out.dat`, and a hard link of a file that
+// is no log.
+TEST(GuardSession, TargetWithAnotherLinkIsKept)
+{
+    const TempDirectory dir;
+    fs::create_directory(dir.file("A"));
+    fs::create_directory(dir.file("B"));
+    writeFile(dir.file("A/07099601.log"), sampleLog);
+    const std::string other = headerLine + "other log\r\n";
+    writeFile(dir.file("B/08099601.log"), other);
+    fs::create_hard_link(dir.file("B/08099601.log"), dir.file("B/y.dat"));
+    fs::create_symlink("../B/y.dat", dir.file("A/out.dat"));
+    writeFile(dir.file("B/kept.dat"), "data\r\n");
+    fs::create_hard_link(dir.file("B/kept.dat"), dir.file("A/backup.dat"));
+    for (const char* target : {"A/out.dat", "A/backup.dat"}) {
+        SCOPED_TRACE(target);
+        const auto run =
+            runProgram({"-q", "-g", "C", "A/07099601.log", target}, "", dir.path(), withError());
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errorOutput, "meridox: " + std::string(target) +
+                                       ": ist eine weitere Verkn\xc3\xbcpfung einer Datei, "
+                                       "bleibt unver\xc3\xa4ndert\n");
+    }
+    EXPECT_EQ(readFile(dir.file("B/08099601.log")), other);
+    EXPECT_EQ(readFile(dir.file("B/kept.dat")), "data\r\n");
+}
+
+// `meridox -g C src.txt new.log` (Enter at the help screen) creates no log.
+TEST(GuardSession, NewLogIsNeverCreated)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("src.txt"), sampleLog);
+    fs::create_symlink("NEW.LOG", dir.file("link.dat"));
+    for (const char* target : {"new.log", "link.dat"}) {
+        SCOPED_TRACE(target);
+        const auto run = runProgram({"-g", "C", "src.txt", target}, "\n", dir.path(), withError());
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.output.find("Dateie(n) src.txt nicht gefunden und/oder " +
+                                  std::string(target) + " nicht generierbar!\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.errorOutput,
+                  "meridox: " + std::string(target) +
+                      ": ist die Quelle oder ein Log, bleibt unver\xc3\xa4ndert\n");
+    }
+    EXPECT_FALSE(fileExists(dir.file("new.log")));
+    EXPECT_FALSE(fileExists(dir.file("NEW.LOG")));
+}
+
 }  // namespace
 }  // namespace meridox
