@@ -2,25 +2,27 @@
 
 namespace meridox {
 
-CommandLine namesFromCommandLine(const std::vector<Text>& names)
+RunFiles filesFromCommandLine(const std::vector<Text>& names)
 {
-    CommandLine result;
+    RunFiles files;
     if (names.empty()) {
-        return result;
+        return files;
     }
-    result.sourceName = names.front();
+    files.sourceName = names.front();
     for (auto it = names.begin() + 1; it != names.end(); ++it) {
         if (it != names.begin() + 1) {
-            result.targetName += ' ';
+            files.targetName += ' ';
         }
-        result.targetName += *it;
+        files.targetName += *it;
     }
+    files.sourceBase = files.sourceName;
+    files.targetBase = files.targetName;
     // A shell expands *.log into many names; quoted blanks stay in one.
-    result.extraNames = names.size() > 2;
-    if (result.extraNames) {
-        result.thirdName = names[2];
+    files.extraNames = names.size() > 2;
+    if (files.extraNames) {
+        files.thirdName = names[2];
     }
-    return result;
+    return files;
 }
 
 Text confirmationLine(const Text& sourceName, const Text& targetName)

@@ -1,16 +1,17 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "app/conversion.hpp"
 #include "app/error_report.hpp"
 #include "app/summary_line.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "text/text_operations.hpp"
+#include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
 
 namespace meridox {
@@ -19,18 +20,27 @@ namespace {
 
 // The file first, so that the screen may lag the file but never run ahead of
 // it; a record that cannot be written is still shown before its failure.
-void writeQsoRecord(Console& console, TargetFile& target, std::string_view record, bool shown)
+void showOutcomeLine(Console& console, const OutcomeLine& line)
+{
+    if (line.plain) {
+        console.showPlainLine(line.text);
+    } else {
+        console.showLine(line.text);
+    }
+}
+
+void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
-        target.writeLine(record);
+        target.writeLine(record.fileLine);
     } catch (const Failure&) {
         if (shown) {
-            console.showLine(record);
+            showOutcomeLine(console, record);
         }
         throw;
     }
     if (shown) {
-        console.showLine(record);
+        showOutcomeLine(console, record);
     }
 }
 
@@ -45,24 +55,30 @@ bool hasMessage(const ItemOutcome& outcome)
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   bool quiet, SourceFile& source, TargetFile& target)
+                   LetterSource letterSource, bool quiet, SourceFile& source, TargetFile& target)
         : console_(console),
           files_(files),
           scoringGroupLetter_(scoringGroupLetter),
           quiet_(quiet),
           source_(source),
-          target_(target)
+          target_(target),
+          ediConversion_(scoringGroupLetter, letterSource)
     {
     }
 
     // Still looking for the header: nothing converted, so nothing is to be
     // left behind either.
-    [[nodiscard]] bool headerPhase() const noexcept { return conversion_.headerPhase(); }
+    [[nodiscard]] bool headerPhase() const noexcept
+    {
+        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
+    }
 
     ConversionResult run()
     {
+        // An EDI log says so in its first lines; any other log is a column table.
+        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines));
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = source_.readItem();
+            const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
             if (read.kind == ReadResult::Kind::endOfSource) {
                 if (read.end == SourceEnd::utf16) {
                     console_.showLine("Fehler: " + files_.sourceName +
@@ -74,6 +90,9 @@ public:
                     console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
                     return result_;
                 }
+                if (edi_ && !finishEdi()) {
+                    return result_;
+                }
                 reportEndMark(read);
                 if (!quiet_) {
                     console_.showLine("Datei " + files_.sourceBase + " zu Ende");
@@ -81,9 +100,12 @@ public:
                 return ending(result_.end);
             }
             noteUnclosedQuote(read);
-            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines &&
-                !handOn(spannedLinesOutcome(true))) {
-                return result_;
+            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines) {
+                outcome_.clear();
+                outcome_.add(OutcomeLine::Kind::message, spannedLinesMessage(true));
+                if (!handOn(outcome_)) {
+                    return result_;
+                }
             }
             if (read.kind != ReadResult::Kind::item) {
                 const FailureKind kind = read.kind == ReadResult::Kind::tooLong
@@ -95,7 +117,13 @@ public:
                 }
                 continue;
             }
-            if (!handOn(conversion_.take(read.item, read.spannedLines, read.unclosed))) {
+            outcome_.clear();
+            if (edi_) {
+                ediConversion_.take(read.item, outcome_);
+            } else {
+                conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
+            }
+            if (!handOn(outcome_)) {
                 return result_;
             }
         }
@@ -113,7 +141,7 @@ private:
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
-                        writeQsoRecord(console_, target_, line.text, !quiet_);
+                        writeQsoRecord(console_, target_, line, !quiet_);
                         ++result_.recordsWritten;
                         break;
                     case OutcomeLine::Kind::message:
@@ -122,7 +150,7 @@ private:
                         break;
                     case OutcomeLine::Kind::echo:
                         if (echoShown) {
-                            console_.showLine(line.text);
+                            showOutcomeLine(console_, line);
                         }
                         break;
                 }
@@ -130,11 +158,34 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 target_.cutToEmpty();
-                writeTargetHeader(target_, scoringGroupLetter_, conversion_.ownCall(),
-                                  conversion_.ownLocator());
+                const TargetHeaderLines header =
+                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
+                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
+                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
+                                             conversion_.ownLocator());
+                target_.writeLine(header.first);
+                target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
             return goesOn(failure);
+        }
+        return true;
+    }
+
+    // What the end of an EDI log shows; fewer records than it declared make
+    // it a log cut short. False when the run ends.
+    bool finishEdi()
+    {
+        outcome_.clear();
+        ediConversion_.finish(outcome_);
+        if (!handOn(outcome_)) {
+            return false;
+        }
+        if (ediConversion_.fewerRecordsThanDeclared()) {
+            for (const OutcomeLine& line : outcome_) {
+                reportError(console_, files_.sourceName, Text(line.text.substr(8)));
+            }
+            result_.end = RunEnd::sourceIncomplete;
         }
         return true;
     }
@@ -193,11 +244,11 @@ private:
     // source ended is said and counts as no success; the summary in every case.
     ConversionResult ending(RunEnd end)
     {
-        if (conversion_.headerPhase()) {
+        if (headerPhase()) {
             console_.showLine("Fehler: keine Kopfzeile gefunden, nichts konvertiert");
             ++result_.messagesShown;
         }
-        result_.end = end == RunEnd::normal && conversion_.headerPhase() ? RunEnd::noHeader : end;
+        result_.end = end == RunEnd::normal && headerPhase() ? RunEnd::noHeader : end;
         if (result_.end == RunEnd::noHeader) {
             reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
         }
@@ -212,6 +263,9 @@ private:
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
+    bool edi_ = false;
+    EdiConversion ediConversion_;
+    ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 
@@ -223,7 +277,7 @@ void reportBadNames(Console& console, const RunFiles& files)
     } else if (files.targetName.empty()) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, textLength(files.sourceName) < 2 ? files.sourceName : files.targetName,
+        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
 }
@@ -231,9 +285,9 @@ void reportBadNames(Console& console, const RunFiles& files)
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, bool quiet)
+                              const Text& scoringGroupLetter, bool quiet, LetterSource letterSource)
 {
-    if (textLength(files.sourceName) < 2 || textLength(files.targetName) < 2 || files.extraNames) {
+    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
         if (!quiet) {
             console.showLine("Dateinamen " + files.sourceName + " und " + files.targetName +
                              " nicht g\x81ltig!");
@@ -243,11 +297,13 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
-    for (const Text* name : {&files.sourceName, &files.targetName}) {
-        if (!isWholeName(*name)) {
-            return {0, 0,
-                    refuseFiles(Failure(FailureKind::badName, *name), files, console, quiet).end};
-        }
+    std::optional<WholeName> sourceName;
+    std::optional<WholeName> targetName;
+    try {
+        sourceName.emplace(files.sourceName);
+        targetName.emplace(files.targetName);
+    } catch (const Failure& failure) {
+        return {0, 0, refuseFiles(failure, files, console, quiet).end};
     }
 
     SourceFile source;
@@ -256,12 +312,12 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(files.sourceName);
-        target.open(files.targetName, &source);
+        source.open(*sourceName);
+        target.open(*targetName, &source);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet).end};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, quiet, source, target);
+    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, quiet, source, target);
     try {
         const ConversionResult result = loop.run();
         if (loop.headerPhase()) {

@@ -8,17 +8,14 @@
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/file_identity.hpp"
+#include "files/log_guard.hpp"
 #include "process/platform.hpp"
+#include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isItemLead(unsigned char code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
-}
 
 // Only the first item of an answer counts, as in the source log.
 Text ask(Console& console, const Text& prompt)
@@ -31,7 +28,7 @@ Text ask(Console& console, const Text& prompt)
 Text firstItemOf(const Text& answer)
 {
     std::size_t start = 0;
-    while (start < answer.size() && isItemLead(static_cast<unsigned char>(answer[start]))) {
+    while (start < answer.size() && isItemLead(answer[start])) {
         ++start;
     }
     if (start < answer.size() && answer[start] == '"') {
@@ -73,7 +70,7 @@ std::optional<Text> askDirectory(Console& console)
             }
         }
         try {
-            if (listFiles(console, dirPrefix + "*.log")) {
+            if (listFiles(console, dirPrefix + "*.log", {"*.edi"})) {
                 return dirPrefix;
             }
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
@@ -104,7 +101,8 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         if (source.empty()) {
             return RunEnd::normal;
         }
-        files.sourceBase = withExtension(source, ".LOG");
+        // An EDI log is named with its extension.
+        files.sourceBase = isEdiName(source) ? source : withExtension(source, ".LOG");
         files.sourceName = dirPrefix + files.sourceBase;
         if (existingFile(files.sourceName)) {
             break;
@@ -124,12 +122,8 @@ Text scoringGroupFromAnswer(const Text& answer)
 {
     // The first character decides; an empty answer has none, and its test
     // fails over to the default.
-    const Text letter = upperCase(leftPart(answer, 1));
-    if (letter.empty()) {
-        return "C";
-    }
-    const int code = charCode(letter);
-    return (code < 'A' || code > 'N') ? Text("C") : letter;
+    const Text letter = upperCase(answer.substr(0, 1));
+    return letter.empty() || letter[0] < 'A' || letter[0] > 'N' ? Text("C") : letter;
 }
 
 Text askScoringGroup(Console& console)
@@ -151,7 +145,7 @@ Text askScoringGroup(Console& console)
     for (const auto& line : table) {
         console.showLine(line);
     }
-    return scoringGroupFromAnswer(ask(console, ""));
+    return ask(console, "");
 }
 
 }  // namespace meridox

@@ -16,7 +16,8 @@ class Console;
 // already gets no second one.
 [[nodiscard]] std::variant<RunFiles, RunEnd> askFileNames(Console& console);
 
-// Shows the scoring-group table and asks for the letter.
+// Shows the scoring-group table and asks for the letter: the answer's first
+// item, which scoringGroupFromAnswer makes a letter of.
 [[nodiscard]] Text askScoringGroup(Console& console);
 
 // The first item of a typed answer: leading blanks, TABs and LFs skipped,

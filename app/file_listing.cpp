@@ -9,8 +9,13 @@ namespace meridox {
 
 bool listFiles(Console& console, const Text& pattern)
 {
+    return listFiles(console, pattern, {});
+}
+
+bool listFiles(Console& console, const Text& pattern, const std::vector<Text>& alsoMatching)
+{
     console.newLine();
-    const DirectoryListing listing = listDirectory(pattern);
+    const DirectoryListing listing = listDirectory(pattern, alsoMatching);
     if (listing.entries.empty()) {
         return false;
     }
@@ -22,7 +27,7 @@ bool listFiles(Console& console, const Text& pattern)
         console.showText(text);
     }
     console.newLine();
-    console.showText(" " + std::to_string(listing.freeBytes) + " Bytes free");
+    console.showText(Text(" ").append(std::to_string(listing.freeBytes)).append(" Bytes free"));
     console.newLine();
     return true;
 }

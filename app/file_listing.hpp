@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "text/text.hpp"
 
 namespace meridox {
@@ -11,5 +13,9 @@ class Console;
 // when nothing matches; throws Failure (listing) when the directory cannot
 // be read.
 [[nodiscard]] bool listFiles(Console& console, const Text& pattern);
+// The same with the entries of that directory that match any of the further
+// name patterns as well.
+[[nodiscard]] bool listFiles(Console& console, const Text& pattern,
+                             const std::vector<Text>& alsoMatching);
 
 }  // namespace meridox

@@ -2,7 +2,6 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -46,8 +45,8 @@ void showHelpScreen(Console& console)
 
 bool waitForEnterOrEsc(Console& console)
 {
-    const Text enter = charText(keyCode::enter);
-    const Text escape = charText(keyCode::escape);
+    const Text enter(1, static_cast<char>(keyCode::enter));
+    const Text escape(1, static_cast<char>(keyCode::escape));
     for (;;) {
         const Text key = console.pollKey();
         if (key == enter) {

@@ -6,27 +6,13 @@
 #include <cctype>
 #include <string_view>
 
+#include "app/option_table.hpp"
 #include "files/log_guard.hpp"
 #include "process/error_line.hpp"
 
 namespace meridox {
 
 namespace {
-
-enum LongOnly : int { helpOption = 256, versionOption };
-
-// "-" first: every name comes back in order as code 1, so options may stand
-// between names and no environment variable changes the reading; ":" next:
-// a missing value is told apart from an unknown option.
-constexpr char shortOptions[] = "-:g:fq";
-constexpr option longOptions[] = {
-    {"group", required_argument, nullptr, 'g'},
-    {"force", no_argument, nullptr, 'f'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, helpOption},
-    {"version", no_argument, nullptr, versionOption},
-    {nullptr, 0, nullptr, 0},
-};
 
 constexpr std::string_view pointToHelp = " (Hilfe: meridox --help)";
 
@@ -52,7 +38,7 @@ std::optional<char> groupLetter(const std::string& value)
 
 bool isHelpSwitch(const std::string& argument)
 {
-    return argument == "-h" || argument == "-?" || argument == "-H";
+    return std::find(helpSwitches.begin(), helpSwitches.end(), argument) != helpSwitches.end();
 }
 
 }  // namespace
@@ -78,11 +64,13 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     optind = 0;  // a fresh start, also for a second call in the same process
     opterr = 0;
 
+    const std::string letters = shortOptions();
+    const std::vector<option> table = longOptions();
     bool help = false;
     bool version = false;
     for (;;) {
         const int before = std::max(optind, 1);  // 0 only asks for a fresh start
-        const int code = getopt_long(argc, argv.data(), shortOptions, longOptions, nullptr);
+        const int code = getopt_long(argc, argv.data(), letters.c_str(), table.data(), nullptr);
         if (code == -1) {
             break;
         }
@@ -94,7 +82,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         };
         switch (code) {
             case 1: invocation.names.emplace_back(optarg); break;
-            case 'g': {
+            case groupOption: {
                 const auto letter = groupLetter(optarg);
                 if (!letter) {
                     return refused(optarg, "keine Wertungsgruppe A bis N");
@@ -102,8 +90,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
                 invocation.options.scoringGroup = letter;
                 break;
             }
-            case 'f': invocation.options.force = true; break;
-            case 'q': invocation.options.quiet = true; break;
+            case forceOption: invocation.options.force = true; break;
+            case quietOption: invocation.options.quiet = true; break;
             case helpOption: help = true; break;
             case versionOption: version = true; break;
             case ':': return refused(current(), "Wertungsgruppe fehlt");
@@ -126,7 +114,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::version;
     } else if (invocation.names.empty()) {
         invocation.mode = StartMode::dialogue;
-    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), isLogName)) {
+    } else if (std::all_of(invocation.names.begin(), invocation.names.end(), isSourceLogName)) {
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;

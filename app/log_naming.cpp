@@ -5,16 +5,12 @@
 #include <string_view>
 
 #include "files/log_guard.hpp"
+#include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 int twoDigits(std::string_view digits)
 {

@@ -67,11 +67,7 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     const bool quiet = options.quiet;
     RunFiles files;
     if (mode == StartMode::twoNames) {
-        // Only the dialogue has base names; from the command line the names
-        // as given stand in for them on the screen.
-        const CommandLine commandLine = namesFromCommandLine(names);
-        files = {commandLine.sourceName, commandLine.targetName, commandLine.sourceName,
-                 commandLine.targetName, commandLine.extraNames, commandLine.thirdName};
+        files = filesFromCommandLine(names);
         if (!quiet) {
             console.showLine(confirmationLine(files.sourceName, files.targetName));
         }
@@ -88,16 +84,21 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         console.showLine("Geschrieben wird in " + files.targetBase);
         console.newLine();
     }
-    const Text scoringGroupLetter =
-        options.scoringGroup ? Text(1, *options.scoringGroup) : askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupLetter, quiet).end;
+    if (options.scoringGroup) {
+        return convertFiles(console, files, Text(1, *options.scoringGroup), quiet).end;
+    }
+    // An empty answer leaves the letter to an EDI log's PBand.
+    const Text answer = askScoringGroup(console);
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), quiet,
+                        answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
+        .end;
 }
 
 int convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        char group) {
-        const RunFiles files{log, dataFile, log, dataFile, false, {}};
+        const RunFiles files = filesFromCommandLine({log, dataFile});
         const RunEnd end = convertFiles(console, files, Text(1, group), options.quiet).end;
         // Past the names and the opening, the data file is this run's.
         const bool targetOpened = end != RunEnd::namesRefused && end != RunEnd::fileMessage;

@@ -10,10 +10,31 @@ namespace meridox::bench {
 
 inline constexpr long contactsPerPage = 50;
 
-// A deterministic stream of contact lines; the same seed gives the same log.
+// What one contact of a benchmark log holds, whatever form it is written in.
+struct Contact {
+    long day = 0;        // of September 1996
+    long timeOfDay = 0;  // minutes
+    std::string call;
+    const char* reportGiven = "";
+    long serialGiven = 0;
+    const char* reportReceived = "";
+    std::uint32_t serialReceived = 0;
+    std::string locator;
+    std::uint32_t distance = 0;
+};
+
+// The contact as a column log's line and as an EDI record, without line end.
+std::string columnLine(const Contact& contact);
+std::string ediRecord(const Contact& contact);
+
+// The header of an EDI log up to its "[QSORecords;N]" line, lines ended by CR LF.
+std::string ediHeader(long contacts);
+
+// A deterministic stream of contacts; the same seed gives the same log.
 class ContactLines {
 public:
     explicit ContactLines(std::uint32_t seed = 1) : state_(seed) {}
+    [[nodiscard]] Contact nextContact();
     // The next contact line, without its line end.
     std::string next();
 
@@ -57,6 +78,19 @@ long writeContestLog(long maxContacts, long maxLines, Sink&& sink)
         }
     }
     return written;
+}
+
+// The same contacts as writeContestLog gives, as an EDI log: its header, one
+// record a line, the end line; every line ended by CR LF.
+template <typename Sink>
+void writeEdiLog(long contacts, Sink&& sink)
+{
+    ContactLines generator;
+    sink(ediHeader(contacts));
+    for (long k = 0; k < contacts; ++k) {
+        sink(ediRecord(generator.nextContact()) + "\r\n");
+    }
+    sink(std::string("[END;meridox_e2e_bench]\r\n"));
 }
 
 }  // namespace meridox::bench

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.hpp"
 #include "bench/contest_log.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
 #include "reader/qso_line_parser.hpp"
@@ -43,7 +43,7 @@ std::vector<meridox::QsoFields> sampleFields()
 {
     std::vector<meridox::QsoFields> fields;
     for (const meridox::Text& line : sampleLines()) {
-        fields.push_back(meridox::parseQsoLine(line).fields);
+        fields.push_back(meridox::parseQsoLine(line).contact);
     }
     return fields;
 }
@@ -87,7 +87,7 @@ void recordText(benchmark::State& state)
     meridox::RecordLine record;
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::formatQsoRecord(fields[k], record));
+        benchmark::DoNotOptimize(meridox::formatQsoRecord(fields[k], 303, 337, record));
         benchmark::DoNotOptimize(record);
         k = (k + 1) % sampleCount;
     }
@@ -101,21 +101,30 @@ void contactItem(benchmark::State& state)
 {
     const auto& lines = sampleLines();
     meridox::Conversion conversion;
-    (void)conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false);
+    meridox::ItemOutcome outcome;
+    conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false, false,
+                    outcome);
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(conversion.take(lines[k], false));
+        outcome.clear();
+        conversion.take(lines[k], false, false, outcome);
+        benchmark::DoNotOptimize(outcome);
         k = (k + 1) % sampleCount;
     }
     countPerContact(state, state.iterations());
 }
 BENCHMARK(contactItem);
 
-// The serial of a report-and-serial window goes through both number texts.
+// The two serials of a contact as they are written: digits keep their digits.
 void serialNumberTexts(benchmark::State& state)
 {
+    meridox::FieldText sent;
+    meridox::FieldText received;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(meridox::numberToText(meridox::textToNumber("0042")));
+        meridox::writtenNumberOfText("0042", sent);
+        meridox::writtenNumberOfText("027", received);
+        benchmark::DoNotOptimize(sent);
+        benchmark::DoNotOptimize(received);
     }
     countPerContact(state, state.iterations());
 }
@@ -130,7 +139,7 @@ void consoleLines(benchmark::State& state)
     records.reserve(fields.size());
     meridox::RecordLine record;
     for (const auto& field : fields) {
-        (void)meridox::formatQsoRecord(field, record);
+        (void)meridox::formatQsoRecord(field, 303, 337, record);
         records.emplace_back(record.view());
     }
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

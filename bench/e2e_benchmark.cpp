@@ -1,7 +1,8 @@
 // End to end: the real converter on a full-size contest log, against a floor
 // program that moves the same bytes the same way without looking at them.
 // Prints contacts per second for both, the ratio of their median times, and
-// the converter's peak memory for a small and for the full log.
+// the converter's peak memory for a small and for the full log. Then the same
+// contacts as an EDI log against the column log, side by side.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@ constexpr long fullLogLines = 200000;
 constexpr long smallLogContacts = 1000;
 constexpr int rounds = 11;
 constexpr double timeTarget = 1.6;
+constexpr double ediTimeTarget = 1.2;
 constexpr long memoryTargetKiB = 1024;
 
 struct Failed : std::runtime_error {
@@ -89,6 +91,13 @@ long writeLog(const std::string& path, long maxContacts, long maxLines)
     const long contacts = meridox::bench::writeContestLog(maxContacts, maxLines, writer);
     writer.flush();
     return contacts;
+}
+
+void writeEdiLog(const std::string& path, long contacts)
+{
+    FileWriter writer(path);
+    meridox::bench::writeEdiLog(contacts, writer);
+    writer.flush();
 }
 
 // Calls visit(data, size) for the file's bytes, chunk by chunk.
@@ -225,6 +234,57 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+struct EdiComparison {
+    std::string converter;
+    std::string columnLog;
+    std::string fullEdi;
+    std::string smallEdi;
+    std::string target;
+    std::string keys;
+};
+
+// The same contacts as a column log and as an EDI log, alternating, each
+// target checked.
+void compareEdi(const EdiComparison& paths, long contacts, long smallContacts)
+{
+    std::vector<double> columnTimes;
+    std::vector<double> ediTimes;
+    long fullRssKiB = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool columnFirst = round % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            startAfresh(paths.target);
+            const bool column = (turn == 0) == columnFirst;
+            const ChildRun child =
+                runChild({paths.converter, column ? paths.columnLog : paths.fullEdi, paths.target},
+                         paths.keys, "/dev/null");
+            (column ? columnTimes : ediTimes).push_back(child.seconds);
+            if (!column) {
+                fullRssKiB = std::max(fullRssKiB, child.maxRssKiB);
+            }
+            (void)checkTarget(paths.target, contacts);
+        }
+    }
+    const ChildRun small =
+        runChild({paths.converter, paths.smallEdi, paths.target}, paths.keys, "/dev/null");
+    (void)checkTarget(paths.target, smallContacts);
+    const double columnTime = median(columnTimes);
+    const double ediTime = median(ediTimes);
+    const double ratio = ediTime / columnTime;
+    const long memoryGrowth = fullRssKiB - small.maxRssKiB;
+    std::printf("the same %ld contacts as an EDI log, medians of %d runs each, alternating\n",
+                contacts, rounds);
+    std::printf("  column log %8.3f s\n", columnTime);
+    std::printf("  EDI log    %8.3f s\n", ediTime);
+    std::printf("  ratio EDI/column  %.2f  (target <= %.1f: %s)\n", ratio, ediTimeTarget,
+                ratio <= ediTimeTarget ? "met" : "missed");
+    std::printf("peak resident memory for the EDI log\n");
+    std::printf("  %6ld contacts  %6ld KiB\n", smallContacts, small.maxRssKiB);
+    std::printf("  %6ld contacts  %6ld KiB\n", contacts, fullRssKiB);
+    std::printf("  growth %ld KiB  (target < %ld KiB: %s)\n", memoryGrowth, memoryTargetKiB,
+                memoryGrowth < memoryTargetKiB ? "met" : "missed");
+}
+
 int run()
 {
     const char* base = std::getenv("TMPDIR");
@@ -250,6 +310,8 @@ int run()
     const std::string keys = (dir / "keys").string();
     const std::string fullLog = (dir / "full.log").string();
     const std::string smallLog = (dir / "small.log").string();
+    const std::string fullEdi = (dir / "full.edi").string();
+    const std::string smallEdi = (dir / "small.edi").string();
     const std::string target = (dir / "target.DAT").string();
     const std::string transcript = (dir / "transcript.txt").string();
     {
@@ -259,6 +321,8 @@ int run()
     }
     const long contacts = writeLog(fullLog, fullLogLines, fullLogLines);
     const long smallContacts = writeLog(smallLog, smallLogContacts, fullLogLines);
+    writeEdiLog(fullEdi, contacts);
+    writeEdiLog(smallEdi, smallContacts);
 
     // A first run of each gives the shapes the floor must reproduce.
     (void)runChild({converter, fullLog, target}, keys, transcript);
@@ -321,6 +385,7 @@ int run()
     std::printf("  %6ld contacts  %6ld KiB\n", contacts, fullRssKiB);
     std::printf("  growth %ld KiB  (target < %ld KiB: %s)\n", memoryGrowth, memoryTargetKiB,
                 memoryGrowth < memoryTargetKiB ? "met" : "missed");
+    compareEdi({converter, fullLog, fullEdi, smallEdi, target, keys}, contacts, smallContacts);
     return 0;
 }
 
@@ -334,8 +399,15 @@ int main(int argc, char** argv)
             (void)writeLog(argv[2], fullLogLines, fullLogLines);
             return 0;
         }
+        // --edi-log PATH writes the same contacts as an EDI log.
+        if (argc == 3 && std::strcmp(argv[1], "--edi-log") == 0) {
+            const long contacts =
+                meridox::bench::writeContestLog(fullLogLines, fullLogLines, [](const auto&) {});
+            writeEdiLog(argv[2], contacts);
+            return 0;
+        }
         if (argc != 1) {
-            (void)std::fprintf(stderr, "usage: meridox_e2e_bench [--log PATH]\n");
+            (void)std::fprintf(stderr, "usage: meridox_e2e_bench [--log PATH | --edi-log PATH]\n");
             return 2;
         }
         return run();

@@ -4,8 +4,8 @@
 
 namespace meridox {
 
-// The texts of one contact: the QSO line parser cuts them, distance and
-// bearing are added from the locators, the record formatter joins them.
+// The texts of one contact as a reader cuts them from its line; distance and
+// bearing come from the locators, and the record formatter writes them.
 struct QsoFields {
     FieldText qsoDate;
     FieldText qsoTime;
@@ -15,8 +15,9 @@ struct QsoFields {
     FieldText reportReceived;
     FieldText serialReceived;
     FieldText contactLocator;
-    FieldText distanceText;
-    FieldText bearingText;
+    // Cut from a line of printable ASCII without ";" (isPlainLine): with
+    // the number texts, which are digits, the record needs no check.
+    bool fromPlainLine = false;
 };
 
 }  // namespace meridox

@@ -40,7 +40,8 @@ int terminalWidth(int fd)
 
 bool isOwnGlyph(char byte)
 {
-    return byte >= ' ' && byte <= '~';
+    const auto code = static_cast<unsigned char>(byte);
+    return code >= ' ' && code <= '~';
 }
 
 // How many bytes from the start are printable ASCII, which is its own glyph.
@@ -54,9 +55,14 @@ std::size_t ownGlyphRun(const char* bytes, std::size_t count)
 }
 
 // True when every byte is printable ASCII, so the line goes out as it is.
+// Without an early exit the compiler takes many bytes a step.
 bool allOwnGlyphs(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), isOwnGlyph);
+    unsigned char other = 0;
+    for (const char byte : text) {
+        other |= static_cast<unsigned char>(!isOwnGlyph(byte));
+    }
+    return other == 0;
 }
 
 }  // namespace
@@ -107,18 +113,13 @@ struct Console::State {
     {
     }
 
-    static void checkStop()
-    {
-        if (stopRequested()) {
-            throw StopRequested(stopExitStatus());
-        }
-    }
+    static void checkStop() { throwIfStopRequested(); }
 
     void checkScreen() const
     {
         if (outputFailed) {
             requestStop(exitStatus::outputFailed);
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
     }
 
@@ -350,7 +351,7 @@ Text Console::State::nextKey(bool blocking)
         // No byte left to decode.
         if (inputClosed) {
             requestStop(exitStatus::keyboardClosed);
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
         if (!blocking) {
             if (triedRead || !waitReadable(0)) {
@@ -539,7 +540,7 @@ int Console::width() const
     return state_->width;
 }
 
-bool Console::showWholeLine(std::string_view text)
+inline bool Console::showWholeLine(std::string_view text)
 {
     State& s = *state_;
     // A short line from the first column, the common case, in one go.
@@ -556,6 +557,14 @@ bool Console::showWholeLine(std::string_view text)
 void Console::showLine(std::string_view text)
 {
     if (!allOwnGlyphs(text) || !showWholeLine(text)) {
+        showText(text);
+        newLine();
+    }
+}
+
+void Console::showPlainLine(std::string_view text)
+{
+    if (!showWholeLine(text)) {
         showText(text);
         newLine();
     }

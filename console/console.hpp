@@ -32,10 +32,12 @@ public:
     void showText(std::string_view text);
     // showText and newLine: the text as one line of the screen.
     void showLine(std::string_view text);
+    // showLine of a text known to be printable ASCII, which needs no glyphs.
+    void showPlainLine(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or
-    // code 0 followed by the scan code for a key without a character.
+    // the two characters of a key without a character (key_decoder.hpp).
     [[nodiscard]] Text pollKey();
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/terminal_mode.hpp"
+#include "process/signal_actions.hpp"
 
 namespace meridox {
 
@@ -37,8 +38,7 @@ void installFaultHandlers()
     action.sa_flags = SA_RESETHAND | SA_NODEFER | (ownStack ? SA_ONSTACK : 0);
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : faultSignals) {
-        struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+        if (!signalIgnored(signalNumber)) {
             sigaction(signalNumber, &action, nullptr);
         }
     }

@@ -1,5 +1,6 @@
 #include "console/key_decoder.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "text/cp437.hpp"
@@ -24,51 +25,20 @@ bool isFinalByte(unsigned char c)
     return c >= 0x40 && c <= 0x7E;
 }
 
-// The key of a sequence ending in a letter, as CSI and SS3 both send them
-// ("ESC [ A", "ESC O A", "ESC [ 1 ; 5 A" with a modifier); 0 for none.
-int scanCodeOfLetter(unsigned char final)
+// Whether a sequence ending in this letter is a key, as CSI and SS3 both send
+// them ("ESC [ A", "ESC O A", "ESC [ 1 ; 5 A" with a modifier): the arrows,
+// Home, End and F1 to F4.
+bool isKeyLetter(unsigned char final)
 {
-    switch (final) {
-        case 'A': return scanCode::up;
-        case 'B': return scanCode::down;
-        case 'C': return scanCode::right;
-        case 'D': return scanCode::left;
-        case 'H': return scanCode::home;
-        case 'F': return scanCode::end;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S': return scanCode::f1 + (final - 'P');
-        default: return 0;
-    }
+    return std::string_view("ABCDHFPQRS").find(static_cast<char>(final)) != std::string_view::npos;
 }
 
-// The key of "ESC [ number ~"; 0 for none.
-int scanCodeOfNumber(int number)
+// Whether "ESC [ number ~" is a key: Home, Insert, Delete, End, PgUp, PgDn
+// and F1 to F12.
+bool isKeyNumber(int number)
 {
-    switch (number) {
-        case 1:
-        case 7: return scanCode::home;
-        case 2: return scanCode::insert;
-        case 3: return scanCode::del;
-        case 4:
-        case 8: return scanCode::end;
-        case 5: return scanCode::pageUp;
-        case 6: return scanCode::pageDown;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: return scanCode::f1 + (number - 11);
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21: return scanCode::f1 + 5 + (number - 17);
-        case 23: return scanCode::f11;
-        case 24: return scanCode::f12;
-        default: return 0;
-    }
+    return (number >= 1 && number <= 8) || (number >= 11 && number <= 15) ||
+           (number >= 17 && number <= 21) || number == 23 || number == 24;
 }
 
 // The first number of a parameter string such as "15" or "1;5"; -1 when the
@@ -92,35 +62,12 @@ int firstNumber(const std::string& parameters)
     return number;
 }
 
-// The scan code that a PC keyboard gives Alt together with a printable
-// character, 0 for a character that has none of its own.
-int altScanCode(unsigned char character)
-{
-    // The rows of the keyboard, each key with the scan code of its row start.
-    static constexpr struct {
-        const char* keys;
-        int first;
-    } rows[] = {
-        {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120}};
-    const unsigned char lower = character >= 'A' && character <= 'Z'
-                                    ? static_cast<unsigned char>(character + 32)
-                                    : character;
-    for (const auto& row : rows) {
-        for (int k = 0; row.keys[k] != '\0'; ++k) {
-            if (static_cast<unsigned char>(row.keys[k]) == lower) {
-                return row.first + k;
-            }
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
-Text specialKey(int scanCode)
+Text keyWithoutCharacter(unsigned char second)
 {
     Text key(2, '\0');
-    key[1] = static_cast<char>(scanCode);
+    key[1] = static_cast<char>(second);
     return key;
 }
 
@@ -193,7 +140,9 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
     const bool printable = introducer >= 0x20 && introducer <= 0x7E;
     // What a terminal sends for Alt and a character: one key without a
     // character of its own. "ESC [" and "ESC O" alone are Alt+[ and Alt+O.
-    const auto altKey = [this, introducer] { return take(2, specialKey(altScanCode(introducer))); };
+    const auto altKey = [this] {
+        return take(2, keyWithoutCharacter(keyCode::otherWithoutCharacter));
+    };
     if (printable && introducer != '[' && introducer != 'O') {
         return altKey();
     }
@@ -213,7 +162,7 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
         }
         const unsigned char letter = byteAt(3);
         if (letter >= 'A' && letter <= 'E') {
-            return take(4, specialKey(scanCode::f1 + (letter - 'A')));
+            return take(4, keyWithoutCharacter(keyCode::otherWithoutCharacter));
         }
         return take(isFinalByte(letter) ? 4 : 3, {});
     }
@@ -234,13 +183,17 @@ KeyDecoder::Step KeyDecoder::escapeKey(bool inputPaused)
         return take(offset, {});
     }
     const std::string parameters = bytes_.substr(at_ + 2, offset - 2);
-    int code = 0;
+    bool isKey = false;
     if (final == '~' && introducer == '[') {
-        code = scanCodeOfNumber(firstNumber(parameters));
+        isKey = isKeyNumber(firstNumber(parameters));
     } else if (parameters.empty() || firstNumber(parameters) >= 0) {
-        code = scanCodeOfLetter(final);
+        isKey = isKeyLetter(final);
     }
-    return take(offset + 1, code == 0 ? Text{} : specialKey(code));
+    if (!isKey) {
+        return take(offset + 1, {});
+    }
+    return take(offset + 1,
+                keyWithoutCharacter(final == 'D' ? keyCode::left : keyCode::otherWithoutCharacter));
 }
 
 KeyDecoder::Step KeyDecoder::utf8Key(bool inputPaused)

@@ -7,9 +7,9 @@
 
 namespace meridox {
 
-// Turns the bytes that a terminal or a pipe delivers into the keys of a PC
-// keyboard: a character as a one-character text in code page 437, a key
-// without a character as code 0 followed by its scan code.
+// Turns the bytes that a terminal or a pipe delivers into keys: a character
+// as a one-character text in code page 437, a key without a character (an
+// arrow, a function key, Alt with a character) as two characters.
 class KeyDecoder {
 public:
     // Only a terminal sends escape sequences; from a pipe or a file, ESC is
@@ -55,24 +55,14 @@ inline constexpr unsigned char backspace = '\b';
 inline constexpr unsigned char escape = '\x1b';
 }  // namespace keyCode
 
-// Scan codes of the keys without a character.
-namespace scanCode {
-inline constexpr int f1 = 59;  // F1 to F10 are 59 to 68
-inline constexpr int home = 71;
-inline constexpr int up = 72;
-inline constexpr int pageUp = 73;
-inline constexpr int left = 75;
-inline constexpr int right = 77;
-inline constexpr int end = 79;
-inline constexpr int down = 80;
-inline constexpr int pageDown = 81;
-inline constexpr int insert = 82;
-inline constexpr int del = 83;
-inline constexpr int f11 = 133;
-inline constexpr int f12 = 134;
-}  // namespace scanCode
+// A key without a character is code 0 and a second code. Only Left acts on a
+// typed line (it takes back a character); every other such key is one key
+// that adds code 0.
+namespace keyCode {
+inline constexpr unsigned char left = 75;  // as a PC keyboard gives it
+inline constexpr unsigned char otherWithoutCharacter = 0;
+}  // namespace keyCode
 
-// The two-character text of a key without a character.
-[[nodiscard]] Text specialKey(int scanCode);
+[[nodiscard]] Text keyWithoutCharacter(unsigned char second);
 
 }  // namespace meridox

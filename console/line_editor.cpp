@@ -7,7 +7,7 @@ namespace meridox {
 LineEditor::Edit LineEditor::take(const Text& key)
 {
     if (key.size() == 2) {
-        return static_cast<unsigned char>(key[1]) == scanCode::left ? removeLast() : add('\0');
+        return static_cast<unsigned char>(key[1]) == keyCode::left ? removeLast() : add('\0');
     }
     const auto code = static_cast<unsigned char>(key[0]);
     if (code == keyCode::enter) {

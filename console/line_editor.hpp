@@ -24,7 +24,7 @@ public:
         finished,  // Enter: line() is the answer
     };
 
-    // key: one character, or code 0 followed by a scan code.
+    // key: one character, or the two of a key without a character.
     [[nodiscard]] Edit take(const Text& key);
     [[nodiscard]] const Text& line() const noexcept { return line_; }
 

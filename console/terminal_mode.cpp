@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "process/signal_actions.hpp"
+
 namespace meridox {
 
 namespace {
@@ -73,16 +75,8 @@ extern "C" void onSuspendSignal(int signalNumber)
     // Stop with the default action, so the shell reports a stopped job; the
     // signal is blocked while this handler runs and stops the process as soon
     // as it is let through.
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
     struct sigaction own {};
-    sigaction(signalNumber, &stop, &own);
-    (void)raise(signalNumber);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raiseWithDefaultAction(signalNumber, &own);
     // Going on. SIGCONT has brought raw mode back by now, unless the stop
     // never happened (an orphaned process group does not stop).
     sigaction(signalNumber, &own, nullptr);
@@ -163,8 +157,7 @@ void takeUpRawMode() noexcept
 
 void installSuspendHandlers()
 {
-    struct sigaction current {};
-    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+    if (signalIgnored(SIGTSTP)) {
         return;
     }
     struct sigaction action {};

@@ -93,10 +93,14 @@ Text entryText(const Entry& entry)
     const Text kind = entry.isDirectory ? "<DIR> " : "      ";
 
     if (base.size() <= baseWidth && extension.size() <= extensionWidth) {
-        return padded(base, baseWidth) +
-               (hasExtension ? "." + padded(extension, extensionWidth)
-                             : Text(extensionWidth + 1, ' ')) +
-               kind;
+        Text text = padded(base, baseWidth);
+        if (hasExtension) {
+            text += '.';
+            text += padded(extension, extensionWidth);
+        } else {
+            text.append(extensionWidth + 1, ' ');
+        }
+        return text + kind;
     }
     const std::size_t cells = (name.size() + kind.size() + cellWidth - 1) / cellWidth;
     return padded(name, cells * cellWidth - kind.size()) + kind;
@@ -105,6 +109,11 @@ Text entryText(const Entry& entry)
 }  // namespace
 
 DirectoryListing listDirectory(const Text& pattern)
+{
+    return listDirectory(pattern, {});
+}
+
+DirectoryListing listDirectory(const Text& pattern, const std::vector<Text>& alsoMatching)
 {
     Text typed = pattern;
     std::replace(typed.begin(), typed.end(), '\\', '/');
@@ -116,7 +125,10 @@ DirectoryListing listDirectory(const Text& pattern)
         directoryPart = slash == 0 ? Text("/") : typed.substr(0, slash);
         filePart = typed.substr(slash + 1);
     }
-    const std::string filePattern = allFiles ? std::string("*") : cp437ToUtf8(filePart);
+    std::vector<std::string> filePatterns = {allFiles ? std::string("*") : cp437ToUtf8(filePart)};
+    for (const Text& also : alsoMatching) {
+        filePatterns.push_back(cp437ToUtf8(also));
+    }
     const std::string directory = resolveCase(cp437ToUtf8(directoryPart));
 
     DIR* const stream = ::opendir(directory.c_str());
@@ -131,7 +143,10 @@ DirectoryListing listDirectory(const Text& pattern)
         const Utf8Matching matching;
         while (const dirent* entry = ::readdir(stream)) {
             const std::string name = entry->d_name;
-            if (name[0] != '.' && matches(filePattern, name)) {
+            const auto fits = [&name](const std::string& filePattern) {
+                return matches(filePattern, name);
+            };
+            if (name[0] != '.' && std::any_of(filePatterns.begin(), filePatterns.end(), fits)) {
                 entries.push_back({name, entryIsDirectory(stream, *entry)});
             }
         }

@@ -18,5 +18,9 @@ struct DirectoryListing {
 // when nothing matches. Failure (listing, with errno) when the directory
 // cannot be read or its free space is unknown.
 [[nodiscard]] DirectoryListing listDirectory(const Text& pattern);
+// The same with the entries of that directory that match any of the further
+// name patterns (such as "*.edi") as well, all sorted together.
+[[nodiscard]] DirectoryListing listDirectory(const Text& pattern,
+                                             const std::vector<Text>& alsoMatching);
 
 }  // namespace meridox

@@ -143,9 +143,17 @@ bool lockedElsewhere(int fd)
 
 }  // namespace
 
-OpenedFile openByName(const Text& name, OpenMode mode, const OpenedFile* keepIntact)
+WholeName::WholeName(const Text& name) : name_(name)
 {
-    if (name.empty() || name.find_first_of("*?") != Text::npos || !isWholeName(name)) {
+    if (!isWholeName(name_)) {
+        throw Failure(FailureKind::badName, name_);
+    }
+}
+
+OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFile* keepIntact)
+{
+    const Text& name = wholeName.text();
+    if (name.empty() || name.find_first_of("*?") != Text::npos) {
         throw Failure(FailureKind::badName, name);
     }
     OpenedFile opened;

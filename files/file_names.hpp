@@ -19,25 +19,38 @@ struct OpenedFile {
     bool created = false;
 };
 
+// Whether the system can take the name whole and unchanged: no code 0 or
+// other control code, no part longer than NAME_MAX bytes and the whole shorter
+// than PATH_MAX bytes as the system writes it. A name is never cut.
+[[nodiscard]] bool isWholeName(const Text& name);
+
+// A typed name that isWholeName has passed, so that nothing opens a name cut
+// short; a run makes both of its names first and so refuses either before it
+// opens a file.
+class WholeName {
+public:
+    // A name that is not whole fails as badName.
+    WholeName(const Text& name);
+    WholeName(const char* name) : WholeName(Text(name)) {}
+    [[nodiscard]] const Text& text() const noexcept { return name_; }
+
+private:
+    Text name_;
+};
+
 // Opens a typed name. Reading takes the exact name, else an entry that
 // differs from it only in case; writing reuses such an entry, else creates
 // the name as typed; a file that is there is left as it is (TargetFile
 // empties it), but locked for this run, with flock and with an open file
 // description lock, so that either kind held elsewhere refuses it.
-// Failures: badName for an empty name, one with * or ?, or one that is not
-// whole; opening with the system's errno (EISDIR for a directory); locked
-// when another run or program holds either lock on the target. For writing,
-// a name that leads to the same file as keepIntact, and a name that is a
-// source log (its name or the name its links lead to ends in .log, whether
-// the file exists or not) are refused as keptIntact, an existing file with
-// more than one hard link as otherLink, and the file left as it is.
-[[nodiscard]] OpenedFile openByName(const Text& name, OpenMode mode,
+// Failures: badName for an empty name or one with * or ?; opening with the system's errno (EISDIR
+// for a directory); locked when another run or program holds either lock on the target. For
+// writing, a name that leads to the same file as keepIntact, and a name that is a source log (its
+// name or the name its links lead to is a log name, whether the file exists or not) are refused
+// as keptIntact, an existing file with more than one hard link as otherLink, and the file left as
+// it is.
+[[nodiscard]] OpenedFile openByName(const WholeName& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr);
-
-// Whether the system can take the name whole and unchanged: no code 0 or
-// other control code, no part longer than NAME_MAX bytes and the whole shorter
-// than PATH_MAX bytes as the system writes it. A name is never cut.
-[[nodiscard]] bool isWholeName(const Text& name);
 
 // The path of a typed name as the system writes it: "\" as "/", UTF-8.
 [[nodiscard]] std::string systemPath(const Text& name);

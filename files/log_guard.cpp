@@ -34,12 +34,22 @@ bool leadsToLogName(const std::string& path)
             name += target;
         }
     }
-    return links > 0 && isLogName(name);
+    return links > 0 && isSourceLogName(name);
 }
 
 bool isLogName(const std::string& path)
 {
     return endsInAnyCase(path, ".log");
+}
+
+bool isEdiName(const std::string& path)
+{
+    return endsInAnyCase(path, ".edi");
+}
+
+bool isSourceLogName(const std::string& path)
+{
+    return isLogName(path) || isEdiName(path);
 }
 
 std::string parentOf(const std::string& path)
@@ -57,7 +67,7 @@ std::string parentOf(const std::string& path)
 
 bool namesALog(const std::string& path)
 {
-    return isLogName(path) || leadsToLogName(path);
+    return isSourceLogName(path) || leadsToLogName(path);
 }
 
 TargetGuard guardOfExistingTarget(int fd, const std::string& path)

@@ -12,6 +12,7 @@
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/character_classes.hpp"
 #include "text/tab_stops.hpp"
 
 namespace meridox {
@@ -83,7 +84,7 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const Text& name)
+void SourceFile::open(const WholeName& name)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");
@@ -115,24 +116,12 @@ void SourceFile::close() noexcept
     }
 }
 
-bool SourceFile::fill()
+ssize_t SourceFile::readBlock(char* into, std::size_t room)
 {
-    if (atEnd_) {
-        return false;
-    }
-    if (deferredError_ != 0) {
-        readError_ = std::exchange(deferredError_, 0);
-        atEnd_ = true;
-        position_ = 0;
-        filled_ = 0;
-        return false;
-    }
     for (;;) {
         // A source that is a pipe may keep the read waiting; Ctrl+C must
         // still end the program, also when it came just before the wait.
-        if (stopRequested()) {
-            throw StopRequested(stopExitStatus());
-        }
+        throwIfStopRequested();
         pollfd ready[2] = {{fd_, POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
         const nfds_t watched = stopWakeFd() >= 0 ? 2 : 1;
         // A regular file never keeps a read waiting.
@@ -149,36 +138,52 @@ bool SourceFile::fill()
         if (stopRequested()) {
             continue;
         }
-        // The first block is gathered up to what tells UTF-16, however few
-        // bytes a pipe hands over at a time.
-        const std::size_t kept = started_ ? 0 : filled_;
-        const ssize_t count = ::read(fd_, buffer_.data() + kept, buffer_.size() - kept);
-        if (count > 0) {
-            position_ = 0;
-            filled_ = kept + static_cast<std::size_t>(count);
-            if (!started_ && filled_ < examinedUtf16Bytes) {
-                continue;
-            }
-            return startBlock();
-        }
-        if (count == 0) {
-            atEnd_ = true;
-            return kept > 0 && startBlock();
+        const ssize_t count = ::read(fd_, into, room);
+        if (count >= 0) {
+            return count;
         }
         if (errno != EINTR) {
-            // Whatever follows a failed read cannot be trusted: the file ends
-            // here, after what came before it.
-            if (kept > 0) {
-                deferredError_ = errno;
-                return startBlock();
-            }
             readError_ = errno;
-            atEnd_ = true;
-            position_ = 0;
-            filled_ = 0;
-            return false;
+            return -1;
         }
     }
+}
+
+bool SourceFile::fill()
+{
+    if (deferredError_ != 0) {
+        readError_ = std::exchange(deferredError_, 0);
+        position_ = 0;
+        filled_ = 0;
+        return false;
+    }
+    if (atEnd_) {
+        return false;
+    }
+    // The first block is gathered up to what tells UTF-16, however few bytes
+    // a pipe hands over at a time.
+    std::size_t kept = 0;
+    ssize_t count = 0;
+    do {
+        count = readBlock(buffer_.data() + kept, buffer_.size() - kept);
+        kept += count > 0 ? static_cast<std::size_t>(count) : 0;
+    } while (!started_ && count > 0 && kept < examinedUtf16Bytes);
+    if (count <= 0) {
+        atEnd_ = true;
+    }
+    if (kept == 0) {
+        // Whatever follows a failed read cannot be trusted: the file ends here.
+        position_ = 0;
+        filled_ = 0;
+        return false;
+    }
+    position_ = 0;
+    filled_ = kept;
+    if (count < 0) {
+        // What came before the failure is read first.
+        deferredError_ = std::exchange(readError_, 0);
+    }
+    return startBlock();
 }
 
 // Looks at the first block once: read as single bytes, UTF-16 text would give
@@ -200,6 +205,37 @@ bool SourceFile::startBlock()
     deferredError_ = 0;
     filled_ = 0;
     return false;
+}
+
+std::string_view SourceFile::lookAhead(std::size_t lines)
+{
+    if (!isOpen() || started_ || !fill()) {
+        return {};
+    }
+    const auto lineEnds = [this] {
+        // A CR LF counts twice, which only makes the look shorter.
+        return static_cast<std::size_t>(
+            std::count_if(buffer_.data(), buffer_.data() + filled_,
+                          [](char c) { return c == carriageReturn || c == lineFeed; }));
+    };
+    // A slow source (a pipe) is not waited for: what has come is looked at,
+    // so that a column log that trickles in is still converted as it comes.
+    const auto arrived = [this] {
+        pollfd ready{fd_, POLLIN, 0};
+        return regularFile_ || ::poll(&ready, 1, 0) > 0;
+    };
+    while (!atEnd_ && filled_ < buffer_.size() && lineEnds() < lines && arrived()) {
+        const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
+        if (count > 0) {
+            filled_ += static_cast<std::size_t>(count);
+            continue;
+        }
+        atEnd_ = true;
+        if (count < 0) {
+            filled_ = 0;
+        }
+    }
+    return {buffer_.data(), filled_};
 }
 
 int SourceFile::peek()
@@ -258,7 +294,8 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         }
         append(item, tooLong, code);
     }
-    for (int code = peek(); code == blank || code == tab || code == lineFeed; code = peek()) {
+    for (int code = peek(); code != endOfFile && isItemLead(static_cast<char>(code));
+         code = peek()) {
         consume(code);
     }
     const int next = peek();
@@ -347,6 +384,69 @@ ReadResult SourceFile::readItem()
         }
     }
     return readCopied();
+}
+
+ReadResult SourceFile::readLine()
+{
+    // A line whose end, and the LF after its CR, lie in the buffer is handed
+    // on in place.
+    if (isOpen() && !ended_ && position_ < filled_) {
+        const char* const start = buffer_.data() + position_;
+        const std::size_t count = filled_ - position_;
+        const auto end = std::find_if(start, start + count, [](char c) {
+            return c == carriageReturn || c == lineFeed || c == ctrlZ;
+        });
+        const auto run = static_cast<std::size_t>(end - start);
+        if (run <= maxTextLength && run + 1 < count && *end != ctrlZ) {
+            position_ += run + (*end == carriageReturn && end[1] == lineFeed ? 2 : 1);
+            column_ = 0;
+            return {ReadResult::Kind::item, {start, run}};
+        }
+    }
+    return readLineCopied();
+}
+
+ReadResult SourceFile::readLineCopied()
+{
+    if (!isOpen()) {
+        return {ReadResult::Kind::readError, {}, false, EBADF};
+    }
+    if (ended_) {
+        return ended();
+    }
+    const int first = peek();
+    if (first == ctrlZ) {
+        // The DOS end mark at the start of a line ends the source, as between items.
+        ended_ = true;
+        endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
+    }
+    copied_.clear();
+    bool tooLong = false;
+    for (int code = first; code != endOfFile && code != ctrlZ; code = peek()) {
+        consume(code);
+        if (code == lineFeed) {
+            break;
+        }
+        if (code == carriageReturn) {
+            if (peek() == lineFeed) {
+                consume(lineFeed);
+            }
+            break;
+        }
+        append(copied_, tooLong, code);
+    }
+    if (readError_ != 0) {
+        const int error = readError_;
+        readError_ = 0;
+        return {ReadResult::Kind::readError, {}, false, error};
+    }
+    if (first == endOfFile || first == ctrlZ) {
+        return ended();
+    }
+    if (tooLong) {
+        return {ReadResult::Kind::tooLong, {}};
+    }
+    return {ReadResult::Kind::item, copied_};
 }
 
 ReadResult SourceFile::readCopied()

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "files/file_names.hpp"
 #include "text/text.hpp"
 #include "text/utf16_detection.hpp"
 
@@ -51,9 +55,19 @@ public:
     SourceFile& operator=(const SourceFile&) = delete;
 
     // Fails as openByName does.
-    void open(const Text& name);
+    void open(const WholeName& name);
     // Most items lie whole in the read buffer and are not copied at all.
     [[nodiscard]] ReadResult readItem();
+    // The start of the source, before anything is read: as far as its first
+    // `lines` line ends, the end of the file or one read buffer (64 KiB),
+    // whichever comes first, and from a source that is no regular file what
+    // has come without waiting after the first read; empty for UTF-16 text.
+    // Nothing is consumed.
+    [[nodiscard]] std::string_view lookAhead(std::size_t lines);
+    // One whole line, without its end (CR LF, LF or CR), as an item: commas,
+    // quotes and TABs are bytes like any other. A Ctrl-Z ends the line, and at
+    // the start of a line the source.
+    [[nodiscard]] ReadResult readLine();
     void close() noexcept;
     // Called when a read is about to wait for a slow source (a pipe), so that
     // what the program has to say is out before the wait.
@@ -68,6 +82,9 @@ public:
     [[nodiscard]] std::string_view utf16Name() const noexcept { return utf16Name_; }
 
 private:
+    // One read into room bytes at into, waiting as a slow source needs: the
+    // count, 0 at the end of the file, -1 after a failure (kept in readError_).
+    ssize_t readBlock(char* into, std::size_t room);
     bool fill();
     bool startBlock();
     [[nodiscard]] int peek();
@@ -77,6 +94,7 @@ private:
     void readQuoted(Text& item, bool& tooLong);
     void readPlain(Text& item, bool& tooLong);
     [[nodiscard]] ReadResult readCopied();
+    [[nodiscard]] ReadResult readLineCopied();
     [[nodiscard]] ReadResult ended() const;
     int fd_ = -1;
     std::string path_;

@@ -1,10 +1,8 @@
 #include "files/target_file.hpp"
 
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -22,12 +20,12 @@ TargetFile::~TargetFile()
     close();
 }
 
-void TargetFile::open(const Text& name, const SourceFile* source)
+void TargetFile::open(const WholeName& name, const SourceFile* source)
 {
     if (isOpen()) {
         throw std::logic_error("target file already open");
     }
-    name_ = name;
+    name_ = name.text();
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
@@ -84,38 +82,27 @@ void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
     }
 }
 
-void TargetFile::writeLine(std::string_view text)
+void TargetFile::writeLine(std::string_view line)
 {
     if (!isOpen()) {
         throw std::logic_error("target file not open");
     }
-    static const char lineEnd[] = {'\r', '\n'};
-    // writev only reads through these pointers.
-    std::array<iovec, 2> pieces{{{const_cast<char*>(text.data()), text.size()},
-                                 {const_cast<char*>(lineEnd), sizeof lineEnd}}};
-    writeWhole(pieces.data(), static_cast<int>(pieces.size()));
-}
-
-void TargetFile::writeWhole(iovec* pending, int pendingCount)
-{
-    std::size_t lineSize = 0;
-    for (int k = 0; k < pendingCount; ++k) {
-        lineSize += pending[k].iov_len;
-    }
+    const char* rest = line.data();
+    std::size_t restSize = line.size();
     bool anyWritten = false;
-    while (pendingCount > 0) {
+    while (restSize > 0) {
         // A FIFO whose reader stalls must not keep a stop waiting; a line up
         // to atomicWriteSize then goes into it whole or not at all.
         if (mayStall_ && !waitUntilWritable(fd_)) {
-            throw StopRequested(stopExitStatus());
+            throwStopRequested();
         }
-        const ssize_t written = ::writev(fd_, pending, pendingCount);
+        const ssize_t written = ::write(fd_, rest, restSize);
         if (written < 0) {
             const int error = errno;
             if (error == EINTR) {
                 if (stopRequested()) {
                     takeBackPartialLine(anyWritten);
-                    throw StopRequested(stopExitStatus());
+                    throwStopRequested();
                 }
                 continue;
             }
@@ -128,18 +115,10 @@ void TargetFile::writeWhole(iovec* pending, int pendingCount)
         }
         anyWritten = true;
         // A short write: go on with what the system did not take.
-        auto rest = static_cast<std::size_t>(written);
-        while (pendingCount > 0 && rest >= pending->iov_len) {
-            rest -= pending->iov_len;
-            ++pending;
-            --pendingCount;
-        }
-        if (pendingCount > 0) {
-            pending->iov_base = static_cast<char*>(pending->iov_base) + rest;
-            pending->iov_len -= rest;
-        }
+        rest += written;
+        restSize -= static_cast<std::size_t>(written);
     }
-    wholeLinesEnd_ += static_cast<off_t>(lineSize);
+    wholeLinesEnd_ += static_cast<off_t>(line.size());
 }
 
 void TargetFile::close() noexcept

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <sys/types.h>
-#include <sys/uio.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "files/file_names.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -14,7 +14,7 @@ namespace meridox {
 class SourceFile;
 
 // The target data file: created, or opened as it is and emptied only by
-// cutToEmpty; every line lands whole, text and CR LF in one system write. A
+// cutToEmpty; every line lands whole, from one buffer in one system write. A
 // line that cannot be written whole is taken back, so the file never ends in
 // a piece of a line.
 class TargetFile {
@@ -27,24 +27,23 @@ public:
     // Fails as openByName does; a name that leads to the open source, which
     // must not be emptied, is kept intact. The file stays locked until it is
     // closed: one run per target.
-    void open(const Text& name, const SourceFile* source = nullptr);
+    void open(const WholeName& name, const SourceFile* source = nullptr);
     // Removes the file again when this run created it and it is still there
     // under its name; it stays open (and locked) until close.
     void removeIfCreated() noexcept;
     // Cuts an existing file to length 0, before its first line; a refusal is
     // a writing failure with its errno.
     void cutToEmpty();
-    // A refused write is a writing failure with its errno (ENOSPC also when
-    // the system takes nothing more). A stop request ends a write that waits
-    // for a stalled reader (StopRequested).
-    void writeLine(std::string_view text);
+    // One line, its line end included. A refused write is a writing failure
+    // with its errno (ENOSPC also when the system takes nothing more). A stop
+    // request ends a write that waits for a stalled reader (StopRequested).
+    void writeLine(std::string_view line);
 
     void close() noexcept;
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
 
 private:
     void takeBackPartialLine(bool anyWritten) noexcept;
-    void writeWhole(iovec* pending, int pendingCount);
     Text name_;
     int fd_ = -1;
     std::string createdPath_;  // where this run created the file, else empty

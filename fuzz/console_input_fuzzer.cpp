@@ -40,29 +40,14 @@ void check(bool condition, const char* what)
     }
 }
 
-// Alt with a character: the rows of letters and the row of digits, or 0 for
-// a character without a key of its own.
-bool isAltScanCode(int code)
-{
-    return code == 0 || (code >= 16 && code <= 27) || (code >= 30 && code <= 41) ||
-           (code >= 43 && code <= 53) || (code >= 120 && code <= 131);
-}
-
-bool isKnownScanCode(int code)
-{
-    namespace sc = meridox::scanCode;
-    return (code >= sc::f1 && code <= sc::f1 + 9) || code == sc::home || code == sc::up ||
-           code == sc::pageUp || code == sc::left || code == sc::right || code == sc::end ||
-           code == sc::down || code == sc::pageDown || code == sc::insert || code == sc::del ||
-           code == sc::f11 || code == sc::f12 || isAltScanCode(code);
-}
-
 void checkKey(const Text& key)
 {
     check(key.size() == 1 || key.size() == 2, "a key is one or two characters");
     if (key.size() == 2) {
         check(key[0] == '\0', "a key without character starts with code 0");
-        check(isKnownScanCode(static_cast<unsigned char>(key[1])), "a known scan code");
+        check(key[1] == static_cast<char>(meridox::keyCode::left) ||
+                  key[1] == static_cast<char>(meridox::keyCode::otherWithoutCharacter),
+              "Left or another key without a character");
     }
 }
 
@@ -160,7 +145,7 @@ std::vector<Text> answersOf(const Keys& keys)
     for (const Text& key : keys) {
         const auto code = static_cast<unsigned char>(key[0]);
         if (key.size() == 2) {
-            if (static_cast<unsigned char>(key[1]) == meridox::scanCode::left) {
+            if (static_cast<unsigned char>(key[1]) == meridox::keyCode::left) {
                 if (!line.empty()) {
                     line.pop_back();
                 }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.hpp"
 #include "app/conversion_run.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
 #include "text/record_fields.hpp"
@@ -151,6 +151,7 @@ Expected expectedTarget(const std::string& sourcePath)
     SourceFile source;
     source.open(sourcePath);
     Conversion conversion;
+    ItemOutcome outcome;
     for (long pass = 1; pass <= maxItems; ++pass) {
         const ReadResult read = source.readItem();
         if (read.kind == ReadResult::Kind::tooLong) {
@@ -162,7 +163,8 @@ Expected expectedTarget(const std::string& sourcePath)
             break;
         }
         expected.incomplete = expected.incomplete || (read.unclosed && read.spannedLines);
-        const ItemOutcome outcome = conversion.take(read.item, read.spannedLines, read.unclosed);
+        outcome.clear();
+        conversion.take(read.item, read.spannedLines, read.unclosed, outcome);
         if (outcome.headerFound) {
             expected.headerFound = true;
             expected.ownCall = conversion.ownCall();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "process/exit_status.hpp"
+#include "process/signal_actions.hpp"
 
 namespace meridox {
 
@@ -65,12 +66,6 @@ extern "C" void onStopSignal(int signalNumber)
     wake();
 }
 
-bool ignoredAtStart(int signalNumber)
-{
-    struct sigaction current {};
-    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
 void ignore(int signalNumber)
 {
     struct sigaction action {};
@@ -117,7 +112,7 @@ void installStopHandlers()
     forEachStopSignal([&action](int signalNumber) { sigaddset(&action.sa_mask, signalNumber); });
     forEachStopSignal([&action](int signalNumber) {
         // Whoever started the program asked it not to be stopped this way.
-        if (!ignoredAtStart(signalNumber)) {
+        if (!signalIgnored(signalNumber)) {
             sigaction(signalNumber, &action, nullptr);
         }
     });
@@ -154,21 +149,25 @@ int stopSignal() noexcept
 
 void endBySignal(int signalNumber) noexcept
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
     if (signalNumber == SIGQUIT) {
         // The end was asked for; a core file would only be litter.
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
     }
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    (void)raise(signalNumber);
+    raiseWithDefaultAction(signalNumber);
     _exit(exitStatus::bySignal(signalNumber));
+}
+
+void throwIfStopRequested()
+{
+    if (stopRequested()) {
+        throwStopRequested();
+    }
+}
+
+void throwStopRequested()
+{
+    throw StopRequested(stopExitStatus());
 }
 
 bool waitUntilWritable(int fd) noexcept

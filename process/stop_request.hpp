@@ -23,6 +23,10 @@ void requestStop(int exitStatus) noexcept;
 // Ends the process by that signal after its cleanup, so that the caller (a
 // shell loop) sees that it was interrupted; does not return.
 [[noreturn]] void endBySignal(int signalNumber) noexcept;
+// Throw StopRequested with the status that the stop asks for: the first
+// once a stop is requested, the second in any case.
+void throwIfStopRequested();
+[[noreturn]] void throwStopRequested();
 // For tests: forget an earlier request.
 void clearStopRequest() noexcept;
 // Becomes readable when a stop is requested, so that a wait in poll(2) wakes

@@ -1,5 +1,8 @@
 #include "reader/header_recognition.hpp"
 
+#include <cstddef>
+
+#include "text/character_classes.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
@@ -7,54 +10,38 @@ namespace meridox {
 
 namespace {
 
-constexpr int callWindow = 14;
-constexpr int locatorWidth = 6;
-
-bool isLabelEnd(int code)
-{
-    return code == ':' || code == '.';
-}
-
-// Position of the first ":" or "." from start on, 0 when there is none.
-int findLabelEnd(const Text& lineText, int start, int lineLength)
-{
-    for (int position = start; position <= lineLength; ++position) {
-        if (isLabelEnd(charCode(midPart(lineText, position, 1)))) {
-            return position;
-        }
-    }
-    return 0;
-}
+constexpr std::size_t callWindow = 14;
+constexpr std::size_t locatorWidth = 6;
+constexpr std::size_t notFound = std::string_view::npos;
+// A label ends in either.
+constexpr std::string_view labelEnds = ":.";
 
 }  // namespace
 
-HeaderRecognition recogniseHeaderLine(const Text& lineText)
+HeaderRecognition recogniseHeaderLine(std::string_view lineText)
 {
     HeaderRecognition result;
-    if (lineText.empty()) {
+    if (lineText.empty() || isDigit(lineText[0])) {
         return result;
     }
-    const int first = charCode(lineText);
-    if (first >= '0' && first <= '9') {
-        return result;
-    }
-    const int lineLength = textLength(lineText);
 
-    const int callEnd = findLabelEnd(lineText, 1, lineLength);
-    if (callEnd == 0) {
+    const std::size_t callEnd = lineText.find_first_of(labelEnds);
+    if (callEnd == notFound) {
         result.message = "Fehler: Mein Rufzeichen nicht gefunden";
         return result;
     }
-    result.ownCall = removeBlanks(midPart(lineText, callEnd + 1, callWindow));
+    // The call window follows its label end; the locator label is looked for
+    // after it, and the locator starts one character after its label end.
+    result.ownCall = removeBlanks(Text(textWindow(lineText, callEnd + 1, callWindow)));
 
-    const int locatorEnd = findLabelEnd(lineText, callEnd + callWindow + 1, lineLength);
-    if (locatorEnd == 0) {
+    const std::size_t locatorEnd = lineText.find_first_of(labelEnds, callEnd + 1 + callWindow);
+    if (locatorEnd == notFound) {
         result.message = "Fehler: keinen eigenen Locator gefunden";
         return result;
     }
-    result.ownLocator = midPart(lineText, locatorEnd + 2, locatorWidth);
+    result.ownLocator = textWindow(lineText, locatorEnd + 2, locatorWidth);
 
-    if (findLabelEnd(lineText, locatorEnd + 8, lineLength) == 0) {
+    if (lineText.find_first_of(labelEnds, locatorEnd + 2 + locatorWidth) == notFound) {
         result.message = "Fehler: keine Wertungsgruppe gefunden";
         return result;
     }

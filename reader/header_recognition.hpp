@@ -15,6 +15,6 @@ struct HeaderRecognition {
 };
 
 // Looks for own call sign, own locator and scoring-group label in one item.
-[[nodiscard]] HeaderRecognition recogniseHeaderLine(const Text& lineText);
+[[nodiscard]] HeaderRecognition recogniseHeaderLine(std::string_view lineText);
 
 }  // namespace meridox

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -19,12 +20,7 @@ constexpr std::size_t reportSerialWindow = 7;
 constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
-// The classes of the column searches.
-bool isDigit(char code)
-{
-    return code >= '0' && code <= '9';
-}
-
+// The classes of the column searches, besides isDigit.
 bool isSmallLetter(char code)
 {
     return code >= 'a' && code <= 'z';
@@ -46,27 +42,6 @@ bool isTimeSeparator(char code)
     return code == ':' || code == '.';
 }
 
-// Every separator from timeScanStart on cuts the time anew, so the last one
-// decides: its index, notFound when there is none.
-std::size_t lastTimeSeparator(std::string_view line)
-{
-    for (std::size_t at = line.size(); at > timeScanStart; --at) {
-        if (isTimeSeparator(line[at - 1])) {
-            return at - 1;
-        }
-    }
-    return notFound;
-}
-
-// What midPart(line, first + 1, count) cuts, seen in place.
-std::string_view partOf(std::string_view line, std::size_t first, std::size_t count)
-{
-    if (first >= line.size()) {
-        return {};
-    }
-    return line.substr(first, count);
-}
-
 // Index of the first character from first on that fits, notFound when none
 // does; a start past the end finds nothing.
 template <typename Fits>
@@ -78,6 +53,33 @@ std::size_t findFirst(std::string_view line, std::size_t first, Fits fits)
         }
     }
     return notFound;
+}
+
+// Whether text holds a time separator; without an early exit the compiler
+// takes many bytes a step.
+bool holdsTimeSeparator(std::string_view text)
+{
+    unsigned char found = 0;
+    for (const char c : text) {
+        found |= static_cast<unsigned char>(isTimeSeparator(c));
+    }
+    return found != 0;
+}
+
+// Every separator from timeScanStart on cuts the time anew, so the last one
+// decides: its index, notFound when there is none. Mostly the first one is
+// also the last.
+std::size_t lastTimeSeparator(std::string_view line)
+{
+    const std::size_t first = findFirst(line, timeScanStart, isTimeSeparator);
+    if (first == notFound || !holdsTimeSeparator(line.substr(first + 1))) {
+        return first;
+    }
+    std::size_t at = line.size() - 1;
+    while (!isTimeSeparator(line[at])) {
+        --at;
+    }
+    return at;
 }
 
 // The characters of a window other than blanks, copied into kept, which has
@@ -117,8 +119,9 @@ SplitLengths splitLengths(std::size_t length, char third)
     return {2, length == 6 ? 4U : 3U};
 }
 
-// Report and serial from a window without its blanks.
-void splitCompact(std::string_view compact, FieldText& report, FieldText& serial)
+// Report and serial from a window without its blanks; plain: the window is
+// known to hold no control byte.
+void splitCompact(std::string_view compact, FieldText& report, FieldText& serial, bool plain)
 {
     const std::size_t length = compact.size();
     const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
@@ -128,18 +131,18 @@ void splitCompact(std::string_view compact, FieldText& report, FieldText& serial
     // vanish into the number: kept, so that the record is refused for it
     // rather than written with another serial.
     const std::string_view serialPart = compact.substr(length - std::min(length, lengths.serial));
-    if (holdsControlByte(serialPart)) {
+    if (!plain && holdsControlByte(serialPart)) {
         serial.assign(serialPart);
     } else {
-        writtenNumberText(textToNumber(Text(serialPart)), serial);
+        writtenNumberOfText(serialPart, serial);
     }
 }
 
 // A report-and-serial window of the line.
-void splitWindow(std::string_view window, FieldText& report, FieldText& serial)
+void splitWindow(std::string_view window, FieldText& report, FieldText& serial, bool plain)
 {
     char kept[reportSerialWindow];
-    splitCompact(withoutBlanks(window, kept), report, serial);
+    splitCompact(withoutBlanks(window, kept), report, serial, plain);
 }
 
 // A line that fails at a field step keeps the fields before it; the later
@@ -156,18 +159,19 @@ ReportSerial splitReportSerial(const Text& window)
 {
     FieldText report;
     FieldText serial;
-    splitCompact(removeBlanks(window), report, serial);
+    splitCompact(removeBlanks(window), report, serial, false);
     return {report.text(), serial.text()};
 }
 
 QsoLineResult parseQsoLine(std::string_view line)
 {
     QsoLineResult result;
-    QsoFields& fields = result.fields;
+    QsoFields& fields = result.contact;
     result.recognised = line.size() >= shortestContactLine && isDigit(line[0]);
     if (!result.recognised) {
         return result;
     }
+    fields.fromPlainLine = isPlainLine(line);
     // Year, month and day from the places of dd.mm.yyyy, whatever they hold.
     char* date = fields.qsoDate.overwrite(8);
     for (const std::size_t from : {6, 7, 8, 9, 3, 4, 0, 1}) {
@@ -178,7 +182,7 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: UTC nicht gefunden");
     }
-    const std::string_view minutes = partOf(line, at + 1, 2);
+    const std::string_view minutes = textWindow(line, at + 1, 2);
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
     time[0] = line[at - 2];
     time[1] = line[at - 1];
@@ -192,7 +196,7 @@ QsoLineResult parseQsoLine(std::string_view line)
         return stopAt(result, "Fehler: kein call gefunden");
     }
     char call[callWindow];
-    const std::string_view callText = withoutBlanks(partOf(line, at, callWindow), call);
+    const std::string_view callText = withoutBlanks(textWindow(line, at, callWindow), call);
     capitalise(call, callText.size());
     fields.contactCall.assign(callText);
     // The character right after the call window is never looked at.
@@ -202,21 +206,23 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportSent, fields.serialSent);
+    splitWindow(textWindow(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
+                fields.fromPlainLine);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
         return stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden");
     }
-    splitWindow(partOf(line, at, reportSerialWindow), fields.reportReceived, fields.serialReceived);
+    splitWindow(textWindow(line, at, reportSerialWindow), fields.reportReceived,
+                fields.serialReceived, fields.fromPlainLine);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);
     if (at == notFound) {
         return stopAt(result, "Fehler: keinen Locator gefunden");
     }
-    const std::string_view locator = partOf(line, at, locatorWidth);
+    const std::string_view locator = textWindow(line, at, locatorWidth);
     fields.contactLocator.assign(locator);
     next = at + locatorWidth;
 

@@ -19,10 +19,10 @@ struct QsoLineResult {
     // true when the item is a contact line: it is then echoed, followed by
     // either the message or the record.
     bool recognised = false;
-    // All fields up to the contact locator found; distance and bearing are
-    // left to the locators.
+    // Every field step found its field, the distance column included: the
+    // contact is whole.
     bool complete = false;
-    QsoFields fields;
+    QsoFields contact;
     // The message of the first field step that failed; fields from that step
     // on are empty.
     std::string_view message;

@@ -21,10 +21,14 @@ TEST(CommandLine, SourceAndTargetExactlyAsGiven)
     };
     for (const auto& [names, source, target, extra] : cases) {
         SCOPED_TRACE(::testing::PrintToString(names));
-        const CommandLine result = namesFromCommandLine(names);
+        const RunFiles result = filesFromCommandLine(names);
         EXPECT_EQ(result.sourceName, source);
         EXPECT_EQ(result.targetName, target);
+        // The screen shows the names as given.
+        EXPECT_EQ(result.sourceBase, source);
+        EXPECT_EQ(result.targetBase, target);
         EXPECT_EQ(result.extraNames, extra);
+        EXPECT_EQ(result.thirdName, extra ? names[2] : Text());
     }
 }
 

@@ -8,7 +8,7 @@ completion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-touch 07099601.LOG b.log 'with blank.Log' notes.txt ZV960907.DAT
+touch 07099601.LOG b.log 'with blank.Log' notes.txt ZV960907.DAT day.EDI
 mkdir logs
 
 # shellcheck source=/dev/null
@@ -30,12 +30,13 @@ expect() {
     fi
 }
 
-logs='07099601.LOG|b.log|logs|with blank.Log'
-all='07099601.LOG|ZV960907.DAT|b.log|logs|notes.txt|with blank.Log'
+logs='07099601.LOG|b.log|day.EDI|logs|with blank.Log'
+all='07099601.LOG|ZV960907.DAT|b.log|day.EDI|logs|notes.txt|with blank.Log'
 letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N'
 expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
+expect "first word, an EDI log" 'day.EDI' meridox d
 expect "first word, a long option" '--force|--group=|--help|--quiet|--version' meridox --
 expect "first word, any option" \
     '--force|--group=|--help|--quiet|--version|-f|-g|-h|-q' meridox -
@@ -56,4 +57,5 @@ expect "after a switch" '' meridox --help ''
 expect "third word after a data file" '' meridox b.log ZV960907.DAT ''
 expect "third word after two logs" "$logs" meridox b.log 07099601.LOG ''
 expect "many logs and options" "$logs" meridox -f b.log -q 07099601.LOG b.log ''
+expect "third word after a log and an EDI log" "$logs" meridox b.log day.EDI ''
 exit $fail

@@ -224,6 +224,35 @@ TEST_F(ConsoleOnPipes, OneGlyphByteAnywhereInALongLine)
     }
 }
 
+// A line known to be printable ASCII wraps and moves as showLine does.
+TEST_F(ConsoleOnPipes, PlainLineShowsAsAnyLine)
+{
+    const struct {
+        const char* name;
+        Text before;
+        Text line;
+    } cases[] = {
+        {"short, from the first column", "", "abc"},
+        {"a whole line", "", "1234567890"},
+        {"longer than a line", "", "123456789012"},
+        {"after text on the line", "ab", "cdefghijk"},
+        {"empty", "ab", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen(10);
+        console().showText(c.before);
+        console().showLine(c.line);
+        const int column = console().column();
+        const std::string shown = transcript();
+        reopen(10);
+        console().showText(c.before);
+        console().showPlainLine(c.line);
+        EXPECT_EQ(console().column(), column);
+        EXPECT_EQ(transcript(), shown);
+    }
+}
+
 TEST_F(ConsoleOnPipes, WidthIsEightyWhenTheOutputIsNoTerminal)
 {
     const Console plain(0, screenFd(), 0);

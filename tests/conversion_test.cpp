@@ -1,4 +1,4 @@
-#include "app/conversion.hpp"
+#include "convert/conversion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,20 @@ Lines linesOf(const ItemOutcome& outcome)
     return lines;
 }
 
+// The lines of one item; a copy, as a test keeps them beside the next.
+ItemOutcome taken(Conversion& conversion, const Text& item, bool spannedLines,
+                  bool unclosed = false)
+{
+    ItemOutcome outcome;
+    conversion.take(item, spannedLines, unclosed, outcome);
+    return outcome;
+}
+
 // A conversion that has taken the header with the given own locator.
 Conversion afterHeader(const Text& headerItem = header)
 {
     Conversion conversion;
-    const ItemOutcome outcome = conversion.take(headerItem, false);
+    const ItemOutcome outcome = taken(conversion, headerItem, false);
     EXPECT_TRUE(outcome.headerFound);
     EXPECT_EQ(linesOf(outcome), Lines{});
     return conversion;
@@ -42,17 +51,17 @@ TEST(Conversion, LooksForTheHeaderFirst)
     Conversion conversion;
     EXPECT_TRUE(conversion.headerPhase());
     // Before the header a contact line is no contact, only an item without a label.
-    const ItemOutcome early = conversion.take(sampleLine1, false);
+    const ItemOutcome early = taken(conversion, sampleLine1, false);
     EXPECT_FALSE(early.headerFound);
     EXPECT_EQ(linesOf(early), Lines{});
-    EXPECT_EQ(linesOf(conversion.take("Seite 1", false)),
+    EXPECT_EQ(linesOf(taken(conversion, "Seite 1", false)),
               (Lines{{Kind::message, "Fehler: Mein Rufzeichen nicht gefunden"}}));
-    EXPECT_TRUE(conversion.take(header, false).headerFound);
+    EXPECT_TRUE(taken(conversion, header, false).headerFound);
     EXPECT_FALSE(conversion.headerPhase());
     EXPECT_EQ(conversion.ownCall(), "QQ0QQQ/P");
     EXPECT_EQ(conversion.ownLocator(), "JN58TD");
     // A second header line is an item like any other.
-    const ItemOutcome again = conversion.take(header, false);
+    const ItemOutcome again = taken(conversion, header, false);
     EXPECT_FALSE(again.headerFound);
     EXPECT_EQ(linesOf(again), Lines{});
 }
@@ -60,14 +69,14 @@ TEST(Conversion, LooksForTheHeaderFirst)
 TEST(Conversion, ContactLineGivesEchoThenRecord)
 {
     Conversion conversion = afterHeader();
-    EXPECT_EQ(linesOf(conversion.take(sampleLine1, false)),
+    EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
     const Text incomplete = "02.09.1995   14:00   QQ1ABC";
-    EXPECT_EQ(linesOf(conversion.take(incomplete, false)),
+    EXPECT_EQ(linesOf(taken(conversion, incomplete, false)),
               (Lines{{Kind::echo, incomplete},
                      {Kind::message, "Fehler: kein rst+Nr. gegeben gefunden"}}));
-    EXPECT_EQ(linesOf(conversion.take("------", false)), Lines{});
-    EXPECT_EQ(linesOf(conversion.take(sampleLine1, true)),
+    EXPECT_EQ(linesOf(taken(conversion, "------", false)), Lines{});
+    EXPECT_EQ(linesOf(taken(conversion, sampleLine1, true)),
               (Lines{{Kind::message,
                       "Fehler: Zeilen bis zum schlie\xe1"
                       "enden \" als ein Eintrag gelesen"},
@@ -93,8 +102,32 @@ TEST(Conversion, RecordsOfParsedContactLines)
     Conversion conversion = afterHeader();
     for (const auto& [line, record] : cases) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(linesOf(conversion.take(line, false)),
+        EXPECT_EQ(linesOf(taken(conversion, line, false)),
                   (Lines{{Kind::echo, line}, {Kind::record, record}}));
+    }
+}
+
+// Echo and record of a line of printable ASCII without ";" need no glyphs;
+// any other byte anywhere in the line, read or not, leaves both to the screen.
+TEST(Conversion, TellsTheScreenWhichLinesArePlain)
+{
+    const struct {
+        Text line;
+        bool plain;
+    } cases[] = {
+        {sampleLine1, true},
+        {sampleLine1 + " \x81", false},
+        {sampleLine1 + " \t", false},
+        {sampleLine1 + " ;", false},
+    };
+    Conversion conversion = afterHeader();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        const ItemOutcome outcome = taken(conversion, c.line, false);
+        EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, c.line}, {Kind::record, sampleRecord1}}));
+        for (const OutcomeLine& line : outcome) {
+            EXPECT_EQ(line.plain, c.plain);
+        }
     }
 }
 
@@ -107,7 +140,7 @@ TEST(Conversion, ContactLinesCarryingABreakingFieldGiveNoRecord)
     Conversion conversion = afterHeader();
     for (const Text& line : lines) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(linesOf(conversion.take(line, false)),
+        EXPECT_EQ(linesOf(taken(conversion, line, false)),
                   (Lines{{Kind::echo, line}, {Kind::message, refusal}}));
     }
 }
@@ -132,7 +165,7 @@ TEST(Conversion, ContactLinesWithAControlByteGiveNoRecord)
     Conversion conversion = afterHeader();
     for (const Text& line : lines) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(linesOf(conversion.take(line, false)),
+        EXPECT_EQ(linesOf(taken(conversion, line, false)),
                   (Lines{{Kind::echo, line}, {Kind::message, controlRefusal}}));
     }
 }
@@ -145,26 +178,53 @@ TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
     const Text shortContact =
         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO40        325";
     EXPECT_EQ(
-        linesOf(conversion.take(badContact, false)),
+        linesOf(taken(conversion, badContact, false)),
         (Lines{{Kind::echo, badContact},
                {Kind::record, "19950902;1402;QQ3XYZ;52;3;57;3;;JO5OSO;0;0;;;;"},
                {Kind::message, "Fehler: Locator JO5OSO ung\x81ltig, Entfernung und Richtung 0"}}));
     EXPECT_EQ(
-        linesOf(conversion.take(shortContact, false)),
+        linesOf(taken(conversion, shortContact, false)),
         (Lines{{Kind::echo, shortContact},
                {Kind::record, "19950902;1402;QQ3XYZ;52;3;57;3;;JO40  ;0;0;;;;"},
                {Kind::message, "Fehler: Locator JO40   ung\x81ltig, Entfernung und Richtung 0"}}));
     // The next good contact has its own distance again.
-    EXPECT_EQ(linesOf(conversion.take(sampleLine1, false)),
+    EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
 
     Conversion badOwn =
         afterHeader("Rufzeichen: QQ0QQQ/P       Locator: JN5XTD   Wertungsgruppe: 1");
-    EXPECT_EQ(linesOf(badOwn.take(sampleLine1, false)),
+    EXPECT_EQ(linesOf(taken(badOwn, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1},
                      {Kind::record, "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;0;0;;;;"},
                      {Kind::message,
                       "Fehler: eigener Locator JN5XTD ung\x81ltig, Entfernung und Richtung 0"}}));
+}
+
+// A reader of another format hands over the station and its contacts cut
+// already: the same lines as the column-table item that holds them.
+TEST(Conversion, AContactCutByAnyReaderTakesTheSamePath)
+{
+    Conversion conversion;
+    ItemOutcome outcome;
+    conversion.takeStation("QQ0QQQ/P", "JN58TD", outcome);
+    EXPECT_TRUE(outcome.headerFound);
+    EXPECT_EQ(linesOf(outcome), Lines{});
+    EXPECT_EQ(conversion.ownLocator(), "JN58TD");
+
+    QsoFields contact{"19950902", "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP"};
+    const Text echo = "19950902;1400;QQ1ABC;52;001;55;001;;JO40XP;";
+    outcome.clear();
+    conversion.takeContact(contact, echo, outcome);
+    EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, echo}, {Kind::record, sampleRecord1}}));
+    const OutcomeLine& record = *(outcome.begin() + 1);
+    EXPECT_EQ(record.fileLine, sampleRecord1 + "\r\n");
+    EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
+              (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
+
+    contact.contactCall = "QQ1;ABC";
+    outcome.clear();
+    conversion.takeContact(contact, echo, outcome);
+    EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, echo}, {Kind::message, refusal}}));
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(FileNamesTest, WritingReusesANameThatDiffersInCase)
     writeFile("zv960204.dat", "old");
     TargetFile target;
     target.open(pathOf("ZV960204.DAT"));
-    target.writeLine("new");
+    target.writeLine("new\r\n");
     target.close();
     target.open(pathOf("ZV960907.DAT"));
     target.close();

@@ -88,6 +88,10 @@ TEST(HeaderRecognition, ReportsTheFirstMissingFact)
          "JN58TD", noScoringGroup},
         {"a delimiter 7 positions after the locator label is too close",
          "Rufzeichen: QQ0QQQ/P       Locator: JN58T:", false, "QQ0QQQ/P", "JN58T:", noScoringGroup},
+        {"a locator label at the end of the item gives an empty locator",
+         "Rufzeichen: QQ0QQQ/P       Locator:", false, "QQ0QQQ/P", "", noScoringGroup},
+        {"a locator window cut by the end of the item", "Rufzeichen: QQ0QQQ/P       Locator: J",
+         false, "QQ0QQQ/P", "J", noScoringGroup},
         {"first character just below the digits", "/ no label", false, "", "", noCall},
         {"first character just above the digits", ": 1", false, "1", "", noLocator},
     });

@@ -13,8 +13,8 @@ using Edit = LineEditor::Edit;
 
 TEST(LineEditor, EachKeySaysWhatTheScreenHasToFollow)
 {
-    const Text left = specialKey(scanCode::left);
-    const Text up = specialKey(scanCode::up);
+    const Text left = keyWithoutCharacter(keyCode::left);
+    const Text up = keyWithoutCharacter(keyCode::otherWithoutCharacter);
     const struct {
         Text key;
         Edit edit;

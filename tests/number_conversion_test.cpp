@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "text/text_operations.hpp"
 
@@ -142,6 +144,59 @@ TEST(NumberToText, ExtremeSingles)
         {std::ldexp(3.0F, -149), " 4.203895E-45"},
     };
     expectTexts(cases);
+}
+
+// The short way of a serial must give what the number gives: every digit
+// string of up to seven characters, all leading zeros included.
+TEST(WrittenNumberOfText, EveryShortDigitStringAsTheNumberGivesIt)
+{
+    char digits[7];
+    FieldText direct;
+    FieldText throughNumber;
+    for (std::size_t length = 0; length <= sizeof digits; ++length) {
+        std::fill(digits, digits + length, '0');
+        for (;;) {
+            const std::string_view text(digits, length);
+            writtenNumberOfText(text, direct);
+            writtenNumberText(textToNumber(text), throughNumber);
+            ASSERT_EQ(direct.view(), throughNumber.view()) << '"' << text << '"';
+            // The next string of this length, counting up from the last digit.
+            std::size_t at = length;
+            while (at > 0 && digits[at - 1] == '9') {
+                digits[--at] = '0';
+            }
+            if (at == 0) {
+                break;
+            }
+            ++digits[at - 1];
+        }
+    }
+}
+
+TEST(WrittenNumberOfText, LongerTextsAsTheNumberGivesThem)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"00000001234567", "1234567"},
+        {"12345678", "1.234568E+7"},
+        {"012345678", "1.234568E+7"},
+        {"0000000000", "0"},
+        {"12a", "12"},
+        {"1E3", "1000"},
+        {"-5", "-5"},
+        {"+5", "5"},
+        {" 7", "7"},
+        {"A12", "0"},
+        {"1.5", "1.5"},
+        {"&HFF", "255"},
+    };
+    FieldText written;
+    for (const auto& c : cases) {
+        writtenNumberOfText(c.text, written);
+        EXPECT_EQ(written.view(), c.written) << c.text;
+    }
 }
 
 struct ToNumberCase {

@@ -248,6 +248,21 @@ TEST(PipeSession, MissingSourceLeavesAnExistingTargetUntouched)
     EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");
 }
 
+// Both names are looked at before either file is opened: a target name that
+// the system cannot take whole is told, even when the source is missing too,
+// and nothing is created.
+TEST(PipeSession, ATargetNameThatIsNotWholeIsRefusedBeforeTheSourceIsOpened)
+{
+    const TempDirectory dir;
+    testing::RunOptions options;
+    options.captureError = true;
+    const auto run = runProgram({"missing.log", "b\x01.dat"}, "\n\n", dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 1);
+    // Code 1 shows as its glyph.
+    EXPECT_EQ(run.errorOutput, "meridox: b\xe2\x98\xba.dat: Name nicht verwendbar\n");
+    EXPECT_FALSE(fileExists(dir.file("b\x01.dat")));
+}
+
 TEST(PipeSession, UnopenableTargetGivesTheFileMessage)
 {
     const TempDirectory dir;

@@ -17,7 +17,7 @@ constexpr const char* noReceived = "Fehler: kein rst+Nr. erhalten gefunden";
 constexpr const char* noLocator = "Fehler: keinen Locator gefunden";
 constexpr const char* noDistance = "Fehler: kein QRB gefunden";
 
-// The ten fields in record order, so that a mismatch shows them side by side.
+// The eight fields of a contact in record order, so that a mismatch shows them side by side.
 using FieldTexts = std::vector<Text>;
 
 FieldTexts fieldTexts(const QsoFields& f)
@@ -25,18 +25,17 @@ FieldTexts fieldTexts(const QsoFields& f)
     FieldTexts texts;
     for (const FieldText* field :
          {&f.qsoDate, &f.qsoTime, &f.contactCall, &f.reportSent, &f.serialSent, &f.reportReceived,
-          &f.serialReceived, &f.contactLocator, &f.distanceText, &f.bearingText}) {
+          &f.serialReceived, &f.contactLocator}) {
         texts.push_back(field->text());
     }
     return texts;
 }
 
-// Fields not listed were never reached and stay empty; distance and bearing
-// are never the parser's.
+// Fields not listed were never reached and stay empty; the distance and
+// bearing of a table row are not the parser's.
 FieldTexts cut(FieldTexts texts)
 {
     texts.resize(8);
-    texts.resize(10);
     return texts;
 }
 
@@ -69,7 +68,7 @@ void expectContactLines(const std::vector<LineCase>& cases)
         EXPECT_TRUE(result.recognised);
         EXPECT_EQ(result.complete, c.message.empty());
         EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(fieldTexts(result.fields), cut(c.fields));
+        EXPECT_EQ(fieldTexts(result.contact), cut(c.fields));
     }
 }
 
@@ -84,6 +83,25 @@ TEST(QsoLineParser, TakesTheSampleLinesApart)
     });
 }
 
+// The whole line counts, the columns that are never read too.
+TEST(QsoLineParser, TellsALineOfPrintableAsciiWithoutSemicolon)
+{
+    const std::vector<std::pair<Text, bool>> cases = {
+        {sampleLine1, true},
+        {sampleLine1 + ";", false},
+        {sampleLine1 + "\t", false},
+        {sampleLine1 + "\x81", false},
+        {"02.09.1995   14:00   QQ1\x01"
+         "ABC        52001     55001     JO40XP      325",
+         false},
+        {"02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      3\x7f", false},
+    };
+    for (const auto& [line, plain] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        EXPECT_EQ(parseQsoLine(line).contact.fromPlainLine, plain);
+    }
+}
+
 TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
 {
     const std::vector<std::pair<const char*, Text>> items = {
@@ -93,8 +111,8 @@ TEST(QsoLineParser, PassesOverShortItemsAndItemsNotStartingWithADigit)
         {"bar", "|  Zeit |              | RST u. QSO Nummer |         | Punkte"},
         {"hyphens", "------------------------------------------------------------------------"},
         {"dot", "... etc. and more"},
-        {"just below the digits", "/" + sampleLine1.substr(1)},
-        {"just above the digits", ":" + sampleLine1.substr(1)},
+        {"just below the digits", Text(1, '/').append(sampleLine1, 1)},
+        {"just above the digits", Text(1, ':').append(sampleLine1, 1)},
         {"small letter", "x" + sampleLine1},
     };
     for (const auto& [name, item] : items) {
@@ -205,6 +223,21 @@ TEST(QsoLineParser, TakesACallInSmallLettersAsCapitals)
     });
 }
 
+// A second separator anywhere after the time, up to the last character,
+// cuts the time anew around itself.
+TEST(QsoLineParser, TheLastTimeSeparatorDecidesWhereverItStands)
+{
+    for (const char separator : {':', '.'}) {
+        for (std::size_t at = 16; at < sampleLine1.size(); ++at) {
+            SCOPED_TRACE(std::string(1, separator) + " at " + std::to_string(at));
+            Text line = sampleLine1;
+            line[at] = separator;
+            const Text time = line.substr(at - 2, 2) + line.substr(at + 1, 2);
+            EXPECT_EQ(parseQsoLine(line).contact.qsoTime.text(), time);
+        }
+    }
+}
+
 TEST(QsoLineParser, TakesOddlyWrittenFieldsAsTheyStand)
 {
     enum : std::size_t { date, time, call, serialSent = 4, locator = 7 };
@@ -279,8 +312,8 @@ TEST(SplitReportSerial, CutsReportAndSerialByLengthAndThirdCharacter)
         // The same window inside a contact line, where more of the line follows it.
         const QsoLineResult line = parseQsoLine("02.09.1995   14:00   QQ1ABC         " + c.window +
                                                 "   55001     JO40XP      325");
-        EXPECT_EQ(line.fields.reportSent.text(), c.report);
-        EXPECT_EQ(line.fields.serialSent.text(), c.serial);
+        EXPECT_EQ(line.contact.reportSent.text(), c.report);
+        EXPECT_EQ(line.contact.serialSent.text(), c.serial);
     }
 }
 

@@ -39,16 +39,16 @@ protected:
     std::string name_ = directory_ + "/ZV960907.DAT";
 };
 
-TEST_F(TargetFileTest, LinesAreTheTextAndCrLf)
+TEST_F(TargetFileTest, LinesLandAsGivenWithTheirLineEnds)
 {
     const Text record = "02.09.1995;14:00;QQ1ABC;JO40XP;325;\x84\x1a";
     const Text longest(maxTextLength, 'y');
     TargetFile target;
     target.open(name_);
-    target.writeLine("");
-    target.writeLine(record);
-    target.writeLine(Text("a\0b", 3));
-    target.writeLine(longest);
+    target.writeLine("\r\n");
+    target.writeLine(record + "\r\n");
+    target.writeLine(Text("a\0b\r\n", 5));
+    target.writeLine(longest + "\r\n");
     // Each line is in the file as soon as it is written.
     EXPECT_EQ(contents(), "\r\n" + record + "\r\n" + Text("a\0b", 3) + "\r\n" + longest + "\r\n");
     target.close();
@@ -63,7 +63,7 @@ TEST_F(TargetFileTest, OpenKeepsAnExistingFileUntilCutToEmpty)
     EXPECT_EQ(contents(), "old contents\r\n");
     target.cutToEmpty();
     EXPECT_EQ(contents(), "");
-    target.writeLine("new");
+    target.writeLine("new\r\n");
     target.close();
     EXPECT_EQ(contents(), "new\r\n");
 }
@@ -75,12 +75,12 @@ TEST_F(TargetFileTest, SecondOpenOfALockedTargetIsRefused)
     TargetFile first;
     first.open(name_);
     first.cutToEmpty();
-    first.writeLine("first");
+    first.writeLine("first\r\n");
     TargetFile second;
     EXPECT_EQ(testing::failureOf([&] { second.open(name_); }),
               testing::raised(FailureKind::locked, EWOULDBLOCK));
     EXPECT_FALSE(second.isOpen());
-    first.writeLine("again");
+    first.writeLine("again\r\n");
     first.close();
     EXPECT_EQ(contents(), "first\r\nagain\r\n");
     // Closed, the lock is gone.

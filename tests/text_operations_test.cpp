@@ -2,38 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace meridox {
 namespace {
 
 TEST(TextOperations, WindowsAreCutAtTheEnd)
 {
-    const Text ten = "0123456789";
-    EXPECT_EQ(midPart(ten, 11, 1), "");
-    EXPECT_EQ(midPart(ten, 9, 6), "89");
-    EXPECT_EQ(midPart(ten, 1, 0), "");
-    EXPECT_EQ(leftPart(ten, 0), "");
-    EXPECT_EQ(leftPart(ten, 20), ten);
-}
-
-TEST(TextOperations, IllegalArgumentsAreRefused)
-{
-    const Text ten = "0123456789";
-    EXPECT_THROW((void)midPart(ten, 0, 1), std::invalid_argument);
-    EXPECT_THROW((void)midPart(ten, 1, -1), std::invalid_argument);
-    EXPECT_THROW((void)leftPart(ten, -1), std::invalid_argument);
-    EXPECT_THROW((void)charCode(""), std::invalid_argument);
-    EXPECT_THROW((void)charText(256), std::invalid_argument);
-    EXPECT_THROW((void)charText(-1), std::invalid_argument);
-}
-
-TEST(TextOperations, CharacterCodesAreUnsigned)
-{
-    EXPECT_EQ(charCode(Text(1, '\0')), 0);
-    EXPECT_EQ(charCode("\x84"), 132);
-    EXPECT_EQ(charText(148), "\x94");
-    EXPECT_EQ(charText(0), Text(1, '\0'));
+    const std::string_view ten = "0123456789";
+    EXPECT_EQ(textWindow(ten, 10, 1), "");
+    EXPECT_EQ(textWindow(ten, 11, 1), "");
+    EXPECT_EQ(textWindow(ten, 8, 6), "89");
+    EXPECT_EQ(textWindow(ten, 0, 0), "");
+    EXPECT_EQ(textWindow(ten, 0, 20), ten);
+    EXPECT_EQ(textWindow("", 0, 1), "");
 }
 
 TEST(TextOperations, UpperCaseKnowsTheGermanLetters)

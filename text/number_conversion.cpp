@@ -1,20 +1,22 @@
 #include "text/number_conversion.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
-#include <vector>
 
-#include "text/text_operations.hpp"
+#include "text/character_classes.hpp"
 
 namespace meridox {
 
 namespace {
 
 // Digits kept from the exact expansion, and digits that are shown.
-constexpr std::size_t expandedDigits = 18;
+constexpr int expandedDigits = 18;
 constexpr std::size_t shownDigits = 7;
 // Places on either side of the point that the fixed form may use.
 constexpr int fixedPlaces = 7;
@@ -22,8 +24,8 @@ constexpr int fixedPlaces = 7;
 constexpr float wholeDigitsBelow = 10000000.0F;
 
 constexpr int maxExponentRead = 9999;
-constexpr std::uint32_t maxRadixValue = 0xFFFF;
 constexpr std::uint32_t radixSignBit = 0x8000;
+constexpr std::uint32_t maxRadixValue = 0xFFFF;
 constexpr int radixModulus = 0x10000;
 
 // Value = 0.digits times ten to the power of exponent; the first digit is not zero.
@@ -32,42 +34,24 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
-// The exact decimal value of a finite float above zero: mantissa times 2^e
-// is mantissa times 5^-e divided by 10^-e when e is negative.
-DecimalDigits exactDecimal(float magnitude)
+// The first 18 significant digits of a finite float above zero, rounded half
+// to even from its exact binary value.
+DecimalDigits expandedDecimal(float magnitude)
 {
-    constexpr int mantissaBits = std::numeric_limits<float>::digits;
-    int binaryExponent = 0;
-    const float fraction = std::frexp(magnitude, &binaryExponent);
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, mantissaBits));
-    binaryExponent -= mantissaBits;
-
-    std::vector<int> lowFirst;
-    for (; mantissa != 0; mantissa /= 10) {
-        lowFirst.push_back(static_cast<int>(mantissa % 10));
-    }
-    const int factor = binaryExponent >= 0 ? 2 : 5;
-    const int steps = std::abs(binaryExponent);
-    for (int step = 0; step < steps; ++step) {
-        int carry = 0;
-        for (auto& digit : lowFirst) {
-            const int product = digit * factor + carry;
-            digit = product % 10;
-            carry = product / 10;
-        }
-        if (carry != 0) {
-            lowFirst.push_back(carry);
-        }
-    }
-
+    // d.ddddddddddddddddde+dd
+    char scientific[32];
+    const char* const end = std::to_chars(std::begin(scientific), std::end(scientific), magnitude,
+                                          std::chars_format::scientific, expandedDigits - 1)
+                                .ptr;
     DecimalDigits result;
-    for (auto it = lowFirst.rbegin(); it != lowFirst.rend(); ++it) {
-        result.digits += static_cast<char>('0' + *it);
+    result.digits.assign(1, scientific[0]);
+    result.digits.append(scientific + 2, expandedDigits - 1);
+    const char* exponent = scientific + 1 + expandedDigits + 1;
+    if (*exponent == '+') {
+        ++exponent;
     }
-    result.exponent = static_cast<int>(lowFirst.size());
-    if (binaryExponent < 0) {
-        result.exponent += binaryExponent;
-    }
+    std::from_chars(exponent, end, result.exponent);
+    ++result.exponent;
     return result;
 }
 
@@ -84,21 +68,6 @@ void addOneToLast(DecimalDigits& value)
     value.digits.insert(value.digits.begin(), '1');
     value.digits.pop_back();
     ++value.exponent;
-}
-
-void roundHalfEvenTo(DecimalDigits& value, std::size_t count)
-{
-    auto& digits = value.digits;
-    if (digits.size() <= count) {
-        return;
-    }
-    const char next = digits[count];
-    const bool beyondHalf = digits.find_first_not_of('0', count + 1) != std::string::npos;
-    const bool lastOdd = ((digits[count - 1] - '0') % 2) != 0;
-    digits.resize(count);
-    if (next > '5' || (next == '5' && (beyondHalf || lastOdd))) {
-        addOneToLast(value);
-    }
 }
 
 void roundHalfUpTo(DecimalDigits& value, std::size_t count)
@@ -145,44 +114,24 @@ Text formatDigits(const DecimalDigits& value)
     return text;
 }
 
-bool isDigit(int code)
-{
-    return code >= '0' && code <= '9';
-}
-
-bool isLeadingSpace(int code)
-{
-    return code == ' ' || code == '\t' || code == '\n';
-}
-
-bool isExponentLetter(int code)
+bool isExponentLetter(char code)
 {
     return code == 'E' || code == 'e' || code == 'D' || code == 'd';
 }
 
-// Value of a digit in any radix up to 16, or -1.
-int digitValue(int code)
+bool isSign(char code)
 {
-    if (isDigit(code)) {
-        return code - '0';
-    }
-    if (code >= 'A' && code <= 'F') {
-        return code - 'A' + 10;
-    }
-    if (code >= 'a' && code <= 'f') {
-        return code - 'a' + 10;
-    }
-    return -1;
+    return code == '+' || code == '-';
 }
 
 // The digits after "&", read as a 16-bit two's-complement number.
-float radixNumber(const Text& text, std::size_t position)
+float radixNumber(std::string_view text)
 {
-    if (position >= text.size()) {
+    if (text.empty()) {
         return 0.0F;
     }
     int radix = 0;
-    switch (codeAt(text, position)) {
+    switch (text.front()) {
         case 'H':
         case 'h': radix = 16; break;
         case 'O':
@@ -194,27 +143,16 @@ float radixNumber(const Text& text, std::size_t position)
         default: break;
     }
     if (radix != 0) {
-        ++position;
-    } else if (isDigit(codeAt(text, position))) {
+        text.remove_prefix(1);
+    } else if (isDigit(text.front())) {
         radix = 8;
     } else {
         return 0.0F;
     }
-
+    // No digit, or more than 32 bits, is an error; more than 16 bits gives 0 too.
     std::uint32_t value = 0;
-    bool anyDigit = false;
-    for (; position < text.size(); ++position) {
-        const int digit = digitValue(codeAt(text, position));
-        if (digit < 0 || digit >= radix) {
-            break;
-        }
-        anyDigit = true;
-        value = value * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(digit);
-        if (value > maxRadixValue) {
-            return 0.0F;
-        }
-    }
-    if (!anyDigit) {
+    if (std::from_chars(text.data(), text.data() + text.size(), value, radix).ec != std::errc{} ||
+        value > maxRadixValue) {
         return 0.0F;
     }
     const int whole = static_cast<int>(value);
@@ -263,46 +201,24 @@ bool isShortWhole(float magnitude)
 }
 
 // The sign position (when it is not left out) and the digits of a short whole
-// number, at the end of text, digit by digit from the last; gives the index
-// of the first character.
-using DigitBuffer = char[1 + shownDigits];
+// number.
+struct ShortWhole {
+    char text[1 + shownDigits];
+    std::size_t size;
 
-std::size_t shortWholeDigits(float value, bool withBlankSign, DigitBuffer& text)
-{
-    std::size_t first = sizeof text;
-    auto rest = static_cast<std::uint32_t>(std::fabs(value));
-    do {
-        text[--first] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (std::signbit(value)) {
-        text[--first] = '-';
-    } else if (withBlankSign) {
-        text[--first] = ' ';
+    ShortWhole(float value, bool withBlankSign)
+    {
+        char* first = text;
+        if (std::signbit(value)) {
+            *first++ = '-';
+        } else if (withBlankSign) {
+            *first++ = ' ';
+        }
+        const auto digits = static_cast<std::uint32_t>(std::fabs(value));
+        size = static_cast<std::size_t>(std::to_chars(first, std::end(text), digits).ptr - text);
     }
-    return first;
-}
-
-Text shortWholeText(float value, bool withBlankSign)
-{
-    DigitBuffer text;
-    const std::size_t first = shortWholeDigits(value, withBlankSign, text);
-    return {text + first, sizeof text - first};
-}
-
-// numberToText without its blank sign.
-Text withoutBlankSign(float value)
-{
-    if (value != 0.0F && isShortWhole(std::fabs(value))) {
-        return shortWholeText(value, false);
-    }
-    Text text = numberToText(value);
-    // The sign position is the only place a number text can hold a blank.
-    if (text.front() == ' ') {
-        text.erase(0, 1);
-    }
-    return text;
-}
+    [[nodiscard]] std::string_view view() const noexcept { return {text, size}; }
+};
 
 }  // namespace
 
@@ -321,10 +237,9 @@ Text numberToText(float value)
     }
     const float magnitude = std::fabs(value);
     if (isShortWhole(magnitude)) {
-        return shortWholeText(value, true);
+        return Text(ShortWhole(value, true).view());
     }
-    DecimalDigits decimal = exactDecimal(magnitude);
-    roundHalfEvenTo(decimal, expandedDigits);
+    DecimalDigits decimal = expandedDecimal(magnitude);
     roundHalfUpTo(decimal, shownDigits);
     decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
     return text + formatDigits(decimal);
@@ -336,39 +251,39 @@ void writtenNumberText(float value, FieldText& text)
         text.assign("0", 1);
     } else if (isShortWhole(std::fabs(value))) {
         // Distances, bearings and serials: no text on the way.
-        DigitBuffer digits;
-        const std::size_t first = shortWholeDigits(value, false, digits);
-        text.assign(digits + first, sizeof digits - first);
+        text.assign(ShortWhole(value, false).view());
     } else {
-        text.assign(withoutBlankSign(value));
+        // The sign position is the only place a number text can hold a blank.
+        const Text written = numberToText(value);
+        text.assign(std::string_view(written).substr(written.front() == ' ' ? 1 : 0));
     }
 }
 
-float textToNumber(const Text& text)
+float textToNumber(std::string_view text)
 {
     const std::size_t size = text.size();
     std::size_t position = 0;
-    while (position < size && isLeadingSpace(codeAt(text, position))) {
+    while (position < size && isItemLead(text[position])) {
         ++position;
     }
-    if (position < size && codeAt(text, position) == '&') {
-        return radixNumber(text, position + 1);
+    if (position < size && text[position] == '&') {
+        return radixNumber(text.substr(position + 1));
     }
 
     bool negative = false;
-    if (position < size && (codeAt(text, position) == '+' || codeAt(text, position) == '-')) {
-        negative = codeAt(text, position) == '-';
+    if (position < size && isSign(text[position])) {
+        negative = text[position] == '-';
         ++position;
     }
 
     // Digits past the 18th significant one only move the point.
     std::uint64_t significand = 0;
-    std::size_t significantCount = 0;
+    int significantCount = 0;
     long long pointShift = 0;
     bool anyDigit = false;
     bool seenPoint = false;
     for (; position < size; ++position) {
-        const int code = codeAt(text, position);
+        const char code = text[position];
         if (code == '.') {
             if (seenPoint) {
                 break;
@@ -402,15 +317,15 @@ float textToNumber(const Text& text)
     }
 
     int exponent = 0;
-    if (position < size && isExponentLetter(codeAt(text, position))) {
+    if (position < size && isExponentLetter(text[position])) {
         ++position;
         bool negativeExponent = false;
-        if (position < size && (codeAt(text, position) == '+' || codeAt(text, position) == '-')) {
-            negativeExponent = codeAt(text, position) == '-';
+        if (position < size && isSign(text[position])) {
+            negativeExponent = text[position] == '-';
             ++position;
         }
-        for (; position < size && isDigit(codeAt(text, position)); ++position) {
-            exponent = exponent * 10 + (codeAt(text, position) - '0');
+        for (; position < size && isDigit(text[position]); ++position) {
+            exponent = exponent * 10 + (text[position] - '0');
             if (exponent > maxExponentRead) {
                 exponent = maxExponentRead;
             }
@@ -430,14 +345,24 @@ float textToNumber(const Text& text)
     return storedAsSingle(negative ? -value : value);
 }
 
+void writtenNumberOfText(std::string_view text, FieldText& written)
+{
+    // Digits whose value has at most seven of them come back as themselves,
+    // without their leading zeros: no number on the way.
+    const std::string_view significant =
+        text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    if (significant.size() <= shownDigits &&
+        std::all_of(significant.begin(), significant.end(), isDigit)) {
+        written.assign(significant.empty() ? std::string_view("0") : significant);
+        return;
+    }
+    writtenNumberText(textToNumber(text), written);
+}
+
 float roundHalfEven(float value)
 {
-    // From 2^23 on every single is whole; this also passes infinities and NaN through.
-    constexpr float allWholeFrom = 8388608.0F;
-    if (!(std::fabs(value) < allWholeFrom)) {
-        return value;
-    }
-    // In the default rounding mode rint rounds half to even and keeps the sign of zero.
+    // In the default rounding mode rint rounds half to even, keeps the sign of
+    // zero and passes whole values, infinities and NaN through.
     return std::rint(value);
 }
 

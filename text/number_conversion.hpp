@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "text/field_text.hpp"
 #include "text/text.hpp"
 
@@ -12,8 +14,12 @@ namespace meridox {
 // numberToText without a blank sign, as numbers are written to the target.
 void writtenNumberText(float value, FieldText& text);
 
+// writtenNumberText of the number that text starts with, as a serial is
+// written.
+void writtenNumberOfText(std::string_view text, FieldText& written);
+
 // The number written at the start of a text, 0 when there is none; never fails.
-[[nodiscard]] float textToNumber(const Text& text);
+[[nodiscard]] float textToNumber(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour.
 [[nodiscard]] float roundHalfEven(float value);

@@ -14,9 +14,17 @@ namespace meridox {
 // the program reading it would take it for something else, or show nothing.
 [[nodiscard]] constexpr bool isControlByte(char c) noexcept
 {
+    // Both tests without a branch, so that a loop over a text can take many
+    // bytes at a time.
     const auto code = static_cast<unsigned char>(c);
-    return code < 32 || code == 127;
+    return (code < 32) | (code == 127);
 }
 [[nodiscard]] bool holdsControlByte(std::string_view field);
+
+// Printable ASCII without ";": no part of such a text can break a record or
+// hold a control byte, so the fields cut from it need neither check.
+[[nodiscard]] bool isPlainLine(std::string_view line) noexcept;
+// Printable ASCII, ";" included: the fields between its semicolons are plain.
+[[nodiscard]] bool isPrintableAscii(std::string_view line) noexcept;
 
 }  // namespace meridox

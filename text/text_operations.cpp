@@ -1,7 +1,6 @@
 #include "text/text_operations.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace meridox {
 
@@ -9,75 +8,30 @@ namespace {
 
 constexpr char blank = ' ';
 
-void requireCount(int count)
-{
-    if (count < 0) {
-        throw std::invalid_argument("illegal text operation");
-    }
-}
-
 }  // namespace
 
-int textLength(const Text& text)
+char capitalOf(char c) noexcept
 {
-    return static_cast<int>(text.size());
-}
-
-Text leftPart(const Text& text, int count)
-{
-    requireCount(count);
-    return text.substr(0, static_cast<std::size_t>(count));
-}
-
-Text midPart(const Text& text, int start, int count)
-{
-    if (start < 1) {
-        throw std::invalid_argument("illegal text operation");
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<char>(c - ('a' - 'A'));
     }
-    requireCount(count);
-    const auto first = static_cast<std::size_t>(start - 1);
-    if (first >= text.size()) {
-        return {};
+    // Code page 437's small letters with their capitals.
+    switch (c) {
+        case '\x84': return '\x8e';  // ä
+        case '\x94': return '\x99';  // ö
+        case '\x81': return '\x9a';  // ü
+        case '\x82': return '\x90';  // é
+        case '\xa4': return '\xa5';  // ñ
+        case '\x86': return '\x8f';  // å
+        case '\x87': return '\x80';  // ç
+        default: return c;
     }
-    return text.substr(first, static_cast<std::size_t>(count));
-}
-
-int charCode(const Text& text)
-{
-    if (text.empty()) {
-        throw std::invalid_argument("illegal text operation");
-    }
-    return codeAt(text, 0);
-}
-
-Text charText(int code)
-{
-    if (code < 0 || code > 255) {
-        throw std::invalid_argument("illegal text operation");
-    }
-    return Text(1, static_cast<char>(code));
 }
 
 Text upperCase(const Text& text)
 {
     Text result = text;
-    for (auto& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - ('a' - 'A'));
-            continue;
-        }
-        // Code page 437's small letters with their capitals.
-        switch (c) {
-            case '\x84': c = '\x8e'; break;  // ä
-            case '\x94': c = '\x99'; break;  // ö
-            case '\x81': c = '\x9a'; break;  // ü
-            case '\x82': c = '\x90'; break;  // é
-            case '\xa4': c = '\xa5'; break;  // ñ
-            case '\x86': c = '\x8f'; break;  // å
-            case '\x87': c = '\x80'; break;  // ç
-            default: break;
-        }
-    }
+    std::transform(result.begin(), result.end(), result.begin(), capitalOf);
     return result;
 }
 

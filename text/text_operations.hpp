@@ -7,24 +7,21 @@
 
 namespace meridox {
 
-// Text operations with the program's edge rules: positions count from 1,
-// windows past the end are cut short, and a negative count or a start
-// before the first position is refused (std::invalid_argument).
-
-[[nodiscard]] int textLength(const Text& text);
-[[nodiscard]] Text leftPart(const Text& text, int count);
-[[nodiscard]] Text midPart(const Text& text, int start, int count);
-[[nodiscard]] int charCode(const Text& text);
-[[nodiscard]] Text charText(int code);
+// Small letters to capitals: a to z and the seven code page 437 letters
+// that have a capital there; every other byte, sharp s included, stays.
 [[nodiscard]] Text upperCase(const Text& text);
+// The capital of one byte, as upperCase gives it.
+[[nodiscard]] char capitalOf(char c) noexcept;
+// Removes every blank (code 32) and nothing else: TAB is no blank.
 [[nodiscard]] Text removeBlanks(const Text& text);
+// At most count characters of text from index first on; a window that starts
+// past the end is empty, one that runs over it is cut short.
+[[nodiscard]] inline std::string_view textWindow(std::string_view text, std::size_t first,
+                                                 std::size_t count) noexcept
+{
+    return first < text.size() ? text.substr(first, count) : std::string_view{};
+}
 // Whether text ends in ending, small and capital letters alike (".log", ".LOG").
 [[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
-
-// Code page 437 byte of a text position, as an unsigned code 0 to 255.
-[[nodiscard]] inline int codeAt(const Text& text, std::size_t index)
-{
-    return static_cast<unsigned char>(text[index]);
-}
 
 }  // namespace meridox

@@ -1,52 +1,71 @@
 #include "writer/qso_record.hpp"
 
-#include <algorithm>
-
+#include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 
 namespace meridox {
 
 namespace {
 
-constexpr int recordSeparators = 14;
+constexpr unsigned char recordSeparators = 14;
+static_assert(RecordLine::longest < 256);
 
 }  // namespace
 
 RecordFault recordFault(std::string_view record)
 {
-    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    if (std::count(record.begin(), record.end(), ';') != recordSeparators ||
-        std::any_of(record.begin(), record.end(), lineEnd)) {
+    if (record.size() > RecordLine::longest) {
         return RecordFault::broken;
     }
-    return holdsControlByte(record) ? RecordFault::controlByte : RecordFault::none;
+    // One pass that only counts, without a branch, so that the compiler
+    // takes many bytes at a time; a record is shorter than 256 bytes, so
+    // byte counters hold.
+    unsigned char separators = 0;
+    unsigned char lineEnds = 0;
+    unsigned char controlBytes = 0;
+    for (const char c : record) {
+        const auto code = static_cast<unsigned char>(c);
+        separators = static_cast<unsigned char>(separators + (code == ';'));
+        lineEnds = static_cast<unsigned char>(lineEnds + ((code == '\r') | (code == '\n')));
+        controlBytes = static_cast<unsigned char>(controlBytes + isControlByte(c));
+    }
+    if (separators != recordSeparators || lineEnds != 0) {
+        return RecordFault::broken;
+    }
+    return controlBytes != 0 ? RecordFault::controlByte : RecordFault::none;
 }
 
-bool formatQsoRecord(const QsoFields& fields, RecordLine& record)
+RecordFault formatQsoRecord(const QsoFields& contact, float distanceValue, float bearingValue,
+                            RecordLine& record)
 {
+    FieldText distanceText;
+    FieldText bearingText;
+    writtenNumberText(distanceValue, distanceText);
+    writtenNumberText(bearingValue, bearingText);
     // Every field with the separators that follow it; field 8 and fields 12
     // to 15 are empty, so they lie in the separators.
     char* out = record.bytes;
-    const auto put = [&out](const FieldText& field, int separators) {
+    const auto put = [&out](std::string_view field, std::size_t separators) {
         for (const char c : field) {
             *out++ = c;
         }
-        for (int k = 0; k < separators; ++k) {
+        for (std::size_t k = 0; k < separators; ++k) {
             *out++ = ';';
         }
     };
-    put(fields.qsoDate, 1);
-    put(fields.qsoTime, 1);
-    put(fields.contactCall, 1);
-    put(fields.reportSent, 1);
-    put(fields.serialSent, 1);
-    put(fields.reportReceived, 1);
-    put(fields.serialReceived, 2);
-    put(fields.contactLocator, 1);
-    put(fields.distanceText, 1);
-    put(fields.bearingText, 4);
+    put(contact.qsoDate, 1);
+    put(contact.qsoTime, 1);
+    put(contact.contactCall, 1);
+    put(contact.reportSent, 1);
+    put(contact.serialSent, 1);
+    put(contact.reportReceived, 1);
+    put(contact.serialReceived, 2);
+    put(contact.contactLocator, 1);
+    put(distanceText, 1);
+    put(bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
-    return recordFault(record.view()) == RecordFault::none;
+    put(targetLineEnd, 0);
+    return contact.fromPlainLine ? RecordFault::none : recordFault(record.view());
 }
 
 }  // namespace meridox

@@ -1,6 +1,6 @@
 #include "writer/target_header.hpp"
 
-#include "files/target_file.hpp"
+#include "writer/target_line.hpp"
 
 namespace meridox {
 
@@ -16,16 +16,10 @@ TargetHeaderLines targetHeaderLines(const Text& scoringGroupLetter, const Text& 
 {
     TargetHeaderLines lines;
     lines.first = "ZVDAT;2;Kontest Wertungsgr. " + scoringGroupLetter;
+    lines.first += targetLineEnd;
     lines.second = scoringGroupLetter + ";" + ownCall + ";" + ownLocator + fixedStationFields;
+    lines.second += targetLineEnd;
     return lines;
-}
-
-void writeTargetHeader(TargetFile& target, const Text& scoringGroupLetter, const Text& ownCall,
-                       const Text& ownLocator)
-{
-    const TargetHeaderLines lines = targetHeaderLines(scoringGroupLetter, ownCall, ownLocator);
-    target.writeLine(lines.first);
-    target.writeLine(lines.second);
 }
 
 }  // namespace meridox

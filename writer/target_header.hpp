@@ -4,8 +4,7 @@
 
 namespace meridox {
 
-class TargetFile;
-
+// The two header lines of the target file, each with its line end.
 struct TargetHeaderLines {
     Text first;
     Text second;
@@ -13,9 +12,5 @@ struct TargetHeaderLines {
 
 [[nodiscard]] TargetHeaderLines targetHeaderLines(const Text& scoringGroupLetter,
                                                   const Text& ownCall, const Text& ownLocator);
-
-// Writes the two header lines of the target file.
-void writeTargetHeader(TargetFile& target, const Text& scoringGroupLetter, const Text& ownCall,
-                       const Text& ownLocator);
 
 }  // namespace meridox

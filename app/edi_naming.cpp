@@ -1,0 +1,54 @@
+#include "app/edi_naming.hpp"
+
+#include <sys/stat.h>
+
+#include "common/failure.hpp"
+#include "files/source_file.hpp"
+#include "reader/edi_lines.hpp"
+
+namespace meridox {
+
+std::optional<EdiLogFacts> readEdiFacts(const Text& log)
+{
+    SourceFile source;
+    source.open(log);
+    // A pipe read here would be read no more by the conversion.
+    struct stat status {};
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+        return std::nullopt;
+    }
+    EdiHeader header;
+    bool identified = false;
+    bool firstLine = true;
+    for (;;) {
+        const ReadResult read = source.readLine();
+        if (read.kind == ReadResult::Kind::readError) {
+            throw Failure(FailureKind::reading, log, read.error);
+        }
+        if (read.kind == ReadResult::Kind::endOfSource) {
+            break;
+        }
+        if (read.kind != ReadResult::Kind::item) {
+            continue;
+        }
+        const std::string_view line = firstLine ? withoutByteOrderMark(read.item) : read.item;
+        firstLine = false;
+        if (!identified) {
+            identified = isEdiIdentifier(line);
+        } else if (isRecordsLine(line)) {
+            break;
+        } else {
+            takeHeaderLine(line, header);
+        }
+    }
+    return EdiLogFacts{header.firstDay, header.band};
+}
+
+Text ediDataFile(const Text& log, const ContestDay& firstDay)
+{
+    const std::size_t slash = log.find_last_of("/\\");
+    return log.substr(0, slash == Text::npos ? 0 : slash + 1) + "ZV" + yymmdd(firstDay) + ".DAT";
+}
+
+}  // namespace meridox

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "reader/edi_header.hpp"
+#include "text/text.hpp"
+
+namespace meridox {
+
+// What the loop over many logs needs of an EDI log before it converts it:
+// the day its data file is named by, and the band its letter comes from.
+struct EdiLogFacts {
+    std::optional<ContestDay> firstDay;
+    std::optional<Text> band;
+};
+
+// Looks into a log that is a regular file: its facts when it is an EDI log,
+// nothing when it is no EDI log or no regular file. Throws Failure when it
+// cannot be opened or read.
+[[nodiscard]] std::optional<EdiLogFacts> readEdiFacts(const Text& log);
+
+// The data file of an EDI log: ZV, the yymmdd of the contest's first day and
+// .DAT, in the log's own directory ("/" and "\" both end one).
+[[nodiscard]] Text ediDataFile(const Text& log, const ContestDay& firstDay);
+
+}  // namespace meridox

@@ -1,0 +1,160 @@
+#include "reader/edi_header.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "reader/edi_lines.hpp"
+#include "text/record_fields.hpp"
+#include "text/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+int numberOf(std::string_view digits)
+{
+    int number = 0;
+    for (const char c : digits) {
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Call and locator as the target header takes them.
+Text compactCapitals(std::string_view value)
+{
+    Text compact(value);
+    compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
+    return upperCase(compact);
+}
+
+template <class Value>
+void keepFirst(std::optional<Value>& slot, Value value)
+{
+    if (!slot) {
+        slot = std::move(value);
+    }
+}
+
+Text twoDigits(int number)
+{
+    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
+
+}  // namespace
+
+std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
+{
+    const std::string_view first = withoutBlankSpace(tdate.substr(0, tdate.find(';')));
+    if (first.size() != 8 || !allDigits(first)) {
+        return std::nullopt;
+    }
+    const ContestDay day{numberOf(first.substr(0, 4)), numberOf(first.substr(4, 2)),
+                         numberOf(first.substr(6, 2))};
+    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) {
+        return std::nullopt;
+    }
+    return day;
+}
+
+int fullYear(int yy, const std::optional<ContestDay>& firstDay) noexcept
+{
+    if (!firstDay) {
+        return yy >= 70 ? 1900 + yy : 2000 + yy;
+    }
+    const int century = firstDay->year / 100 * 100;
+    return yy < firstDay->year % 100 ? century + 100 + yy : century + yy;
+}
+
+Text yymmdd(const ContestDay& day)
+{
+    return twoDigits(day.year % 100) + twoDigits(day.month) + twoDigits(day.day);
+}
+
+void takeHeaderLine(std::string_view line, EdiHeader& header)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    const std::string_view key = withoutBlankSpace(line.substr(0, equals));
+    const std::string_view value = withoutBlankSpace(line.substr(equals + 1));
+    const auto is = [key](std::string_view name) {
+        return key.size() == name.size() && startsInAnyCase(key, name);
+    };
+    if (is("PCall")) {
+        keepFirst(header.ownCall, compactCapitals(value));
+    } else if (is("PWWLo")) {
+        keepFirst(header.ownLocator, compactCapitals(value));
+    } else if (is("PBand")) {
+        keepFirst(header.band, Text(value));
+    } else if (is("TDate") && !header.tdateSeen) {
+        header.tdateSeen = true;
+        header.firstDay = firstContestDay(value);
+    }
+}
+
+std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
+{
+    std::string_view rest = withoutBlankSpace(recordsLine);
+    const std::size_t semicolon = rest.find(';');
+    if (semicolon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    rest = withoutBlankSpace(rest.substr(semicolon + 1));
+    rest = withoutBlankSpace(rest.substr(0, rest.find(']')));
+    // Nine digits are more contacts than a log can hold lines.
+    if (rest.empty() || rest.size() > 9 || !allDigits(rest)) {
+        return std::nullopt;
+    }
+    long count = 0;
+    for (const char c : rest) {
+        count = count * 10 + (c - '0');
+    }
+    return count;
+}
+
+Text headerFault(const EdiHeader& header, bool recordsLine)
+{
+    std::vector<std::string_view> missing;
+    if (!header.ownCall || header.ownCall->empty()) {
+        missing.emplace_back("PCall");
+    }
+    if (!header.ownLocator || header.ownLocator->empty()) {
+        missing.emplace_back("PWWLo");
+    }
+    if (!recordsLine) {
+        missing.emplace_back("[QSORecords");
+    }
+    if (!missing.empty()) {
+        Text line = "Fehler: EDI-Kopf ohne ";
+        for (std::size_t k = 0; k < missing.size(); ++k) {
+            if (k > 0) {
+                line += k + 1 == missing.size() ? " und " : ", ";
+            }
+            line += missing[k];
+        }
+        return line;
+    }
+    // Either would reach the target header unquoted and corrupt it.
+    if (breaksRecord(*header.ownCall) || breaksRecord(*header.ownLocator)) {
+        return "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
+    }
+    if (holdsControlByte(*header.ownCall) || holdsControlByte(*header.ownLocator)) {
+        return "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
+    }
+    return {};
+}
+
+}  // namespace meridox

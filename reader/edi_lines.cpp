@@ -1,0 +1,81 @@
+#include "reader/edi_lines.hpp"
+
+#include <algorithm>
+
+namespace meridox {
+
+namespace {
+
+bool isBlankSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+char asciiSmall(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string_view withoutBlankSpace(std::string_view text) noexcept
+{
+    while (!text.empty() && isBlankSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlankSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept
+{
+    if (firstLine.starts_with(byteOrderMark)) {
+        firstLine.remove_prefix(byteOrderMark.size());
+    }
+    return firstLine;
+}
+
+bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return asciiSmall(a) == asciiSmall(b); });
+}
+
+bool isEdiIdentifier(std::string_view line) noexcept
+{
+    return startsInAnyCase(withoutBlankSpace(line), "[REG1TEST;");
+}
+
+bool startsEdiLog(std::string_view fileStart) noexcept
+{
+    std::string_view rest = withoutByteOrderMark(fileStart);
+    for (std::size_t line = 0; line < ediIdentifierLines && !rest.empty(); ++line) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        if (isEdiIdentifier(rest.substr(0, end))) {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const bool crLf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+        rest.remove_prefix(end + (crLf ? 2 : 1));
+    }
+    return false;
+}
+
+bool isSectionLine(std::string_view line) noexcept
+{
+    return withoutBlankSpace(line).starts_with('[');
+}
+
+bool isRecordsLine(std::string_view line) noexcept
+{
+    return startsInAnyCase(withoutBlankSpace(line), "[QSORecords");
+}
+
+}  // namespace meridox

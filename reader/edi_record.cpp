@@ -1,0 +1,216 @@
+#include "reader/edi_record.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "reader/qso_line_parser.hpp"
+#include "text/number_conversion.hpp"
+#include "text/record_fields.hpp"
+#include "text/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::size_t fewestFields = 10;
+constexpr std::size_t longestReport = 3;
+
+constexpr std::string_view fewFields = "Fehler: weniger als 10 Felder";
+constexpr std::string_view badDate = "Fehler: Datum nicht g\201ltig";
+constexpr std::string_view noTime = "Fehler: UTC nicht gefunden";
+constexpr std::string_view noCall = "Fehler: kein call gefunden";
+constexpr std::string_view errorCall = "Fehler: call ERROR, QSO irrt\201mlich geloggt";
+constexpr std::string_view noGiven = "Fehler: kein rst+Nr. gegeben gefunden";
+constexpr std::string_view noReceived = "Fehler: kein rst+Nr. erhalten gefunden";
+constexpr std::string_view noLocator = "Fehler: keinen Locator gefunden";
+constexpr std::string_view fieldTooLong =
+    "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// The fields of a record, up to the locator; further fields are not needed.
+struct RecordFields {
+    std::array<std::string_view, fewestFields> field{};
+    std::size_t count = 0;
+};
+
+bool isBlankSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One pass over the line: each field from its first to its last byte that is
+// no blank or TAB.
+RecordFields splitFields(std::string_view line)
+{
+    RecordFields fields;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && line[at] != ';') {
+            continue;
+        }
+        std::size_t first = start;
+        std::size_t end = at;
+        while (first < end && isBlankSpace(line[first])) {
+            ++first;
+        }
+        while (end > first && isBlankSpace(line[end - 1])) {
+            --end;
+        }
+        fields.field[fields.count++] = line.substr(first, end - first);
+        if (fields.count == fewestFields) {
+            break;
+        }
+        start = at + 1;
+    }
+    return fields;
+}
+
+// The field without its blanks into field, small letters made capitals when
+// capitals: false when the field has no room for it.
+bool takeCompact(std::string_view value, FieldText& field, bool capitals)
+{
+    char compact[FieldText::capacity];
+    std::size_t size = 0;
+    for (const char c : value) {
+        if (c == ' ') {
+            continue;
+        }
+        if (size == FieldText::capacity) {
+            return false;
+        }
+        compact[size++] = capitals ? capitalOf(c) : c;
+    }
+    field.assign(compact, size);
+    return true;
+}
+
+// The date as year, month and day joined.
+bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay, FieldText& date)
+{
+    if (!allDigits(value)) {
+        return false;
+    }
+    if (value.size() == 8) {
+        date.assign(value);
+        return true;
+    }
+    if (value.size() != 6) {
+        return false;
+    }
+    const int yy = (value[0] - '0') * 10 + (value[1] - '0');
+    char full[FieldText::capacity];
+    char* const yearEnd = std::to_chars(full, full + 8, fullYear(yy, firstDay)).ptr;
+    const std::string_view monthDay = value.substr(2);
+    std::copy(monthDay.begin(), monthDay.end(), yearEnd);
+    date.assign(full, static_cast<std::size_t>(yearEnd - full) + monthDay.size());
+    return true;
+}
+
+// Report and serial of one side. A report longer than three characters with
+// no serial field holds both, run together as in a column log.
+enum class SideResult { taken, runTogether, tooLong };
+
+SideResult takeSide(std::string_view reportField, std::string_view serialField, FieldText& report,
+                    FieldText& serial)
+{
+    FieldText compact;
+    const bool fits = takeCompact(reportField, compact, false);
+    if (fits && compact.size() <= longestReport) {
+        report = compact;
+        // A control byte would vanish into the number: kept, so that the
+        // record is refused for it rather than written with another serial.
+        if (!holdsControlByte(serialField)) {
+            writtenNumberOfText(serialField, serial);
+        } else if (serialField.size() <= FieldText::capacity) {
+            serial.assign(serialField);
+        } else {
+            return SideResult::tooLong;
+        }
+        return SideResult::taken;
+    }
+    if (!serialField.empty()) {
+        return SideResult::runTogether;
+    }
+    const ReportSerial split =
+        splitReportSerial(fits ? compact.text() : removeBlanks(Text(reportField)));
+    if (split.serial.size() > FieldText::capacity) {
+        return SideResult::tooLong;
+    }
+    report.assign(split.report);
+    serial.assign(split.serial);
+    return SideResult::taken;
+}
+
+EdiRecord stopAt(EdiRecord& record, std::string_view message)
+{
+    record.message = message;
+    return record;
+}
+
+}  // namespace
+
+bool isEmptyRecord(std::string_view line) noexcept
+{
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ';' || c == ' ' || c == '\t'; });
+}
+
+EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay)
+{
+    EdiRecord record;
+    QsoFields& fields = record.fields;
+    // Its fields hold no ";" by their cut, so a line of printable ASCII
+    // gives a record that needs no check.
+    fields.fromPlainLine = isPrintableAscii(line);
+    const RecordFields split = splitFields(line);
+    if (split.count < fewestFields) {
+        return stopAt(record, fewFields);
+    }
+    const auto& field = split.field;
+    if (!takeDate(field[0], firstDay, fields.qsoDate)) {
+        return stopAt(record, badDate);
+    }
+    if (field[1].size() != 4 || !allDigits(field[1])) {
+        return stopAt(record, noTime);
+    }
+    fields.qsoTime.assign(field[1]);
+    if (!takeCompact(field[2], fields.contactCall, true)) {
+        return stopAt(record, fieldTooLong);
+    }
+    if (fields.contactCall.empty()) {
+        return stopAt(record, noCall);
+    }
+    if (fields.contactCall == "ERROR") {
+        return stopAt(record, errorCall);
+    }
+    switch (takeSide(field[4], field[5], fields.reportSent, fields.serialSent)) {
+        case SideResult::taken: break;
+        case SideResult::runTogether: return stopAt(record, noGiven);
+        case SideResult::tooLong: return stopAt(record, fieldTooLong);
+    }
+    switch (takeSide(field[6], field[7], fields.reportReceived, fields.serialReceived)) {
+        case SideResult::taken: break;
+        case SideResult::runTogether: return stopAt(record, noReceived);
+        case SideResult::tooLong: return stopAt(record, fieldTooLong);
+    }
+    if (!takeCompact(field[9], fields.contactLocator, true)) {
+        return stopAt(record, fieldTooLong);
+    }
+    if (fields.contactLocator.empty()) {
+        return stopAt(record, noLocator);
+    }
+    record.complete = true;
+    return record;
+}
+
+}  // namespace meridox

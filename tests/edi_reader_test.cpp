@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "reader/band_group.hpp"
+#include "reader/edi_header.hpp"
+#include "reader/edi_lines.hpp"
+#include "reader/edi_record.hpp"
+
+namespace meridox {
+namespace {
+
+TEST(EdiLines, TheIdentifierInAnyCaseAmongTheFirstTwentyLines)
+{
+    const Text twentyBefore = [] {
+        Text lines;
+        for (int k = 0; k < 19; ++k) {
+            lines += "From: someone\r\n";
+        }
+        return lines;
+    }();
+    const struct {
+        const char* name;
+        Text start;
+        bool edi;
+    } cases[] = {
+        {"first line", "[REG1TEST;1]\r\nTName=Test\r\n", true},
+        {"LF ends", "[REG1TEST;1]\nTName=Test\n", true},
+        {"CR ends", "\r\r[REG1TEST;1]\r", true},
+        {"byte order mark", "\xEF\xBB\xBF[REG1TEST;1]\r\n", true},
+        {"small letters, blank space around", " \t[reg1test;1] \r\n", true},
+        {"mail lines before it", "Subject: log\n\n[REG1TEST;1]\n", true},
+        {"the twentieth line", twentyBefore + "[REG1TEST;1]\r\n", true},
+        {"the twenty-first line", twentyBefore + "\r\n[REG1TEST;1]\r\n", false},
+        {"without its semicolon", "[REG1TEST]\r\n", false},
+        {"inside a line", "x [REG1TEST;1]\r\n", false},
+        {"a column log", "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n",
+         false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(startsEdiLog(c.start), c.edi);
+    }
+}
+
+TEST(BandGroup, PBandAsGeneratorsWriteIt)
+{
+    const struct {
+        const char* pband;
+        std::optional<char> letter;
+    } cases[] = {
+        {"144 MHz", 'C'},
+        {"145 MHz", 'C'},
+        {"145", 'C'},
+        {"432 MHz", 'E'},
+        {"435 MHz", 'E'},
+        {"432MHz", 'E'},
+        {"1,3 GHz", 'G'},
+        {"1.3 GHz", 'G'},
+        {"1296 MHz", 'G'},
+        {"2,3 GHz", 'H'},
+        {"10 GHz", 'K'},
+        {"24 GHz", 'L'},
+        {"50 MHz", 'A'},
+        {"54 MHz", 'A'},
+        {"70,2 MHz", 'B'},
+        {"220 MHz", 'D'},
+        {"902", 'F'},
+        {"1200 MHz", 'G'},
+        {"3,4 GHz", 'I'},
+        {"5,76 GHz", 'J'},
+        {"47 GHz", 'M'},
+        {"76 GHz", 'N'},
+        {"81 GHz", 'N'},
+        {"144 mhz", 'C'},
+        {"1,3ghz", 'G'},
+        {" 144 MHz ", 'C'},
+        {"1300.0 MHz", 'G'},
+        {"1300,01 MHz", {}},
+        {"1,30001 GHz", {}},
+        {"149 MHz", {}},
+        {"28 MHz", {}},
+        {"144  MHz", {}},
+        {"144 kHz", {}},
+        {"2m", {}},
+        {"", {}},
+        {"MHz", {}},
+        {"1.2.3 GHz", {}},
+        {"144 MHz SSB", {}},
+        {"1234567890123 MHz", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pband);
+        EXPECT_EQ(scoringGroupForBand(c.pband), c.letter);
+    }
+}
+
+TEST(EdiHeader, TheCenturyOfTheContestsFirstDay)
+{
+    const std::optional<ContestDay> day1999 = ContestDay{1999, 12, 31};
+    const std::optional<ContestDay> day2016 = ContestDay{2016, 5, 7};
+    const std::optional<ContestDay> none;
+    const struct {
+        int yy;
+        const std::optional<ContestDay>& day;
+        int year;
+    } cases[] = {
+        {16, day2016, 2016}, {17, day2016, 2017}, {15, day2016, 2115}, {99, day2016, 2099},
+        {99, day1999, 1999}, {0, day1999, 2000},  {98, day1999, 2098}, {70, none, 1970},
+        {99, none, 1999},    {0, none, 2000},     {69, none, 2069},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yy);
+        EXPECT_EQ(fullYear(c.yy, c.day), c.year);
+    }
+}
+
+TEST(EdiHeader, TDateGivesTheFirstDayWhenItIsOne)
+{
+    const auto day = firstContestDay(" 20160507;20160508");
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->year, 2016);
+    EXPECT_EQ(day->month, 5);
+    EXPECT_EQ(day->day, 7);
+    EXPECT_EQ(yymmdd(*day), "160507");
+    EXPECT_TRUE(firstContestDay("19990102"));
+    for (const char* bad : {"", "160507;160508", "2016-05-07", "20161307", "20160500",
+                            "20160532;20160601", "2016050"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(firstContestDay(bad));
+    }
+}
+
+TEST(EdiHeader, KeysInAnyCaseTheFirstOfEachCounts)
+{
+    EdiHeader header;
+    for (const char* line :
+         {"TName=Test contest", "pcall = qq1 abc/p ", "PCALL=QQ9ZZZ", "PWWLo=jn58td",
+          "Pband=432 MHz", "TDATE=20160507;20160508", "TDate=19990101;19990102",
+          "PAdr1=Main Street 3, Town", "[Remarks]", "PWWLo=JO40XP"}) {
+        takeHeaderLine(line, header);
+    }
+    EXPECT_EQ(header.ownCall, "QQ1ABC/P");
+    EXPECT_EQ(header.ownLocator, "JN58TD");
+    EXPECT_EQ(header.band, "432 MHz");
+    ASSERT_TRUE(header.firstDay);
+    EXPECT_EQ(header.firstDay->year, 2016);
+    EXPECT_EQ(headerFault(header, true), "");
+}
+
+TEST(EdiHeader, OneLineNamesWhatIsMissing)
+{
+    EdiHeader none;
+    EXPECT_EQ(headerFault(none, true), "Fehler: EDI-Kopf ohne PCall und PWWLo");
+    EXPECT_EQ(headerFault(none, false), "Fehler: EDI-Kopf ohne PCall, PWWLo und [QSORecords");
+    EdiHeader callOnly;
+    takeHeaderLine("PCall=QQ1ABC", callOnly);
+    EXPECT_EQ(headerFault(callOnly, true), "Fehler: EDI-Kopf ohne PWWLo");
+    takeHeaderLine("PWWLo=JN58TD", callOnly);
+    EXPECT_EQ(headerFault(callOnly, false), "Fehler: EDI-Kopf ohne [QSORecords");
+    EdiHeader emptyCall;
+    takeHeaderLine("PCall=  ", emptyCall);
+    takeHeaderLine("PCall=QQ1ABC", emptyCall);
+    takeHeaderLine("PWWLo=JN58TD", emptyCall);
+    EXPECT_EQ(headerFault(emptyCall, true), "Fehler: EDI-Kopf ohne PCall");
+    EdiHeader semicolon;
+    takeHeaderLine("PCall=QQ1ABC;X", semicolon);
+    takeHeaderLine("PWWLo=JN58TD", semicolon);
+    EXPECT_EQ(headerFault(semicolon, true),
+              "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende");
+    EdiHeader control;
+    takeHeaderLine("PCall=QQ1\tABC", control);
+    takeHeaderLine("PWWLo=JN58TD", control);
+    EXPECT_EQ(headerFault(control, true), "Fehler: Rufzeichen oder Locator mit Steuerzeichen");
+}
+
+TEST(EdiHeader, TheDeclaredRecordCount)
+{
+    EXPECT_EQ(declaredRecords("[QSORecords;12]"), 12);
+    EXPECT_EQ(declaredRecords(" [qsorecords; 3 ] "), 3);
+    EXPECT_EQ(declaredRecords("[QSORecords;0]"), 0);
+    EXPECT_EQ(declaredRecords("[QSORecords]"), std::nullopt);
+    EXPECT_EQ(declaredRecords("[QSORecords;x]"), std::nullopt);
+    EXPECT_EQ(declaredRecords("[QSORecords;]"), std::nullopt);
+}
+
+constexpr const char* fewFields = "Fehler: weniger als 10 Felder";
+constexpr const char* badDate = "Fehler: Datum nicht g\201ltig";
+constexpr const char* noTime = "Fehler: UTC nicht gefunden";
+constexpr const char* noCall = "Fehler: kein call gefunden";
+constexpr const char* errorCall = "Fehler: call ERROR, QSO irrt\201mlich geloggt";
+constexpr const char* noGiven = "Fehler: kein rst+Nr. gegeben gefunden";
+constexpr const char* noReceived = "Fehler: kein rst+Nr. erhalten gefunden";
+constexpr const char* noLocator = "Fehler: keinen Locator gefunden";
+constexpr const char* tooLong = "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
+
+// The eight fields a record gives, in record order; distance and bearing are
+// the locators'.
+std::vector<Text> fieldTexts(const QsoFields& f)
+{
+    std::vector<Text> texts;
+    for (const FieldText* field :
+         {&f.qsoDate, &f.qsoTime, &f.contactCall, &f.reportSent, &f.serialSent, &f.reportReceived,
+          &f.serialReceived, &f.contactLocator}) {
+        texts.push_back(field->text());
+    }
+    return texts;
+}
+
+TEST(EdiRecord, RecordsAsRealFilesHoldThem)
+{
+    const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
+    using Fields = std::vector<Text>;
+    const struct {
+        const char* name;
+        Text line;
+        Fields fields;
+    } cases[] = {
+        {"15 fields",
+         "160507;1400;QQ1ABC;1;59;001;59;001;;JO40XP;303;;N;;",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+        {"14 fields",
+         "160507;1401;QQ2CBA;2;599;002;579;011;;JO54VC;663;;;",
+         {"20160507", "1401", "QQ2CBA", "599", "2", "579", "11", "JO54VC"}},
+        {"16 fields",
+         "160508;0002;QQ3X;1;59;3;59;4;;JN58TD;0;;;;D;extra",
+         {"20160508", "0002", "QQ3X", "59", "3", "59", "4", "JN58TD"}},
+        {"just 10 fields",
+         "160507;1400;QQ1ABC;1;59;001;59;001;;JO40XP",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+        {"blanks around fields",
+         " 160507 ; 1400 ;\tQQ1ABC ;1; 59 ; 001 ;59;001 ;; JO40XP ;303",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+        {"small letters",
+         "160507;1400;qq1abc/p;1;59;001;59;001;;jo40xp;303",
+         {"20160507", "1400", "QQ1ABC/P", "59", "1", "59", "1", "JO40XP"}},
+        {"blanks inside call and locator",
+         "160507;1400;QQ1 ABC;1;59;1;59;1;;JO 40XP;1",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+        {"run together",
+         "160507;1400;QQ1ABC;1;59001;;599002;;;JO40XP;303",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "599", "2", "JO40XP"}},
+        {"serial with a slash",
+         "160507;1400;QQ1ABC;1;59;011/;59;011/;;JO40XP;303",
+         {"20160507", "1400", "QQ1ABC", "59", "11", "59", "11", "JO40XP"}},
+        {"empty serials and reports",
+         "160507;1400;QQ1ABC;1;;;;;;JO40XP;303",
+         {"20160507", "1400", "QQ1ABC", "", "0", "", "0", "JO40XP"}},
+        {"aurora report",
+         "160507;1400;QQ1ABC;2;53A;012;57A;0123;;JO40XP;303",
+         {"20160507", "1400", "QQ1ABC", "53A", "12", "57A", "123", "JO40XP"}},
+        {"four-character locator",
+         "160507;1400;QQ1ABC;1;59;1;59;1;;JO40;303",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40"}},
+        {"eight-digit date",
+         "20160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP;303",
+         {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+        {"next century",
+         "150101;1400;QQ1ABC;1;59;1;59;1;;JO40XP;303",
+         {"21150101", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EdiRecord record = parseEdiRecord(c.line, day);
+        EXPECT_TRUE(record.complete);
+        EXPECT_EQ(record.message, "");
+        EXPECT_EQ(fieldTexts(record.fields), c.fields);
+    }
+}
+
+TEST(EdiRecord, WithoutTDateTheCenturyComesFromTheYear)
+{
+    const std::optional<ContestDay> none;
+    EXPECT_EQ(parseEdiRecord("960907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", none).fields.qsoDate,
+              "19960907");
+    EXPECT_EQ(parseEdiRecord("160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", none).fields.qsoDate,
+              "20160507");
+}
+
+TEST(EdiRecord, TheFirstFieldThatFailsGivesTheOneMessage)
+{
+    const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
+    const struct {
+        const char* name;
+        Text line;
+        const char* message;
+    } cases[] = {
+        {"nine fields", "160507;1400;QQ1ABC;1;59;001;59;001;", fewFields},
+        {"one field", "hello", fewFields},
+        {"all fields bad but too few", ";;;;x;;", fewFields},
+        {"date of five digits", "16057;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", badDate},
+        {"date with dots", "07.05.16;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", badDate},
+        {"empty date", ";1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", badDate},
+        {"date before time", "x;;;1;59;1;59;1;;;1", badDate},
+        {"time of three digits", "160507;140;QQ1ABC;1;59;1;59;1;;JO40XP;1", noTime},
+        {"time with a colon", "160507;14:00;QQ1ABC;1;59;1;59;1;;JO40XP;1", noTime},
+        {"empty call", "160507;1400; ;1;59;1;59;1;;JO40XP;1", noCall},
+        {"ERROR", "160507;1400;ERROR;1;59;1;59;1;;JO40XP;1", errorCall},
+        {"error in small letters", "160507;1400;error;1;59;1;59;1;;;1", errorCall},
+        {"given run together beside a serial", "160507;1400;QQ1ABC;1;59001;1;59;1;;JO40XP;1",
+         noGiven},
+        {"received run together beside a serial", "160507;1400;QQ1ABC;1;59;1;59001;2;;JO40XP;1",
+         noReceived},
+        {"empty locator", "160507;1400;QQ1ABC;1;59;1;59;1;;  ;1", noLocator},
+        {"call of 17 characters", "160507;1400;QQ1ABCDEFGHIJKLMN;1;59;1;59;1;;JO40XP;1", tooLong},
+        {"locator of 17 characters", "160507;1400;QQ1ABC;1;59;1;59;1;;JO40XPJO40XPJO40X;1",
+         tooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EdiRecord record = parseEdiRecord(c.line, day);
+        EXPECT_FALSE(record.complete);
+        EXPECT_EQ(record.message, c.message);
+    }
+}
+
+TEST(EdiRecord, AControlByteIsKeptForTheRecordToBeRefused)
+{
+    const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
+    const EdiRecord record = parseEdiRecord(
+        "160507;1400;QQ1ABC;1;59;0\x01"
+        "1;59;1;;JO40XP;1",
+        day);
+    EXPECT_TRUE(record.complete);
+    EXPECT_EQ(record.fields.serialSent,
+              "0\x01"
+              "1");
+}
+
+TEST(EdiRecord, EmptyRecordsArePassedOver)
+{
+    for (const char* line : {"", "  ", ";;;;;;;;;;;;;;", " ; ;\t;"}) {
+        EXPECT_TRUE(isEmptyRecord(line)) << line;
+    }
+    EXPECT_FALSE(isEmptyRecord(";;x;;"));
+}
+
+}  // namespace
+}  // namespace meridox
