@@ -58,7 +58,20 @@ private:
 // The path with each part that does not exist replaced by the entry of its
 // directory that differs from it only in case (the first in byte order when
 // several do). From the first part without such an entry on, the path stays
-// as given.
-[[nodiscard]] std::string resolveCase(const std::string& path);
+// as given; listingError then gets the errno of a directory that could not
+// be read for the lookup (0 when there was none).
+[[nodiscard]] std::string resolveCase(const std::string& path, int* listingError = nullptr);
+
+// While one lives, the case lookup reads each directory once and again only
+// once it has changed (entries that this run creates are added as they
+// come), so that many names in one directory cost one reading; without one,
+// every lookup reads afresh.
+class CaseLookupMemo {
+public:
+    CaseLookupMemo();
+    ~CaseLookupMemo();
+    CaseLookupMemo(const CaseLookupMemo&) = delete;
+    CaseLookupMemo& operator=(const CaseLookupMemo&) = delete;
+};
 
 }  // namespace meridox

@@ -3,11 +3,13 @@
 // without a mark, answers the console cannot show, directories that cannot be
 // listed, a target whose close fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/tmux_session.hpp"
 
 namespace meridox {
 namespace {
@@ -17,6 +19,7 @@ using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
 using testing::TempDirectory;
+using testing::TmuxSession;
 using testing::writeFile;
 
 namespace fs = std::filesystem;
@@ -45,6 +48,17 @@ std::string boxedUtf16Sample()
         wide += std::string{c, '\0'};
     }
     return wide;
+}
+
+const std::string euro = "\xe2\x82\xac";
+const std::string sourcePrompt = "Zu Lesende Datei (Quelle, ohne .LOG; z.B. '01079001') ? ";
+const std::string targetPrompt = "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ? ";
+const std::string refusedAnswer =
+    "Zeichen ohne Codepage-437-Form in der Eingabe, bitte neu eingeben\n";
+
+bool holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
 }
 
 RunOptions withError()
@@ -147,6 +161,114 @@ TEST(GuardSession, NewLogIsNeverCreated)
     }
     EXPECT_FALSE(fileExists(dir.file("new.log")));
     EXPECT_FALSE(fileExists(dir.file("NEW.LOG")));
+}
+
+// `printf '\nlogs\nc€\nd\nc\nout€\nout\n€\nC\n' | meridox` with logs/c.log and
+// logs/d.log a link that leads nowhere, beside logsfoo.log: the directory
+// without its "/", answers with a character the screen cannot show, a source
+// that is only a dangling link.
+TEST(GuardSession, DialogueAsksAgainForWhatNamesNothing)
+{
+    const TempDirectory dir;
+    fs::create_directory(dir.file("logs"));
+    writeFile(dir.file("logs/c.log"), sampleLog);
+    fs::create_symlink("nowhere.log", dir.file("logs/d.log"));
+    writeFile(dir.file("logsfoo.log"), sampleLog);
+    const std::string keys = "\nlogs\nc" + euro + "\nd\nc\nout" + euro + "\nout\n" + euro + "\nC\n";
+    const auto run = runProgram({}, keys, dir.path(), withError());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errorOutput, "");
+    EXPECT_TRUE(holds(run.output, "? logs\n\nc       .log      d       .log      \n"))
+        << run.output;
+    EXPECT_FALSE(holds(run.output, "logsfoo"));
+    EXPECT_TRUE(holds(run.output, sourcePrompt + "c?\n" + refusedAnswer + sourcePrompt + "d\n" +
+                                      "logs/d.LOG nicht gefunden\n" + sourcePrompt + "c\n" +
+                                      targetPrompt + "out?\n" + refusedAnswer + targetPrompt +
+                                      "out\nGelesen wird von    c.LOG\n"))
+        << run.output;
+    EXPECT_TRUE(holds(run.output, "\n? ?\n" + refusedAnswer + "? C\n")) << run.output;
+    EXPECT_TRUE(holds(run.output, "11 Datens\xc3\xa4tze geschrieben, 3 Fehlermeldungen\n"));
+    EXPECT_EQ(readFile(dir.file("logs/out.DAT")), readFile(examples + "ZV960907.DAT"));
+    EXPECT_FALSE(fileExists(dir.file("logs/c.DAT")));
+}
+
+// `c€` typed in a terminal does not open c.log.
+TEST(GuardSession, DialogueInATerminalRefusesACharacterWithoutAForm)
+{
+    if (!TmuxSession::available()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const TempDirectory dir;
+    writeFile(dir.file("c.log"), sampleLog);
+    TmuxSession session(std::string(MERIDOX_BINARY) + "; echo \"[status $?]\"; sleep 600",
+                        dir.path());
+    ASSERT_TRUE(session.waitFor("Programmende!"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Pfad angeben z.B.: "));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Zu Lesende Datei")) << session.screen();
+    session.type("c" + euro);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor(sourcePrompt + "c?\n" + refusedAnswer + "Zu Lesende Datei"))
+        << session.screen();
+    EXPECT_FALSE(holds(session.screen(), "Zorvikdateinamen"));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("[status 0]")) << session.screen();
+    EXPECT_FALSE(fileExists(dir.file("c.DAT")));
+}
+
+// A directory that is a link to itself: its listing and the case lookup in it
+// say why, `printf '\nloop/\nx\n\n' | meridox`.
+TEST(GuardSession, DirectoryThatCannotBeListedIsSaidWithItsCause)
+{
+    const TempDirectory dir;
+    fs::create_symlink("loop", dir.file("loop"));
+    const auto run = runProgram({}, "\nloop/\nx\n\n", dir.path(), withError());
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string cause = "nicht lesbar (zu viele symbolische Verkn\xc3\xbcpfungen)";
+    EXPECT_TRUE(holds(run.output, "? loop/\n\nVerzeichnis loop/ " + cause + "\n" + sourcePrompt +
+                                      "x\nloop/x.LOG " + cause + "\n" + sourcePrompt + "\n"))
+        << run.output;
+    EXPECT_EQ(run.errorOutput, "meridox: loop/: Verzeichnis " + cause + "\n");
+}
+
+// A directory that may be searched but not read (mode 0333), as a user
+// without the right to read it: `meridox` with the answers d/, 08099601 and
+// 08099601.log, and `meridox -q -g C d/08099601.LOG x.dat`.
+TEST(GuardSession, CaseLookupInAnUnreadableDirectorySaysWhy)
+{
+    const TempDirectory dir;
+    fs::create_directory(dir.file("d"));
+    writeFile(dir.file("d/08099601.log"), sampleLog);
+    ::chmod(dir.file("d/08099601.log").c_str(), 0644);
+    ::chmod(dir.file("d").c_str(), 0333);
+    ::chmod(dir.path().c_str(), 0777);
+    // A copy of the program beside the files, in case the build lies where
+    // the unprivileged user cannot go.
+    const std::string binary = dir.file("meridox");
+    fs::copy_file(MERIDOX_BINARY, binary);
+    if (!testing::unprivilegedCanRun(binary, dir.path())) {
+        GTEST_SKIP() << "an unprivileged user cannot run the program here";
+    }
+    RunOptions options = withError();
+    options.inChild = testing::dropRootInChild;
+    options.binary = binary;
+    const auto dialogue =
+        runProgram({}, "\nd/\n08099601\n08099601.log\nout\nC\n", dir.path(), options);
+    EXPECT_EQ(dialogue.exitStatus, 0);
+    EXPECT_TRUE(holds(dialogue.output, "Verzeichnis d/ nicht lesbar (keine Berechtigung)\n" +
+                                           sourcePrompt +
+                                           "08099601\nd/08099601.LOG nicht lesbar "
+                                           "(keine Berechtigung)\n" +
+                                           sourcePrompt + "08099601.log\n" + targetPrompt))
+        << dialogue.output;
+    EXPECT_EQ(dialogue.errorOutput, "meridox: d/: Verzeichnis nicht lesbar (keine Berechtigung)\n");
+    const auto named =
+        runProgram({"-q", "-g", "C", "d/08099601.LOG", "x.dat"}, "", dir.path(), options);
+    EXPECT_EQ(named.exitStatus, 1);
+    EXPECT_EQ(named.errorOutput, "meridox: d/08099601.LOG: keine Berechtigung\n");
+    ::chmod(dir.file("d").c_str(), 0755);
+    EXPECT_EQ(readFile(dir.file("d/out.DAT")), readFile(examples + "ZV960907.DAT"));
 }
 
 }  // namespace
