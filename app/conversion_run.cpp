@@ -319,9 +319,19 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     }
     ConversionLoop loop(console, files, scoringGroupLetter, letterSource, quiet, source, target);
     try {
-        const ConversionResult result = loop.run();
+        ConversionResult result = loop.run();
         if (loop.headerPhase()) {
             target.removeIfCreated();
+        }
+        if (result.end == RunEnd::writeFailure) {
+            return result;  // its own failure is the one to tell
+        }
+        try {
+            target.finish();
+        } catch (const Failure& failure) {
+            const Verdict verdict = handleFailure(failure, files, console, quiet);
+            result.messagesShown += verdict.messageShown ? 1 : 0;
+            result.end = verdict.end;
         }
         return result;
     } catch (...) {
