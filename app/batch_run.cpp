@@ -5,7 +5,7 @@
 
 #include "app/command_line.hpp"
 #include "app/edi_naming.hpp"
-#include "app/error_report.hpp"
+#include "app/error_trap.hpp"
 #include "app/log_naming.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
@@ -13,7 +13,6 @@
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
 #include "files/log_guard.hpp"
-#include "process/exit_status.hpp"
 #include "reader/band_group.hpp"
 
 namespace meridox {
@@ -27,20 +26,17 @@ public:
     {
     }
 
-    int convertOne(const Text& log);
+    RunEnd convertOne(const Text& log);
 
 private:
-    int convertEdi(const Text& log, const EdiLogFacts& facts);
-    int convertInto(const Text& log, const Text& dataFile, char group);
+    RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
+    RunEnd convertInto(const Text& log, const Text& dataFile, char group);
 
-    int refuse(const Text& screenLine, const Text& name, const Text& reason)
+    RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
     {
-        if (!options_.quiet) {
-            console_.showLine(screenLine);
-            console_.newLine();
-        }
-        reportError(console_, name, reason);
-        return exitStatus::fileMessage;
+        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet, 0,
+                         detail);
+        return end;
     }
 
     Console& console_;
@@ -56,73 +52,68 @@ Text twoDigits(int number)
     return digits;
 }
 
-int Batch::convertOne(const Text& log)
+RunEnd Batch::convertOne(const Text& log)
 {
     // An EDI log is known by its first lines, whatever its name.
-    std::optional<EdiLogFacts> edi;
+    EdiLook look;
     try {
-        edi = readEdiFacts(log);
+        look = readEdiFacts(log);
     } catch (const Failure& failure) {
-        // A column log that cannot be read is reported by its conversion.
-        if (isEdiName(log)) {
-            const Text reason =
-                failure.error() != 0 ? errorReason(failure.error()) : Text("Name nicht verwendbar");
-            return refuse(log + " nicht lesbar (" + reason + "), nicht konvertiert", log, reason);
+        look.readError = failure.error();
+        if (look.readError == 0 && isEdiName(log)) {
+            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
         }
     }
-    if (edi) {
-        return convertEdi(log, *edi);
+    // A column log that cannot be read is reported by its conversion.
+    if (look.readError != 0 && isEdiName(log)) {
+        return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
+    }
+    if (look.facts) {
+        return convertEdi(log, *look.facts);
     }
     if (isEdiName(log)) {
-        return refuse(log + " ist kein EDI-Log ([REG1TEST; fehlt), nicht konvertiert", log,
-                      "kein EDI-Log ([REG1TEST; fehlt)");
+        return refuse(RunEnd::notEdiLog, log, {});
     }
     const std::optional<LogNaming> naming = nameByRule(log);
     if (!naming) {
-        return refuse(log + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", log,
-                      "Name nicht nach der Regel ddmmyyww.log");
+        return refuse(RunEnd::logOutsideRule, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
-        const Text darcGroup = twoDigits(naming->darcGroup);
-        return refuse(log + ": Wertungsgruppe " + darcGroup +
-                          " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
-                      log,
-                      "Wertungsgruppe " + darcGroup + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+        return refuse(RunEnd::groupWithoutLetter, log, {},
+                      "Wertungsgruppe " + twoDigits(naming->darcGroup));
     }
     return convertInto(log, naming->dataFile, *group);
 }
 
-int Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
+RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
 {
     if (!facts.firstDay) {
-        return refuse(log + ": kein g\201ltiges TDate, nicht konvertiert", log,
-                      "kein g\201ltiges TDate, Name der Zorvikdatei unbekannt");
+        return refuse(RunEnd::ediWithoutDate, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup
                               : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
     if (!group) {
-        const Text band = facts.band ? "PBand " + *facts.band : Text("kein PBand");
-        return refuse(log + ": " + band + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)", log,
-                      band + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+        const Text band = facts.band ? "PBand " + *facts.band : Text("PBand fehlt,");
+        return refuse(RunEnd::groupWithoutLetter, log, {}, band);
     }
     return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
 }
 
-int Batch::convertInto(const Text& log, const Text& dataFile, char group)
+RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 {
     if (const auto existing = existingFile(dataFile)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
-            return refuse(
-                dataFile + " in diesem Lauf schon geschrieben, " + log + " nicht konvertiert",
-                dataFile, "in diesem Lauf schon geschrieben, nicht ersetzt");
+            return refuse(RunEnd::dataFileWritten, log, dataFile);
+        }
+        // -f cannot replace a directory.
+        if (isDirectory(dataFile)) {
+            return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
         }
         if (!options_.force) {
-            return refuse(
-                dataFile + " gibt es schon, " + log + " nicht konvertiert (-f ersetzt es)",
-                dataFile, "gibt es schon, nicht ersetzt (-f ersetzt es)");
+            return refuse(RunEnd::dataFileExists, log, dataFile);
         }
     }
 
@@ -130,7 +121,7 @@ int Batch::convertInto(const Text& log, const Text& dataFile, char group)
         console_.showLine(confirmationLine(log, dataFile));
     }
     const LogConversion result = convert_(log, dataFile, group);
-    if (result.targetOpened) {
+    if (result.targetWritten) {
         if (const auto made = existingFile(dataFile)) {
             written_.push_back(*made);
         }
@@ -138,25 +129,25 @@ int Batch::convertInto(const Text& log, const Text& dataFile, char group)
     if (!options_.quiet) {
         console_.newLine();
     }
-    return result.exitStatus;
+    return result.end;
 }
 
 }  // namespace
 
-int convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
-                const ConvertLog& convert)
+RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
+                   const ConvertLog& convert)
 {
     // Thousands of logs in one directory: each name looked up in it once.
     const CaseLookupMemo memo;
     Batch batch(console, options, convert);
-    int status = exitStatus::normal;
+    RunEnd first = RunEnd::normal;
     for (const Text& log : logs) {
-        const int logStatus = batch.convertOne(log);
-        if (status == exitStatus::normal) {
-            status = logStatus;
+        const RunEnd end = batch.convertOne(log);
+        if (first == RunEnd::normal) {
+            first = end;
         }
     }
-    return status;
+    return first;
 }
 
 }  // namespace meridox

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/invocation.hpp"
+#include "app/run_ending.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -12,8 +13,8 @@ class Console;
 
 // How the conversion of one log of many ended.
 struct LogConversion {
-    int exitStatus = 0;         // exitStatus::normal: converted whole
-    bool targetOpened = false;  // the data file was opened, so it is this run's now
+    RunEnd end = RunEnd::normal;
+    bool targetWritten = false;  // the data file holds what this run wrote
 };
 
 // Converts one log into its data file with the scoring group letter, showing
@@ -25,10 +26,9 @@ using ConvertLog =
 // other: a log outside the rule, one whose DARC group has no letter (and no
 // -g), and one whose data file exists (without -f) or was written earlier in
 // this run, is refused with a line on the screen and on standard error, and
-// the others are still converted. Returns exitStatus::normal when every log
-// was converted whole, else the status of the first that was not
-// (exitStatus::fileMessage for a refusal).
-[[nodiscard]] int convertLogs(Console& console, const std::vector<Text>& logs,
-                              const StartOptions& options, const ConvertLog& convert);
+// the others are still converted. Returns RunEnd::normal when every log was
+// converted whole, else the ending of the first that was not.
+[[nodiscard]] RunEnd convertLogs(Console& console, const std::vector<Text>& logs,
+                                 const StartOptions& options, const ConvertLog& convert);
 
 }  // namespace meridox

@@ -19,6 +19,7 @@ RunFiles filesFromCommandLine(const std::vector<Text>& names)
     files.targetBase = files.targetName;
     // A shell expands *.log into many names; quoted blanks stay in one.
     files.extraNames = names.size() > 2;
+    files.targetMissing = names.size() < 2;
     if (files.extraNames) {
         files.thirdName = names[2];
     }

@@ -1,16 +1,18 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 
-#include "app/error_report.hpp"
+#include "app/error_trap.hpp"
 #include "app/summary_line.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
+#include "process/stop_request.hpp"
 #include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
 
@@ -51,26 +53,37 @@ bool hasMessage(const ItemOutcome& outcome)
         return line.kind == OutcomeLine::Kind::message;
     });
 }
-
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   LetterSource letterSource, bool quiet, SourceFile& source, TargetFile& target)
+                   LetterSource letterSource, ConversionStyle style, SourceFile& source,
+                   TargetFile& target)
         : console_(console),
           files_(files),
           scoringGroupLetter_(scoringGroupLetter),
-          quiet_(quiet),
+          style_(style),
           source_(source),
           target_(target),
           ediConversion_(scoringGroupLetter, letterSource)
     {
     }
 
-    // Still looking for the header: nothing converted, so nothing is to be
-    // left behind either.
-    [[nodiscard]] bool headerPhase() const noexcept
+    // What the run has done so far, also for a run broken off by a stop.
+    [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
+
+    // What the system reports only at the close (NFS, a quota) is a write
+    // failure too, unless one has been told already.
+    void finishTarget()
     {
-        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
+        if (result_.end == RunEnd::writeFailure) {
+            target_.close();
+            return;
+        }
+        try {
+            target_.finish();
+        } catch (const Failure& failure) {
+            end(RunEnd::writeFailure, failure.error());
+        }
     }
 
     ConversionResult run()
@@ -79,69 +92,87 @@ public:
         edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines));
         for (long pass = 1; pass <= maxItems; ++pass) {
             const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
-            if (read.kind == ReadResult::Kind::endOfSource) {
-                if (read.end == SourceEnd::utf16) {
-                    console_.showLine("Fehler: " + files_.sourceName +
-                                      " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
-                                      Text(source_.utf16Name()) + " -t CP437)");
-                    reportError(console_, files_.sourceName, "UTF-16-Text, nichts konvertiert");
+            switch (read.kind) {
+                case ReadResult::Kind::endOfSource: return atEnd(read);
+                case ReadResult::Kind::readError:
+                    end(RunEnd::readError, read.error);
+                    return ending();
+                case ReadResult::Kind::tooLong:
+                    noteUnclosedQuote(read);
                     ++result_.messagesShown;
-                    result_.end = RunEnd::noHeader;
-                    console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
-                    return result_;
-                }
-                if (edi_ && !finishEdi()) {
-                    return result_;
-                }
-                reportEndMark(read);
-                if (!quiet_) {
-                    console_.showLine("Datei " + files_.sourceBase + " zu Ende");
-                }
-                return ending(result_.end);
-            }
-            noteUnclosedQuote(read);
-            if (read.kind == ReadResult::Kind::tooLong && read.unclosed && read.spannedLines) {
-                outcome_.clear();
-                outcome_.add(OutcomeLine::Kind::message, spannedLinesMessage(true));
-                if (!handOn(outcome_)) {
-                    return result_;
-                }
-            }
-            if (read.kind != ReadResult::Kind::item) {
-                const FailureKind kind = read.kind == ReadResult::Kind::tooLong
-                                             ? FailureKind::itemTooLong
-                                             : FailureKind::reading;
-                if (!goesOn(Failure(kind, files_.sourceName, read.error))) {
-                    // A source cut short by a read error still gets its summary.
-                    return ending(result_.end);
-                }
-                continue;
-            }
-            outcome_.clear();
-            if (edi_) {
-                ediConversion_.take(read.item, outcome_);
-            } else {
-                conversion_.take(read.item, read.spannedLines, read.unclosed, outcome_);
-            }
-            if (!handOn(outcome_)) {
-                return result_;
+                    console_.showLine("Fehler: Eintrag mit mehr als " +
+                                      std::to_string(maxTextLength) + " Zeichen \201bersprungen");
+                    break;
+                case ReadResult::Kind::item:
+                    noteUnclosedQuote(read);
+                    outcome_.clear();
+                    if (edi_) {
+                        ediConversion_.take(read.item, outcome_);
+                    } else {
+                        // An unclosed quote has had its line: the item is taken as it is.
+                        conversion_.take(read.item, read.spannedLines && !read.unclosed, false,
+                                         outcome_);
+                    }
+                    if (!handOn(outcome_)) {
+                        return ending();
+                    }
+                    break;
             }
         }
-        reportCutSource();
-        return ending(result_.end);
+        // After the last allowed pass: said when the source still holds items.
+        const ReadResult read = source_.readItem();
+        if (read.kind == ReadResult::Kind::endOfSource) {
+            noteEndMark(read);
+        } else {
+            end(RunEnd::itemLimit);
+        }
+        return ending();
     }
 
 private:
+    [[nodiscard]] bool headerPhase() const noexcept
+    {
+        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
+    }
+
+    // Tells an ending and keeps it: the first that is not normal, unless a
+    // later one breaks the run off.
+    void end(RunEnd ending, int error = 0, std::string_view detail = {})
+    {
+        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet, error, detail);
+        if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
+            ending == RunEnd::readError) {
+            result_.end = ending;
+        }
+    }
+
+    ConversionResult atEnd(const ReadResult& read)
+    {
+        if (read.end == SourceEnd::utf16) {
+            end(RunEnd::utf16, 0, source_.utf16Name());
+            showSummary();
+            return result_;
+        }
+        if (edi_ && !finishEdi()) {
+            return ending();
+        }
+        noteEndMark(read);
+        if (!style_.quiet) {
+            console_.showLine("Datei " + files_.sourceBase + " zu Ende");
+        }
+        return ending();
+    }
+
     // Shows the lines of one item, the record written first; false when the
-    // run ends.
+    // target cannot be written.
     bool handOn(const ItemOutcome& outcome)
     {
-        const bool echoShown = !quiet_ || hasMessage(outcome);
+        const bool echoShown = !style_.quiet || hasMessage(outcome);
         try {
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
-                        writeQsoRecord(console_, target_, line, !quiet_);
+                        writeQsoRecord(console_, target_, line, !style_.quiet);
                         ++result_.recordsWritten;
                         break;
                     case OutcomeLine::Kind::message:
@@ -157,6 +188,7 @@ private:
             }
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
+                result_.targetWritten = true;
                 target_.cutToEmpty();
                 const TargetHeaderLines header =
                     edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
@@ -167,13 +199,14 @@ private:
                 target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
-            return goesOn(failure);
+            end(RunEnd::writeFailure, failure.error());
+            return false;
         }
         return true;
     }
 
     // What the end of an EDI log shows; fewer records than it declared make
-    // it a log cut short. False when the run ends.
+    // it a log cut short. False when the target cannot be written.
     bool finishEdi()
     {
         outcome_.clear();
@@ -183,83 +216,54 @@ private:
         }
         if (ediConversion_.fewerRecordsThanDeclared()) {
             for (const OutcomeLine& line : outcome_) {
-                reportError(console_, files_.sourceName, Text(line.text.substr(8)));
+                end(RunEnd::recordsMissing, 0, line.text);
             }
-            result_.end = RunEnd::sourceIncomplete;
         }
         return true;
-    }
-
-    bool goesOn(const Failure& failure)
-    {
-        const Verdict verdict = handleFailure(failure, files_, console_, quiet_);
-        result_.messagesShown += verdict.messageShown ? 1 : 0;
-        // A failure that the run survives must not hide an earlier ending.
-        if (!verdict.goesOn) {
-            result_.end = verdict.end;
-        }
-        return verdict.goesOn;
     }
 
     // A quote that never closed took the rest of the file, whether or not
     // the item was short enough to take.
     void noteUnclosedQuote(const ReadResult& read)
     {
-        if (read.unclosed && read.spannedLines) {
-            reportError(console_, files_.sourceName,
-                        "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
-            result_.end = RunEnd::sourceIncomplete;
+        if (read.unclosed) {
+            end(RunEnd::unclosedQuote);
         }
     }
 
     // Said right before the end message, when the end mark hid text.
-    void reportEndMark(const ReadResult& read)
+    void noteEndMark(const ReadResult& read)
     {
         if (read.end == SourceEnd::textAfterEndMark) {
-            const Text hidden = "Text nach dem Dateiende-Zeichen (Strg+Z) nicht gelesen";
-            console_.showLine("Fehler: " + hidden);
-            reportError(console_, files_.sourceName, hidden);
-            ++result_.messagesShown;
-            result_.end = RunEnd::sourceIncomplete;
+            end(RunEnd::textAfterEndMark);
         }
     }
 
-    // After the last allowed pass: say so when the source still holds items.
-    void reportCutSource()
-    {
-        const ReadResult read = source_.readItem();
-        if (read.kind == ReadResult::Kind::endOfSource) {
-            reportEndMark(read);
-            return;
-        }
-        console_.showLine("Fehler: mehr als " + std::to_string(maxItems) +
-                          " Eintr\x84ge, Rest von " + files_.sourceName + " nicht gelesen");
-        reportError(console_, files_.sourceName,
-                    "mehr als " + std::to_string(maxItems) + " Eintr\x84ge, Rest nicht gelesen");
-        ++result_.messagesShown;
-        result_.end = RunEnd::sourceIncomplete;
-    }
-
-    // Wherever the read loop ends: still looking for the header when the
-    // source ended is said and counts as no success; the summary in every case.
-    ConversionResult ending(RunEnd end)
+    // Wherever the read loop ends: still looking for the header is said and
+    // counts as no success; the summary in every case.
+    ConversionResult ending()
     {
         if (headerPhase()) {
-            console_.showLine("Fehler: keine Kopfzeile gefunden, nichts konvertiert");
-            ++result_.messagesShown;
+            end(RunEnd::noHeader);
         }
-        result_.end = end == RunEnd::normal && headerPhase() ? RunEnd::noHeader : end;
-        if (result_.end == RunEnd::noHeader) {
-            reportError(console_, files_.sourceName, "keine Kopfzeile gefunden");
+        // A target with records stays: its close is checked before the summary.
+        if (result_.recordsWritten > 0) {
+            finishTarget();
         }
-        console_.showLine(summaryLine(result_.recordsWritten, result_.messagesShown));
+        showSummary();
         return result_;
+    }
+
+    void showSummary()
+    {
+        const Text summary = summaryLine(result_.recordsWritten, result_.messagesShown);
+        console_.showLine(style_.namedSummary ? files_.sourceName + ": " + summary : summary);
     }
 
     Console& console_;
     const RunFiles& files_;
     const Text& scoringGroupLetter_;
-    bool quiet_;
+    ConversionStyle style_;
     SourceFile& source_;
     TargetFile& target_;
     Conversion conversion_;
@@ -269,30 +273,15 @@ private:
     ConversionResult result_;
 };
 
-// The name check's line on standard error: which name, and what is wrong with it.
-void reportBadNames(Console& console, const RunFiles& files)
-{
-    if (files.extraNames) {
-        reportError(console, files.thirdName, "mehr als zwei Namen");
-    } else if (files.targetName.empty()) {
-        reportError(console, files.sourceName, "Ziel fehlt");
-    } else {
-        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
-                    "Name zu kurz");
-    }
-}
-
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, bool quiet, LetterSource letterSource)
+                              const Text& scoringGroupLetter, ConversionStyle style,
+                              LetterSource letterSource)
 {
+    const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
-        if (!quiet) {
-            console.showLine("Dateinamen " + files.sourceName + " und " + files.targetName +
-                             " nicht g\x81ltig!");
-        }
-        reportBadNames(console, files);
+        (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
         return {0, 0, RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
@@ -303,7 +292,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         sourceName.emplace(files.sourceName);
         targetName.emplace(files.targetName);
     } catch (const Failure& failure) {
-        return {0, 0, refuseFiles(failure, files, console, quiet).end};
+        return {0, 0, handleFailure(failure, files, console, quiet)};
     }
 
     SourceFile source;
@@ -315,30 +304,36 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         source.open(*sourceName);
         target.open(*targetName, &source);
     } catch (const Failure& failure) {
-        return {0, 0, handleFailure(failure, files, console, quiet).end};
+        return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, quiet, source, target);
+    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
+    // A target of this run's own without a record goes again when the run
+    // failed, or when it never got its header.
+    const auto leaveTarget = [&target, &loop](RunEnd end) {
+        const ConversionResult& result = loop.result();
+        if ((!result.targetWritten || ruleOf(end).removesUnfinishedTarget) &&
+            result.recordsWritten == 0) {
+            target.removeIfCreated();
+        }
+    };
     try {
         ConversionResult result = loop.run();
-        if (loop.headerPhase()) {
-            target.removeIfCreated();
-        }
-        if (result.end == RunEnd::writeFailure) {
-            return result;  // its own failure is the one to tell
-        }
-        try {
-            target.finish();
-        } catch (const Failure& failure) {
-            const Verdict verdict = handleFailure(failure, files, console, quiet);
-            result.messagesShown += verdict.messageShown ? 1 : 0;
-            result.end = verdict.end;
+        leaveTarget(result.end);
+        if (target.isOpen()) {
+            // Kept without a record (the header alone): checked once it stays.
+            loop.finishTarget();
+            result = loop.result();
         }
         return result;
-    } catch (...) {
-        // A stop before the header: nothing converted, nothing left behind.
-        if (loop.headerPhase()) {
-            target.removeIfCreated();
+    } catch (const StopRequested& stop) {
+        leaveTarget(endingOfStop(stop.exitStatus()));
+        if (loop.result().recordsWritten > 0) {
+            tellStoppedConversion(console, files.targetName);
         }
+        throw;
+    } catch (const std::bad_alloc&) {
+        // The program ends: main tells it.
+        leaveTarget(RunEnd::outOfMemory);
         throw;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/error_trap.hpp"
+#include "app/run_ending.hpp"
 #include "app/run_files.hpp"
 #include "convert/edi_conversion.hpp"
 #include "text/text.hpp"
@@ -16,15 +16,24 @@ struct ConversionResult {
     long recordsWritten = 0;
     long messagesShown = 0;  // "Fehler: " lines
     RunEnd end = RunEnd::normal;
+    // The target holds what this run wrote: its header was written.
+    bool targetWritten = false;
+};
+
+// How a conversion shows itself. quiet: only the "Fehler: " lines (with the
+// contact line each belongs to) and the summary on the screen; namedSummary:
+// the summary begins with the source's name, to tell the logs of a batch apart.
+struct ConversionStyle {
+    bool quiet = false;
+    bool namedSummary = false;
 };
 
 // Checks the names, opens source and target, converts, closes both; the
-// summary line ends every conversion that got to its read loop's end. quiet:
-// only the "Fehler: " lines (with the contact line each belongs to) and the
-// summary on the screen. An EDI log may take its letter from its PBand
-// (letterSource).
+// summary line ends every conversion that started reading, however it ended.
+// An EDI log may take its letter from its PBand (letterSource).
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
-                                            const Text& scoringGroupLetter, bool quiet = false,
+                                            const Text& scoringGroupLetter,
+                                            ConversionStyle style = {},
                                             LetterSource letterSource = LetterSource::given);
 
 }  // namespace meridox

@@ -85,7 +85,7 @@ std::optional<Text> askDirectory(Console& console)
             } catch (const Failure& failure) {
                 (void)handleFailure(failure, noFiles, console);
             }
-        } else if (!endsInSeparator(dirPrefix) && namesADirectory(dirPrefix)) {
+        } else if (!endsInSeparator(dirPrefix) && isDirectory(dirPrefix)) {
             dirPrefix += '/';
         }
         try {

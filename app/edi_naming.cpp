@@ -2,21 +2,25 @@
 
 #include <sys/stat.h>
 
-#include "common/failure.hpp"
+#include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "reader/edi_lines.hpp"
 
 namespace meridox {
 
-std::optional<EdiLogFacts> readEdiFacts(const Text& log)
+EdiLook readEdiFacts(const Text& log)
 {
+    // A pipe read here would be read no more by the conversion, and one
+    // opened and closed again could leave its writer without a reader.
+    struct stat status {};
+    if (::stat(resolveCase(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return {};
+    }
     SourceFile source;
     source.open(log);
-    // A pipe read here would be read no more by the conversion.
-    struct stat status {};
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
         !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
-        return std::nullopt;
+        return {};
     }
     EdiHeader header;
     bool identified = false;
@@ -24,7 +28,7 @@ std::optional<EdiLogFacts> readEdiFacts(const Text& log)
     for (;;) {
         const ReadResult read = source.readLine();
         if (read.kind == ReadResult::Kind::readError) {
-            throw Failure(FailureKind::reading, log, read.error);
+            return {std::nullopt, read.error};
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
             break;
@@ -42,7 +46,7 @@ std::optional<EdiLogFacts> readEdiFacts(const Text& log)
             takeHeaderLine(line, header);
         }
     }
-    return EdiLogFacts{header.firstDay, header.band};
+    return {EdiLogFacts{header.firstDay, header.band}, 0};
 }
 
 Text ediDataFile(const Text& log, const ContestDay& firstDay)

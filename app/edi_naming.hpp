@@ -14,10 +14,16 @@ struct EdiLogFacts {
     std::optional<Text> band;
 };
 
-// Looks into a log that is a regular file: its facts when it is an EDI log,
-// nothing when it is no EDI log or no regular file. Throws Failure when it
-// cannot be opened or read.
-[[nodiscard]] std::optional<EdiLogFacts> readEdiFacts(const Text& log);
+// What a look into a log found: its facts when it is an EDI log, nothing
+// when it is no EDI log or no regular file; the errno of a read that failed.
+struct EdiLook {
+    std::optional<EdiLogFacts> facts;
+    int readError = 0;
+};
+
+// Looks into a log that is a regular file. Throws Failure when it cannot be
+// opened.
+[[nodiscard]] EdiLook readEdiFacts(const Text& log);
 
 // The data file of an EDI log: ZV, the yymmdd of the contest's first day and
 // .DAT, in the log's own directory ("/" and "\" both end one).

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "app/run_ending.hpp"
 #include "app/run_files.hpp"
 #include "common/failure.hpp"
 
@@ -7,33 +10,43 @@ namespace meridox {
 
 class Console;
 
-// How a run ends; the exit status follows from it alone.
-enum class RunEnd {
-    normal,
-    noHeader,          // the source ended before its header
-    sourceIncomplete,  // a read error, or more items than one run reads
-    namesRefused,      // the names did not pass the check
-    fileMessage,       // a file could not be found, opened or named: ends at once
-    writeFailure,      // the target could not be written: ends at once
+// What an ending means for the program, from the one table of endings.
+struct EndingRule {
+    int exitStatus = 0;
+    // The program ends without its closing line "Ende des Programms".
+    bool endsAtOnce = false;
+    // A target that this run created and that holds no record is removed.
+    bool removesUnfinishedTarget = false;
 };
 
-// What follows a failure: the run goes on, or ends as end says.
-struct Verdict {
-    bool goesOn = true;
-    RunEnd end = RunEnd::normal;
-    // A "Fehler: " line was shown.
-    bool messageShown = false;
-};
+[[nodiscard]] EndingRule ruleOf(RunEnd end) noexcept;
+[[nodiscard]] inline int exitStatusOf(RunEnd end) noexcept
+{
+    return ruleOf(end).exitStatus;
+}
+// The ending that a stop request's exit status stands for.
+[[nodiscard]] RunEnd endingOfStop(int exitStatus) noexcept;
 
-// The one place that decides what a failure does: report a broken read or
-// write, show the file message, or pass over the failure in silence. What
-// ends the run is told on standard error too, with its file and cause.
-// quiet: the file message, which is no "Fehler: " line, stays off the screen.
-[[nodiscard]] Verdict handleFailure(const Failure& failure, const RunFiles& files, Console& console,
-                                    bool quiet = false);
+// The one place that tells an ending: its line on the screen (not under
+// quiet, except for a "Fehler: " line) and its line on standard error, each
+// right after the other. files names the source and the target (for one log
+// of many: the log and its data file); error is the errno where there is
+// one; detail what the ending names besides (the UTF-16 form for iconv, the
+// DARC group). Returns the number of "Fehler: " lines shown.
+int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet = false,
+               int error = 0, std::string_view detail = {});
 
-// The message for files that cannot be used; ends the run.
-[[nodiscard]] Verdict refuseFiles(const Failure& failure, const RunFiles& files, Console& console,
-                                  bool quiet = false);
+// A failure to its ending, told as tellEnding tells it; failures that the
+// run goes on after (a directory that cannot be listed, a lost current
+// directory) are passed over and give RunEnd::normal.
+RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console,
+                     bool quiet = false);
+
+// A stop that broke off a conversion whose target keeps records: standard
+// error says which file is not whole.
+void tellStoppedConversion(Console& console, const Text& targetName);
+
+// The line for an allocation that failed: written without allocating.
+void tellOutOfMemory() noexcept;
 
 }  // namespace meridox

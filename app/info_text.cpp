@@ -7,7 +7,6 @@
 #include "app/help_screen.hpp"
 #include "app/output_failure.hpp"
 #include "app/usage_text.hpp"
-#include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "text/cp437.hpp"
 
@@ -26,25 +25,44 @@ const std::vector<Text>& usageLines()
         "Aufruf:",
         "  meridox                 Dialog: Pfad, Quelle, Ziel, Wertungsgruppe",
         "  meridox QUELLE ZIEL     QUELLE in ZIEL konvertieren",
-        "  meridox LOG...          jedes LOG (alle Namen auf .log) nach der Namensregel:",
-        "                          ddmmyyww.log ergibt ZVyymmdd.DAT im Verzeichnis des",
-        "                          LOG, die Wertungsgruppe von -g oder nach ww:",
-        "                          01/02 C, 03/04 E, 05/06 G, 07/08 H, 09/10 I,",
-        "                          11/12 J, 13/14 K, 15/16 L, 17/18 M, 19/20 N",
+        "  meridox LOG...          jedes LOG (alle Namen auf .log oder .edi) nach der",
+        "                          Namensregel: ddmmyyww.log ergibt ZVyymmdd.DAT im",
+        "                          Verzeichnis des LOG, die Wertungsgruppe von -g oder",
+        "                          nach ww: 01/02 C, 03/04 E, 05/06 G, 07/08 H, 09/10 I,",
+        "                          11/12 J, 13/14 K, 15/16 L, 17/18 M, 19/20 N;",
+        "                          ein EDI-Log ergibt ZV, yymmdd des ersten Tages von",
+        "                          TDate und .DAT, die Wertungsgruppe von -g oder nach",
+        "                          PBand",
         "  meridox -h | -? | -H    nur der Hilfebildschirm",
         "  meridox --help          dieser Text",
         "  meridox --version       Version",
+        "",
+        "EDI-Logs (REG1TEST), erkannt an [REG1TEST; am Anfang einer der ersten 20",
+        "Zeilen: PCall und PWWLo aus dem Kopf bis [QSORecords; eine leere Antwort",
+        "auf die Frage nach der Wertungsgruppe nimmt die von PBand: 50-54 MHz A,",
+        "70-71 B, 144-148 C, 219-225 D, 420-450 E, 902-928 F, 1200-1300 G, 2300-2450 H,",
+        "3300-3600 I, 5650-5850 J, 10000-10500 K, 24000-24250 L, 47000-47200 M,",
+        "75500-81000 N, sonst C. Jede QSO-Zeile, Felder durch ; getrennt:",
+        "  1       Datum YYMMDD (Jahrhundert von TDate) oder YYYYMMDD",
+        "  2       UTC, vier Ziffern",
+        "  3       call, ohne Leerzeichen, in Gro\341buchstaben; ERROR: nicht \201bernommen",
+        "  5, 6    rst und Nr. gegeben (59001 in Feld 5 bei leerem Feld 6: 59 und 1)",
+        "  7, 8    rst und Nr. erhalten, ebenso",
+        "  10      Locator, ohne Leerzeichen, in Gro\341buchstaben",
+        "Leere Zeilen und Zeilen nur aus ; werden \201bergangen; weicht N in",
+        "[QSORecords;N] ab, sagt es eine Fehler-Zeile.",
         "",
         "Exit-Status:",
         "  0       normales Ende; bei mehreren LOG jedes ganz konvertiert, sonst gilt",
         "          der Status des ersten, das es nicht wurde",
         "  1       Datei nicht gefunden oder nicht generierbar, Dateiname ung\201ltig",
         "          oder mehr als zwei Namen; bei mehreren LOG: Name nicht nach der",
-        "          Regel, ww ohne Wertungsgruppe, Zorvikdatei behalten",
+        "          Regel, ww ohne Wertungsgruppe, Zorvikdatei behalten, EDI-Log ohne",
+        "          g\201ltiges TDate oder PBand ohne Wertungsgruppe, .edi ohne EDI-Log",
         "  2       Schreiben der Zieldatei fehlgeschlagen",
         "  3       Tastatureingabe zu Ende, bevor das Programm fertig war",
         "  4       Quelle nicht bis zum Ende gelesen (auch Text hinter Strg+Z,",
-        "          ein \" ohne schlie\341endes)",
+        "          ein \" ohne schlie\341endes, weniger QSO-Zeilen als [QSORecords;N])",
         "  5       Quelle ohne Kopfzeile oder UTF-16-Text: nichts konvertiert",
         "  6       Standardausgabe nicht vollst\204ndig geschrieben (auch bei --help,",
         "          --version)",
@@ -85,16 +103,16 @@ std::string versionText()
     return std::string("meridox ") + MERIDOX_VERSION + "\n(c) die MERIDOX-Autoren\n";
 }
 
-int answerInfoSwitch(StartMode which, int outputFd)
+RunEnd answerInfoSwitch(StartMode which, int outputFd)
 {
     const std::string text = which == StartMode::version ? versionText() : helpText();
     // A write that takes nothing sets no errno: that is a plain write error.
     errno = 0;
     if (writeWhole(outputFd, text)) {
-        return exitStatus::normal;
+        return RunEnd::normal;
     }
     reportOutputFailure(errno);
-    return exitStatus::outputFailed;
+    return RunEnd::screenGone;
 }
 
 }  // namespace meridox

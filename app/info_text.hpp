@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/invocation.hpp"
+#include "app/run_ending.hpp"
 
 namespace meridox {
 
@@ -15,8 +16,8 @@ namespace meridox {
 [[nodiscard]] std::string versionText();
 
 // Writes the answer to --help (StartMode::help) or --version to outputFd, at
-// once, before any key wait or file; the exit status, exitStatus::outputFailed
-// when the output could not be written whole.
-[[nodiscard]] int answerInfoSwitch(StartMode which, int outputFd);
+// once, before any key wait or file; RunEnd::screenGone, told on standard
+// error, when the output could not be written whole.
+[[nodiscard]] RunEnd answerInfoSwitch(StartMode which, int outputFd);
 
 }  // namespace meridox

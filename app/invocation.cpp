@@ -9,6 +9,7 @@
 #include "app/option_table.hpp"
 #include "files/log_guard.hpp"
 #include "process/error_line.hpp"
+#include "text/cp437.hpp"
 
 namespace meridox {
 
@@ -16,11 +17,14 @@ namespace {
 
 constexpr std::string_view pointToHelp = " (Hilfe: meridox --help)";
 
-Invocation refused(const std::string& name, std::string_view reason)
+// The argument is shown as every name is: control bytes as their glyphs, so
+// that none reaches the terminal as a command.
+Invocation refused(const std::string& argument, std::string_view reason)
 {
     Invocation invocation;
     invocation.mode = StartMode::usageError;
-    invocation.usageMessage = errorLine(name, std::string(reason) + std::string(pointToHelp));
+    invocation.usageMessage = errorLine(cp437ToUtf8(nameToCp437(argument)),
+                                        std::string(reason) + std::string(pointToHelp));
     return invocation;
 }
 

@@ -1,9 +1,12 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/error_trap.hpp"
 #include "app/info_text.hpp"
 #include "app/invocation.hpp"
 #include "app/output_failure.hpp"
@@ -11,25 +14,48 @@
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
-#include "process/error_line.hpp"
-#include "process/exit_status.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
 
-int main(int argc, char** argv)
+namespace {
+
+// Reached when not even an exception could be made (no memory left for it),
+// or when one escaped where none may: one line and the status of an internal
+// error, the terminal given back, nothing allocated.
+[[noreturn]] void onTerminate() noexcept
 {
-    meridox::openClosedStandardDescriptors();
+    meridox::giveTerminalBack();
+    if (std::current_exception() == nullptr) {
+        meridox::tellOutOfMemory();
+    } else {
+        static constexpr char line[] = "meridox: interner Fehler: Programm abgebrochen\n";
+        (void)!::write(STDERR_FILENO, line, sizeof line - 1);
+    }
+    _exit(meridox::exitStatusOf(meridox::RunEnd::internalError));
+}
+
+// The usage error's line; a line that cannot be written is an output failure.
+meridox::RunEnd refuseUsage(const std::string& line)
+{
+    errno = 0;
+    if (meridox::writeWhole(STDERR_FILENO, line + "\n")) {
+        return meridox::RunEnd::usageRefused;
+    }
+    meridox::reportOutputFailure(errno);
+    return meridox::RunEnd::screenGone;
+}
+
+int run(int argc, char** argv)
+{
     const meridox::Invocation invocation =
         meridox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // Answered before the console exists: no key wait, the terminal untouched.
     switch (invocation.mode) {
         case meridox::StartMode::usageError:
-            // The parser has made the whole line: it does no output itself.
-            (void)meridox::writeWhole(STDERR_FILENO, invocation.usageMessage + "\n");
-            return meridox::exitStatus::usageError;
+            return meridox::exitStatusOf(refuseUsage(invocation.usageMessage));
         case meridox::StartMode::help:
         case meridox::StartMode::version:
-            return meridox::answerInfoSwitch(invocation.mode, STDOUT_FILENO);
+            return meridox::exitStatusOf(meridox::answerInfoSwitch(invocation.mode, STDOUT_FILENO));
         default: break;
     }
     meridox::installStopHandlers();
@@ -37,36 +63,58 @@ int main(int argc, char** argv)
     meridox::installSuspendHandlers();
     meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
     console.enterRawMode();
-    int status = meridox::exitStatus::normal;
-    bool keyboardClosed = false;
+    meridox::RunEnd end = meridox::RunEnd::normal;
     try {
-        status = meridox::runProgram(console, invocation);
+        end = meridox::runProgram(console, invocation);
     } catch (const meridox::StopRequested& stop) {
-        status = stop.exitStatus();
-        keyboardClosed = status == meridox::exitStatus::keyboardClosed;
+        end = meridox::endingOfStop(stop.exitStatus());
         // The shell's prompt must not start in the middle of an answer.
         console.endLineOnTerminal();
+    } catch (const std::bad_alloc&) {
+        console.flush();
+        console.restoreTerminal();
+        meridox::tellOutOfMemory();
+        return meridox::exitStatusOf(meridox::RunEnd::outOfMemory);
     } catch (const std::exception& error) {
         // Still hand the terminal back in its old state before reporting.
         console.flush();
         console.restoreTerminal();
-        meridox::reportOnStandardError("interner Fehler", error.what());
-        return meridox::exitStatus::internalError;
+        (void)meridox::tellEnding(console, meridox::RunEnd::internalError, {}, false, 0,
+                                  error.what());
+        return meridox::exitStatusOf(meridox::RunEnd::internalError);
     }
     console.flush();
     console.restoreTerminal();
     if (console.outputFailed()) {
-        meridox::reportOutputFailure(console.outputError());
-        if (status == meridox::exitStatus::normal) {
-            status = meridox::exitStatus::outputFailed;
+        (void)meridox::tellEnding(console, meridox::RunEnd::screenGone, {}, false,
+                                  console.outputError());
+        if (end == meridox::RunEnd::normal) {
+            end = meridox::RunEnd::screenGone;
         }
     }
     if (const int signalNumber = meridox::stopSignal(); signalNumber != 0) {
         // Files are closed and the terminal is back: end as the signal asked.
         meridox::endBySignal(signalNumber);
     }
-    if (keyboardClosed) {
-        meridox::reportOnStandardError("Standardeingabe", "zu Ende, Programm abgebrochen");
+    if (end == meridox::RunEnd::keyboardClosed) {
+        (void)meridox::tellEnding(console, end, {});
     }
-    return status;
+    return meridox::exitStatusOf(end);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::set_terminate(onTerminate);
+    // Before anything is written: a reader that has gone makes a write fail,
+    // which is told, instead of ending the program unseen.
+    meridox::ignoreOutputSignals();
+    meridox::openClosedStandardDescriptors();
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        meridox::tellOutOfMemory();
+        return meridox::exitStatusOf(meridox::RunEnd::outOfMemory);
+    }
 }

@@ -7,9 +7,9 @@
 #include "app/command_line.hpp"
 #include "app/conversion_run.hpp"
 #include "app/dialogue.hpp"
+#include "app/error_trap.hpp"
 #include "app/help_screen.hpp"
 #include "console/console.hpp"
-#include "process/exit_status.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
@@ -21,26 +21,6 @@ void finish(Console& console)
     console.newLine();
     console.showText("Ende des Programms");
     console.newLine();
-}
-
-int exitStatusOf(RunEnd end)
-{
-    switch (end) {
-        case RunEnd::normal: return exitStatus::normal;
-        case RunEnd::noHeader: return exitStatus::noHeader;
-        case RunEnd::sourceIncomplete: return exitStatus::sourceIncomplete;
-        case RunEnd::namesRefused:
-        case RunEnd::fileMessage: return exitStatus::fileMessage;
-        case RunEnd::writeFailure: return exitStatus::writeFailure;
-    }
-    return exitStatus::internalError;
-}
-
-// A file that cannot be used or written ends the program at once, without
-// its closing line.
-bool endsAtOnce(RunEnd end)
-{
-    return end == RunEnd::fileMessage || end == RunEnd::writeFailure;
 }
 
 // The help screen and its key wait, unless -g asked for a run without
@@ -85,36 +65,34 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         console.newLine();
     }
     if (options.scoringGroup) {
-        return convertFiles(console, files, Text(1, *options.scoringGroup), quiet).end;
+        return convertFiles(console, files, Text(1, *options.scoringGroup), {quiet, false}).end;
     }
     // An empty answer leaves the letter to an EDI log's PBand.
     const Text answer = askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupFromAnswer(answer), quiet,
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
         .end;
 }
 
-int convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
+RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        char group) {
-        const RunFiles files = filesFromCommandLine({log, dataFile});
-        const RunEnd end = convertFiles(console, files, Text(1, group), options.quiet).end;
-        // Past the names and the opening, the data file is this run's.
-        const bool targetOpened = end != RunEnd::namesRefused && end != RunEnd::fileMessage;
-        return LogConversion{exitStatusOf(end), targetOpened};
+        const ConversionResult result = convertFiles(console, filesFromCommandLine({log, dataFile}),
+                                                     Text(1, group), {options.quiet, true});
+        return LogConversion{result.end, result.targetWritten};
     };
-    const int status = convertLogs(console, logs, options, convertOne);
+    const RunEnd end = convertLogs(console, logs, options, convertOne);
     if (!options.quiet) {
         console.showText("Ende des Programms");
         console.newLine();
     }
-    return status;
+    return end;
 }
 
 }  // namespace
 
-int runProgram(Console& console, const Invocation& invocation)
+RunEnd runProgram(Console& console, const Invocation& invocation)
 {
     std::vector<Text> names;
     for (const auto& name : invocation.names) {
@@ -124,10 +102,10 @@ int runProgram(Console& console, const Invocation& invocation)
         return convertBatch(console, names, invocation.options);
     }
     const RunEnd end = converse(console, invocation.mode, names, invocation.options);
-    if (!endsAtOnce(end) && !invocation.options.quiet) {
+    if (!ruleOf(end).endsAtOnce && !invocation.options.quiet) {
         finish(console);
     }
-    return exitStatusOf(end);
+    return end;
 }
 
 }  // namespace meridox

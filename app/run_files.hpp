@@ -15,6 +15,8 @@ struct RunFiles {
     // More than two names on the command line: the name check refuses them.
     bool extraNames = false;
     Text thirdName;  // the first name too many, for the line on standard error
+    // One name only on the command line: no target was given at all.
+    bool targetMissing = false;
 };
 
 }  // namespace meridox

@@ -1,14 +1,15 @@
 // How fast the steps of one contact go: reading items, parsing a contact
-// line, distance and bearing, the record text and the console lines. Each
-// benchmark cycles through lines of a generated log, so that calls, serials
-// and locators vary as in a real one; "per_contact" is the time per contact
-// (per line for the item reading).
+// line or the same contact as an EDI record, distance and bearing, the
+// record text and the console lines. Each benchmark cycles through lines of
+// a generated log, so that calls, serials and locators vary as in a real
+// one; "per_contact" is the time per contact (per line for the item reading).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
+#include "reader/edi_record.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "text/number_conversion.hpp"
 #include "writer/qso_record.hpp"
@@ -66,6 +68,27 @@ void parseContactLine(benchmark::State& state)
     countPerContact(state, state.iterations());
 }
 BENCHMARK(parseContactLine);
+
+// The same contacts as EDI records.
+void parseEdiRecord(benchmark::State& state)
+{
+    const std::vector<meridox::Text> records = [] {
+        meridox::bench::ContactLines generator;
+        std::vector<meridox::Text> result;
+        for (std::size_t k = 0; k < sampleCount; ++k) {
+            result.push_back(meridox::bench::ediRecord(generator.nextContact()));
+        }
+        return result;
+    }();
+    const std::optional<meridox::ContestDay> firstDay = meridox::ContestDay{1996, 9, 7};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(meridox::parseEdiRecord(records[k], firstDay));
+        k = (k + 1) % sampleCount;
+    }
+    countPerContact(state, state.iterations());
+}
+BENCHMARK(parseEdiRecord);
 
 void distanceAndBearing(benchmark::State& state)
 {

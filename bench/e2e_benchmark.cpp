@@ -234,6 +234,23 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+struct MemoryAt {
+    long contacts = 0;
+    long peakKiB = 0;
+};
+
+// The peak memory for a small and for the full log, and whether its growth
+// stays below the target.
+void printMemory(const char* title, MemoryAt small, MemoryAt full)
+{
+    const long growth = full.peakKiB - small.peakKiB;
+    std::printf("%s\n", title);
+    std::printf("  %6ld contacts  %6ld KiB\n", small.contacts, small.peakKiB);
+    std::printf("  %6ld contacts  %6ld KiB\n", full.contacts, full.peakKiB);
+    std::printf("  growth %ld KiB  (target < %ld KiB: %s)\n", growth, memoryTargetKiB,
+                growth < memoryTargetKiB ? "met" : "missed");
+}
+
 struct EdiComparison {
     std::string converter;
     std::string columnLog;
@@ -271,18 +288,14 @@ void compareEdi(const EdiComparison& paths, long contacts, long smallContacts)
     const double columnTime = median(columnTimes);
     const double ediTime = median(ediTimes);
     const double ratio = ediTime / columnTime;
-    const long memoryGrowth = fullRssKiB - small.maxRssKiB;
     std::printf("the same %ld contacts as an EDI log, medians of %d runs each, alternating\n",
                 contacts, rounds);
     std::printf("  column log %8.3f s\n", columnTime);
     std::printf("  EDI log    %8.3f s\n", ediTime);
     std::printf("  ratio EDI/column  %.2f  (target <= %.1f: %s)\n", ratio, ediTimeTarget,
                 ratio <= ediTimeTarget ? "met" : "missed");
-    std::printf("peak resident memory for the EDI log\n");
-    std::printf("  %6ld contacts  %6ld KiB\n", smallContacts, small.maxRssKiB);
-    std::printf("  %6ld contacts  %6ld KiB\n", contacts, fullRssKiB);
-    std::printf("  growth %ld KiB  (target < %ld KiB: %s)\n", memoryGrowth, memoryTargetKiB,
-                memoryGrowth < memoryTargetKiB ? "met" : "missed");
+    printMemory("peak resident memory for the EDI log", {smallContacts, small.maxRssKiB},
+                {contacts, fullRssKiB});
 }
 
 int run()
@@ -364,7 +377,6 @@ int run()
     const double converterTime = median(converterTimes);
     const double floorTime = median(floorTimes);
     const double ratio = converterTime / floorTime;
-    const long memoryGrowth = fullRssKiB - small.maxRssKiB;
     const auto perSecond = [&](double seconds) { return static_cast<double>(contacts) / seconds; };
     std::printf(
         "log: %ld contacts on %ld lines (the most items one run reads), %ld records "
@@ -380,11 +392,8 @@ int run()
                 perSecond(floorTime), *floorLow, *floorHigh);
     std::printf("  ratio converter/floor  %.2f  (target <= %.1f: %s)\n", ratio, timeTarget,
                 ratio <= timeTarget ? "met" : "missed");
-    std::printf("peak resident memory of the converter\n");
-    std::printf("  %6ld contacts  %6ld KiB\n", smallContacts, small.maxRssKiB);
-    std::printf("  %6ld contacts  %6ld KiB\n", contacts, fullRssKiB);
-    std::printf("  growth %ld KiB  (target < %ld KiB: %s)\n", memoryGrowth, memoryTargetKiB,
-                memoryGrowth < memoryTargetKiB ? "met" : "missed");
+    printMemory("peak resident memory of the converter", {smallContacts, small.maxRssKiB},
+                {contacts, fullRssKiB});
     compareEdi({converter, fullLog, fullEdi, smallEdi, target, keys}, contacts, smallContacts);
     return 0;
 }

@@ -16,8 +16,6 @@ const char* kindName(FailureKind kind)
         case FailureKind::locked: return "locked by another run";
         case FailureKind::keptIntact: return "must be kept intact";
         case FailureKind::otherLink: return "one of several links of its file";
-        case FailureKind::reading: return "read error";
-        case FailureKind::itemTooLong: return "item too long";
         case FailureKind::writing: return "write error";
         case FailureKind::listing: return "cannot list";
         case FailureKind::currentDirectory: return "current directory gone";

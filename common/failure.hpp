@@ -14,8 +14,6 @@ enum class FailureKind {
     locked,            // another run holds the target
     keptIntact,        // the target would be the open source or a log
     otherLink,         // the target is one of several hard links of its file
-    reading,           // the system refused to read
-    itemTooLong,       // an item longer than maxTextLength, skipped
     writing,           // the system refused to write or cut the target
     listing,           // a directory that cannot be listed
     currentDirectory,  // the current directory is gone

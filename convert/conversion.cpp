@@ -42,7 +42,7 @@ void Conversion::take(std::string_view item, bool spannedLines, bool unclosed, I
         return;
     }
     // A header item starts with no digit, so it is never a contact line too.
-    const HeaderRecognition header = recogniseHeaderLine(Text(item));
+    const HeaderRecognition header = recogniseHeaderLine(item);
     if (!header.message.empty()) {
         outcome.add(OutcomeLine::Kind::message, header.message);
     }

@@ -30,11 +30,10 @@ int whyNoFileToRead(const Text& name)
     return errno == ENOENT && listingError != 0 ? listingError : errno;
 }
 
-bool namesADirectory(const Text& name)
+bool isDirectory(const Text& name)
 {
-    const std::string path = resolveCase(systemPath(name));
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat(resolveCase(systemPath(name)).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace meridox

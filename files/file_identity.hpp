@@ -33,7 +33,7 @@ struct FileIdentity {
 // which the case lookup could not read among them.
 [[nodiscard]] int whyNoFileToRead(const Text& name);
 
-// Whether a typed name leads to a directory.
-[[nodiscard]] bool namesADirectory(const Text& name);
+// Whether a typed name (matched as existingFile matches it) leads to a directory.
+[[nodiscard]] bool isDirectory(const Text& name);
 
 }  // namespace meridox

@@ -343,6 +343,23 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
     }
 }
 
+void SourceFile::readWholeLine(Text& line, bool& tooLong)
+{
+    for (int code = peek(); code != endOfFile && code != ctrlZ; code = peek()) {
+        consume(code);
+        if (code == lineFeed) {
+            return;
+        }
+        if (code == carriageReturn) {
+            if (peek() == lineFeed) {
+                consume(lineFeed);
+            }
+            return;
+        }
+        append(line, tooLong, code);
+    }
+}
+
 ReadResult SourceFile::ended() const
 {
     ReadResult result{ReadResult::Kind::endOfSource, {}};
@@ -383,11 +400,13 @@ ReadResult SourceFile::readItem()
             }
         }
     }
-    return readCopied();
+    return readCopied(false);
 }
 
 ReadResult SourceFile::readLine()
 {
+    spannedLines_ = false;
+    unclosed_ = false;
     // A line whose end, and the LF after its CR, lie in the buffer is handed
     // on in place.
     if (isOpen() && !ended_ && position_ < filled_) {
@@ -403,10 +422,10 @@ ReadResult SourceFile::readLine()
             return {ReadResult::Kind::item, {start, run}};
         }
     }
-    return readLineCopied();
+    return readCopied(true);
 }
 
-ReadResult SourceFile::readLineCopied()
+ReadResult SourceFile::readCopied(bool wholeLine)
 {
     if (!isOpen()) {
         return {ReadResult::Kind::readError, {}, false, EBADF};
@@ -414,50 +433,9 @@ ReadResult SourceFile::readLineCopied()
     if (ended_) {
         return ended();
     }
-    const int first = peek();
-    if (first == ctrlZ) {
-        // The DOS end mark at the start of a line ends the source, as between items.
-        ended_ = true;
-        endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
+    if (!wholeLine) {
+        skipBlankSpace();
     }
-    copied_.clear();
-    bool tooLong = false;
-    for (int code = first; code != endOfFile && code != ctrlZ; code = peek()) {
-        consume(code);
-        if (code == lineFeed) {
-            break;
-        }
-        if (code == carriageReturn) {
-            if (peek() == lineFeed) {
-                consume(lineFeed);
-            }
-            break;
-        }
-        append(copied_, tooLong, code);
-    }
-    if (readError_ != 0) {
-        const int error = readError_;
-        readError_ = 0;
-        return {ReadResult::Kind::readError, {}, false, error};
-    }
-    if (first == endOfFile || first == ctrlZ) {
-        return ended();
-    }
-    if (tooLong) {
-        return {ReadResult::Kind::tooLong, {}};
-    }
-    return {ReadResult::Kind::item, copied_};
-}
-
-ReadResult SourceFile::readCopied()
-{
-    if (!isOpen()) {
-        return {ReadResult::Kind::readError, {}, false, EBADF};
-    }
-    if (ended_) {
-        return ended();
-    }
-    skipBlankSpace();
     const int first = peek();
     if (first == ctrlZ) {
         // The DOS end mark ends the source for good, whatever follows it.
@@ -467,7 +445,9 @@ ReadResult SourceFile::readCopied()
     copied_.clear();
     bool tooLong = false;
     if (first != endOfFile && first != ctrlZ) {
-        if (first == quote) {
+        if (wholeLine) {
+            readWholeLine(copied_, tooLong);
+        } else if (first == quote) {
             readQuoted(copied_, tooLong);
         } else {
             readPlain(copied_, tooLong);

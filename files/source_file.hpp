@@ -93,8 +93,9 @@ private:
     [[nodiscard]] bool textBehindEndMark();
     void readQuoted(Text& item, bool& tooLong);
     void readPlain(Text& item, bool& tooLong);
-    [[nodiscard]] ReadResult readCopied();
-    [[nodiscard]] ReadResult readLineCopied();
+    void readWholeLine(Text& line, bool& tooLong);
+    // An item, or with wholeLine a line, that does not lie whole in the buffer.
+    [[nodiscard]] ReadResult readCopied(bool wholeLine);
     [[nodiscard]] ReadResult ended() const;
     int fd_ = -1;
     std::string path_;

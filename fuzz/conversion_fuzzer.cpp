@@ -1,7 +1,7 @@
 // Any bytes as a source log, through the whole conversion of a command-line
 // run: the target file must hold whole CR LF lines, the header of what the run
 // recognised, and exactly the records that the conversion step gives item by
-// item.
+// item, or line by line for an EDI log.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,11 +15,15 @@
 #include <vector>
 
 #include "app/conversion_run.hpp"
+#include "app/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
+#include "convert/edi_conversion.hpp"
 #include "files/source_file.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
+#include "reader/edi_lines.hpp"
 #include "text/record_fields.hpp"
 
 namespace {
@@ -133,8 +137,10 @@ bool isWholeNumber(const Text& text, long lowest, long largest)
 }
 
 struct Expected {
+    bool edi = false;
     bool headerFound = false;
-    // Text behind the end mark, or a quote that never closes.
+    // Text behind the end mark, a quote that never closes, or fewer EDI
+    // records than declared.
     bool incomplete = false;
     Text ownCall;
     Text ownLocator;
@@ -144,16 +150,74 @@ struct Expected {
 // The target as the pieces give it when the items are handed on one by one;
 // a record with a ";" or a line end too many, or a control byte, is left
 // out, as the file has no quoting.
-Expected expectedTarget(const std::string& sourcePath)
+// The records of an item's or a line's outcome.
+void takeRecords(const meridox::ItemOutcome& outcome, Expected& expected)
+{
+    using namespace meridox;
+    for (const OutcomeLine& line : outcome) {
+        if (line.kind == OutcomeLine::Kind::record) {
+            check(countOf(Text(line.text), ';') == recordSemicolons &&
+                      !holdsLineBreak(Text(line.text)) && !holdsControlByte(Text(line.text)),
+                  "no record with a field too many, a line end or a control byte");
+            expected.records.emplace_back(line.text);
+        }
+    }
+}
+
+// The station once the header is taken, and the records, of either conversion.
+template <class Step>
+void takeOutcome(const meridox::ItemOutcome& outcome, const Step& conversion, Expected& expected)
+{
+    if (outcome.headerFound) {
+        expected.headerFound = true;
+        expected.ownCall = conversion.ownCall();
+        expected.ownLocator = conversion.ownLocator();
+    }
+    takeRecords(outcome, expected);
+}
+
+Expected expectedEdiTarget(meridox::SourceFile& source)
 {
     using namespace meridox;
     Expected expected;
+    expected.edi = true;
+    EdiConversion conversion(scoringGroup, LetterSource::given);
+    ItemOutcome outcome;
+    for (long pass = 1; pass <= maxItems; ++pass) {
+        const ReadResult read = source.readLine();
+        if (read.kind == ReadResult::Kind::tooLong) {
+            continue;
+        }
+        outcome.clear();
+        if (read.kind != ReadResult::Kind::item) {
+            check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long line");
+            conversion.finish(outcome);
+            takeRecords(outcome, expected);
+            expected.incomplete =
+                read.end == SourceEnd::textAfterEndMark || conversion.fewerRecordsThanDeclared();
+            break;
+        }
+        conversion.take(read.item, outcome);
+        takeOutcome(outcome, conversion, expected);
+    }
+    return expected;
+}
+
+Expected expectedTarget(const std::string& sourcePath)
+{
+    using namespace meridox;
     SourceFile source;
     source.open(sourcePath);
+    if (startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+        return expectedEdiTarget(source);
+    }
+    Expected expected;
     Conversion conversion;
     ItemOutcome outcome;
     for (long pass = 1; pass <= maxItems; ++pass) {
         const ReadResult read = source.readItem();
+        // A quote still open at the end of the file leaves the source unread.
+        expected.incomplete = expected.incomplete || read.unclosed;
         if (read.kind == ReadResult::Kind::tooLong) {
             continue;
         }
@@ -162,33 +226,23 @@ Expected expectedTarget(const std::string& sourcePath)
             expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
             break;
         }
-        expected.incomplete = expected.incomplete || (read.unclosed && read.spannedLines);
         outcome.clear();
-        conversion.take(read.item, read.spannedLines, read.unclosed, outcome);
-        if (outcome.headerFound) {
-            expected.headerFound = true;
-            expected.ownCall = conversion.ownCall();
-            expected.ownLocator = conversion.ownLocator();
-        }
-        for (const OutcomeLine& line : outcome) {
-            if (line.kind == OutcomeLine::Kind::record) {
-                check(countOf(Text(line.text), ';') == recordSemicolons &&
-                          !holdsLineBreak(Text(line.text)) && !holdsControlByte(Text(line.text)),
-                      "no record with a field too many, a line end or a control byte");
-                expected.records.emplace_back(line.text);
-            }
-        }
+        conversion.take(read.item, read.spannedLines && !read.unclosed, false, outcome);
+        takeOutcome(outcome, conversion, expected);
     }
     return expected;
 }
 
-void checkRecord(const Text& line)
+void checkRecord(const Text& line, bool edi)
 {
     check(countOf(line, ';') == recordSemicolons, "record has 15 fields");
     const std::vector<Text> fields = fieldsOf(line);
-    check(fields[0].size() == 8, "date of 8 characters");
+    // An EDI date of YYMMDD may fall in the century after a TDate of 99yy.
+    check(fields[0].size() == 8 || (edi && fields[0].size() == 9), "date of 8 characters");
     check(fields[7].empty(), "field 8 empty");
-    check(!fields[8].empty() && fields[8][0] >= 'A' && fields[8][0] <= 'X', "contact locator");
+    // An EDI locator is its field as written, whatever it holds.
+    check(!fields[8].empty() && (edi || (fields[8][0] >= 'A' && fields[8][0] <= 'X')),
+          "contact locator");
     check(isWholeNumber(fields[9], 0, longestDistance), "distance in whole km on the globe");
     check(isWholeNumber(fields[10], smallestBearing, largestBearing), "bearing in whole degrees");
     for (std::size_t i = 11; i < fields.size(); ++i) {
@@ -199,7 +253,7 @@ void checkRecord(const Text& line)
 void checkTarget(const std::string& target, const meridox::ConversionResult& result,
                  const Expected& expected)
 {
-    const bool headerRecognised = result.end != meridox::RunEnd::noHeader;
+    const bool headerRecognised = result.targetWritten;
     check(headerRecognised == expected.headerFound, "header recognised as item by item");
     check(result.recordsWritten == static_cast<long>(expected.records.size()),
           "records counted as written");
@@ -228,7 +282,7 @@ void checkTarget(const std::string& target, const meridox::ConversionResult& res
 
     check(lines.size() - 2 == expected.records.size(), "one line per complete contact");
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        checkRecord(lines[i]);
+        checkRecord(lines[i], expected.edi);
         check(lines[i] == expected.records[i - 2], "record as the pieces give it");
     }
 }
@@ -263,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const StopRequested&) {
         check(false, "no stop was requested");
     }
-    check(result.end != RunEnd::namesRefused && result.end != RunEnd::fileMessage,
+    check(result.end != RunEnd::namesRefused && result.end != RunEnd::fileRefused,
           "names accepted, files opened");
     // Both files are fine, so only the disk can end the run: a full /tmp is
     // the machine's fault and leaves nothing to check.
@@ -271,10 +325,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Expected expected = expectedTarget(p.source);
-    check((result.end == RunEnd::sourceIncomplete) == expected.incomplete,
-          "incomplete only behind an end mark or an unclosed quote");
+    const bool incomplete = exitStatusOf(result.end) == exitStatus::sourceIncomplete;
+    check(incomplete == expected.incomplete,
+          "incomplete only behind an end mark, an unclosed quote or a short EDI log");
     if (!expected.headerFound) {
-        check(result.end == RunEnd::noHeader || result.end == RunEnd::sourceIncomplete,
+        check(result.end == RunEnd::noHeader || result.end == RunEnd::utf16 || incomplete,
               "no header told");
         check(!std::ifstream(p.target).good(), "no header, no target left behind");
         return 0;

@@ -116,6 +116,11 @@ void installStopHandlers()
             sigaction(signalNumber, &action, nullptr);
         }
     });
+    ignoreOutputSignals();
+}
+
+void ignoreOutputSignals()
+{
     // A console reader that went away must not kill the program before the
     // target file is closed; the failed console writes are simply dropped.
     ignore(SIGPIPE);

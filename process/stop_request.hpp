@@ -13,6 +13,9 @@ namespace meridox {
 // (nohup, a background job) stays ignored. A file-size limit is ignored too, so that it fails the
 // write.
 void installStopHandlers();
+// SIGPIPE and SIGXFSZ ignored, so that a reader that has gone or a file-size
+// limit fails the write, which the program reports.
+void ignoreOutputSignals();
 [[nodiscard]] bool stopRequested() noexcept;
 // Exit status that the stop asks for: exitStatus::bySignal of the signal, or the one given to
 // requestStop.

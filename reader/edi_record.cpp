@@ -79,18 +79,19 @@ RecordFields splitFields(std::string_view line)
 // capitals: false when the field has no room for it.
 bool takeCompact(std::string_view value, FieldText& field, bool capitals)
 {
-    char compact[FieldText::capacity];
+    char* const compact = field.overwrite(FieldText::capacity);
     std::size_t size = 0;
     for (const char c : value) {
         if (c == ' ') {
             continue;
         }
         if (size == FieldText::capacity) {
+            field.clear();
             return false;
         }
         compact[size++] = capitals ? capitalOf(c) : c;
     }
-    field.assign(compact, size);
+    (void)field.overwrite(size);
     return true;
 }
 
@@ -108,8 +109,11 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
         return false;
     }
     const int yy = (value[0] - '0') * 10 + (value[1] - '0');
-    char full[FieldText::capacity];
-    char* const yearEnd = std::to_chars(full, full + 8, fullYear(yy, firstDay)).ptr;
+    // Four digits at least, as YYYYMMDD has them, also for a TDate before 1000.
+    const int year = fullYear(yy, firstDay);
+    char full[FieldText::capacity] = {'0', '0', '0'};
+    const int shortBy = year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0;
+    char* const yearEnd = std::to_chars(full + shortBy, full + 8, year).ptr;
     const std::string_view monthDay = value.substr(2);
     std::copy(monthDay.begin(), monthDay.end(), yearEnd);
     date.assign(full, static_cast<std::size_t>(yearEnd - full) + monthDay.size());
@@ -120,8 +124,9 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
 // no serial field holds both, run together as in a column log.
 enum class SideResult { taken, runTogether, tooLong };
 
-SideResult takeSide(std::string_view reportField, std::string_view serialField, FieldText& report,
-                    FieldText& serial)
+// plain: the line is printable ASCII, so the serial holds no control byte.
+SideResult takeSide(std::string_view reportField, std::string_view serialField, bool plain,
+                    FieldText& report, FieldText& serial)
 {
     FieldText compact;
     const bool fits = takeCompact(reportField, compact, false);
@@ -129,7 +134,7 @@ SideResult takeSide(std::string_view reportField, std::string_view serialField, 
         report = compact;
         // A control byte would vanish into the number: kept, so that the
         // record is refused for it rather than written with another serial.
-        if (!holdsControlByte(serialField)) {
+        if (plain || !holdsControlByte(serialField)) {
             writtenNumberOfText(serialField, serial);
         } else if (serialField.size() <= FieldText::capacity) {
             serial.assign(serialField);
@@ -193,12 +198,14 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     if (fields.contactCall == "ERROR") {
         return stopAt(record, errorCall);
     }
-    switch (takeSide(field[4], field[5], fields.reportSent, fields.serialSent)) {
+    switch (
+        takeSide(field[4], field[5], fields.fromPlainLine, fields.reportSent, fields.serialSent)) {
         case SideResult::taken: break;
         case SideResult::runTogether: return stopAt(record, noGiven);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
-    switch (takeSide(field[6], field[7], fields.reportReceived, fields.serialReceived)) {
+    switch (takeSide(field[6], field[7], fields.fromPlainLine, fields.reportReceived,
+                     fields.serialReceived)) {
         case SideResult::taken: break;
         case SideResult::runTogether: return stopAt(record, noReceived);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);

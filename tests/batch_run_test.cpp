@@ -1,8 +1,7 @@
 // The loop over many logs, with a stand-in for the conversion of one log.
 #include "app/batch_run.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "support/program_runner.hpp"
+#include "support/screen_in_file.hpp"
 
 namespace meridox {
 namespace {
@@ -19,44 +19,7 @@ using testing::readFile;
 using testing::TempDirectory;
 using testing::writeFile;
 
-// A console whose transcript goes into a file, and standard error into another.
-class ScreenInFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        input_ = ::open("/dev/null", O_RDONLY);
-        output_ = ::open(dir_.file("screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        savedError_ = ::dup(STDERR_FILENO);
-        const int error = ::open(dir_.file("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(error, 0);
-        ::dup2(error, STDERR_FILENO);
-        ::close(error);
-        // Wide enough for the long names of the temporary directory.
-        console_ = std::make_unique<Console>(input_, output_, 200);
-    }
-    void TearDown() override
-    {
-        console_.reset();
-        ::dup2(savedError_, STDERR_FILENO);
-        ::close(savedError_);
-        ::close(output_);
-        ::close(input_);
-    }
-    std::string screen()
-    {
-        console_->flush();
-        return readFile(dir_.file("screen"));
-    }
-    std::string errors() { return readFile(dir_.file("errors")); }
-
-    TempDirectory dir_;
-    int input_ = -1;
-    int output_ = -1;
-    int savedError_ = -1;
-    std::unique_ptr<Console> console_;
-};
-
-using BatchRun = ScreenInFile;
+using BatchRun = testing::ScreenInFile;
 
 struct Call {
     Text log;
@@ -72,12 +35,12 @@ TEST_F(BatchRun, FirstStatusThatIsNotZeroAndEveryLogTried)
         calls.push_back({log, dataFile, group});
         writeFile(dataFile, "new");
         // The second day's source ends early.
-        return LogConversion{log.find("0809") != Text::npos ? 4 : 0, true};
+        return LogConversion{log.find("0809") != Text::npos ? RunEnd::itemLimit : RunEnd::normal,
+                             true};
     };
     const std::vector<Text> logs = {d + "07099601.log", d + "08099603.log", d + "x.log",
                                     d + "07099602.log", d + "09099605.LOG"};
-    const int status = convertLogs(*console_, logs, StartOptions{}, convert);
-    EXPECT_EQ(status, 4);
+    EXPECT_EQ(convertLogs(*console_, logs, StartOptions{}, convert), RunEnd::itemLimit);
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_EQ(calls[0].dataFile, d + "ZV960907.DAT");
     EXPECT_EQ(calls[0].group, 'C');
@@ -92,8 +55,8 @@ TEST_F(BatchRun, FirstStatusThatIsNotZeroAndEveryLogTried)
                             " nicht konvertiert\n\n" + logs[4] + " wird in " + d +
                             "ZV960909.DAT konvertiert!\n\n");
     EXPECT_EQ(errors(), "meridox: " + logs[2] + ": Name nicht nach der Regel ddmmyyww.log\n" +
-                            "meridox: " + d +
-                            "ZV960907.DAT: in diesem Lauf schon geschrieben, nicht ersetzt\n");
+                            "meridox: " + logs[3] + ": " + d +
+                            "ZV960907.DAT in diesem Lauf schon geschrieben, nicht konvertiert\n");
 }
 
 TEST_F(BatchRun, ARefusalFirstGivesOne)
@@ -103,15 +66,16 @@ TEST_F(BatchRun, ARefusalFirstGivesOne)
     int calls = 0;
     const ConvertLog convert = [&](const Text&, const Text&, char) {
         ++calls;
-        return LogConversion{5, false};
+        return LogConversion{RunEnd::noHeader, false};
     };
     StartOptions quiet;
     quiet.quiet = true;
-    EXPECT_EQ(convertLogs(*console_, {d + "07099601.log", d + "07099901.log"}, quiet, convert), 1);
+    EXPECT_EQ(convertLogs(*console_, {d + "07099601.log", d + "07099901.log"}, quiet, convert),
+              RunEnd::dataFileExists);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(screen(), "") << "-q: the refusal on standard error only";
-    EXPECT_EQ(errors(),
-              "meridox: " + d + "ZV960907.DAT: gibt es schon, nicht ersetzt (-f ersetzt es)\n");
+    EXPECT_EQ(errors(), "meridox: " + d + "07099601.log: " + d +
+                            "ZV960907.DAT gibt es schon, nicht konvertiert (-f ersetzt es)\n");
 }
 
 TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
@@ -121,14 +85,14 @@ TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
     std::vector<Call> calls;
     const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group) {
         calls.push_back({log, dataFile, group});
-        return LogConversion{0, true};
+        return LogConversion{RunEnd::normal, true};
     };
     StartOptions options;
     options.force = true;
     options.scoringGroup = 'N';
     // ww 00 and 21 have no letter of their own; -g gives one.
     EXPECT_EQ(convertLogs(*console_, {d + "07099600.log", d + "07099621.log"}, options, convert),
-              1);
+              RunEnd::dataFileWritten);
     ASSERT_EQ(calls.size(), 1U);
     EXPECT_EQ(calls[0].group, 'N');
 }
@@ -136,9 +100,49 @@ TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
 TEST_F(BatchRun, DarcGroupWithoutLetter)
 {
     const ConvertLog convert = [&](const Text&, const Text&, char) { return LogConversion{}; };
-    EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert), 1);
+    EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert),
+              RunEnd::groupWithoutLetter);
     EXPECT_EQ(screen(),
               "07099621.log: Wertungsgruppe 21 ohne Zorvik-Buchstaben, nicht konvertiert (-g)\n\n");
+}
+
+TEST_F(BatchRun, ADataFileLeftUntouchedIsNoneOfThisRun)
+{
+    // A log without header opens the old data file but leaves it as it was:
+    // the next log of that day may still replace it under -f.
+    const Text d = dir_.path() + "/";
+    writeFile(d + "ZV960907.DAT", "old");
+    std::vector<Text> converted;
+    const ConvertLog convert = [&](const Text& log, const Text&, char) {
+        converted.push_back(log);
+        return LogConversion{converted.size() == 1 ? RunEnd::noHeader : RunEnd::normal, false};
+    };
+    StartOptions options;
+    options.force = true;
+    options.quiet = true;
+    EXPECT_EQ(convertLogs(*console_, {d + "07099601.log", d + "07099602.log"}, options, convert),
+              RunEnd::noHeader);
+    EXPECT_EQ(converted.size(), 2U);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(BatchRun, ADataFileThatIsADirectoryGetsNoHintOfForce)
+{
+    const Text d = dir_.path() + "/";
+    ASSERT_EQ(::mkdir((d + "ZV960907.DAT").c_str(), 0700), 0);
+    const ConvertLog convert = [&](const Text&, const Text&, char) { return LogConversion{}; };
+    for (const bool force : {false, true}) {
+        StartOptions options;
+        options.force = force;
+        EXPECT_EQ(convertLogs(*console_, {d + "07099601.log"}, options, convert),
+                  RunEnd::dataFileIsDirectory);
+    }
+    const std::string line =
+        d + "ZV960907.DAT ist ein Verzeichnis, " + d + "07099601.log nicht konvertiert\n\n";
+    EXPECT_EQ(screen(), line + line);
+    const std::string error = "meridox: " + d + "07099601.log: " + d +
+                              "ZV960907.DAT ist ein Verzeichnis, nicht konvertiert\n";
+    EXPECT_EQ(errors(), error + error);
 }
 
 }  // namespace

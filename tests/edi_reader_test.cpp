@@ -270,6 +270,16 @@ TEST(EdiRecord, RecordsAsRealFilesHoldThem)
     }
 }
 
+TEST(EdiRecord, TheYearHasFourDigitsAtLeast)
+{
+    const std::optional<ContestDay> early = ContestDay{996, 9, 7};
+    EXPECT_EQ(parseEdiRecord("960907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", early).fields.qsoDate,
+              "09960907");
+    const std::optional<ContestDay> late = ContestDay{9999, 1, 1};
+    EXPECT_EQ(parseEdiRecord("010907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", late).fields.qsoDate,
+              "100010907");
+}
+
 TEST(EdiRecord, WithoutTDateTheCenturyComesFromTheYear)
 {
     const std::optional<ContestDay> none;

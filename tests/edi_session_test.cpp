@@ -375,17 +375,23 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
     noGroup.replace(noGroup.find("TDate=19960907"), 14, "TDate=19970101");
     noGroup.replace(noGroup.find("PBand=144 MHz"), 13, "PBand=28 MHz");
     writeFile(dir.file("hf.edi"), noGroup + "[QSORecords;0]\r\n");
+    std::string noBand = ediHeader;
+    noBand.replace(noBand.find("TDate=19960907"), 14, "TDate=19970202");
+    noBand.erase(noBand.find("PBand=144 MHz\r\n"), 15);
+    writeFile(dir.file("noband.edi"), noBand + "[QSORecords;0]\r\n");
     writeFile(dir.file("notes.edi"), "nothing\r\n");
     RunOptions options;
     options.captureError = true;
-    const auto run = runProgram({"-q", "logs/uhf.EDI", "nodate.edi", "hf.edi", "notes.edi"}, "",
-                                dir.path(), options);
+    const auto run =
+        runProgram({"-q", "logs/uhf.EDI", "nodate.edi", "hf.edi", "noband.edi", "notes.edi"}, "",
+                   dir.path(), options);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(readFile(dir.file("logs/ZV960907.DAT")), targetHeader('E') + firstRecord + "\r\n");
     EXPECT_FALSE(fileExists(dir.file("ZV970101.DAT")));
     EXPECT_EQ(run.errorOutput,
               "meridox: nodate.edi: kein gültiges TDate, Name der Zorvikdatei unbekannt\n"
               "meridox: hf.edi: PBand 28 MHz ohne Zorvik-Buchstaben (-g gibt ihn an)\n"
+              "meridox: noband.edi: PBand fehlt, ohne Zorvik-Buchstaben (-g gibt ihn an)\n"
               "meridox: notes.edi: kein EDI-Log ([REG1TEST; fehlt)\n");
 
     // -g gives the letter PBand does not.
@@ -397,6 +403,34 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
                                  "wird A\n"),
               std::string::npos)
         << chosen.output;
+}
+
+TEST(EdiSession, InTheBatchTheContentDecidesNotTheName)
+{
+    // An EDI log named by the column rule gets its data file from TDate.
+    const TempDirectory dir;
+    std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    log.replace(log.find("TDate=19960907"), 14, "TDate=20160507");
+    writeFile(dir.file("07099601.log"), log);
+    const auto run = runProgram({"-q", "07099601.log"}, "", dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_FALSE(fileExists(dir.file("ZV960907.DAT")));
+    // 96 is below the 16 of TDate's year: the next century.
+    EXPECT_EQ(readFile(dir.file("ZV160507.DAT")),
+              targetHeader('C') + "20" + firstRecord.substr(2) + "\r\n");
+}
+
+TEST(EdiSession, UTF16TextIsRefusedAsEver)
+{
+    std::string utf16 = "\xff\xfe";
+    for (const char c : ediHeader) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const EdiRun run = convert(utf16);
+    EXPECT_EQ(run.exitStatus, 5);
+    EXPECT_FALSE(run.targetExists);
+    EXPECT_NE(run.transcript.find("ist UTF-16-Text"), std::string::npos) << run.transcript;
 }
 
 TEST(EdiSession, AnEdiLogIsNeverATarget)

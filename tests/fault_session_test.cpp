@@ -205,7 +205,7 @@ const RunOptions quietly{{}, false, {}};
 
 constexpr int pagesPastTheSpace = 2000;  // about 200 KB of target
 
-TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
+TEST(FaultSession, FullFileSystemEndsWithAMessageAndKeepsWholeLines)
 {
     const TempDirectory dir;
     const SmallFileSystem small(dir.file("small"));
@@ -226,10 +226,46 @@ TEST(FaultSession, FullFileSystemStopsWithAMessageAndKeepsWholeLines)
                          "(kein Platz mehr auf dem Daten\nträger)\n"))
         << shown.output.substr(shown.output.size() -
                                std::min<std::size_t>(300, shown.output.size()));
-    EXPECT_FALSE(contains(shown.output, "Ende des Programms"));
+    // The summary and the closing line, as after any conversion.
+    EXPECT_TRUE(shown.output.ends_with(" Fehlermeldung\n\nEnde des Programms\n"));
 }
 
-TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
+// Logs of many on a disk that fills: the first keeps what fitted, the later
+// ones leave no data file behind that a rerun would refuse as existing.
+TEST(FaultSession, LogsOnAFullDiskLeaveNoEmptyDataFiles)
+{
+    const TempDirectory dir;
+    const SmallFileSystem small(dir.file("small"));
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    writeFile(dir.file("small/07099601.log"), repeated(page, 55));
+    writeFile(dir.file("small/08099601.log"), page);
+    writeFile(dir.file("small/09099601.log"), page);
+    RunOptions options;
+    options.captureError = true;
+    const auto run = runProgram({"small/07099601.log", "small/08099601.log", "small/09099601.log"},
+                                "", dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 2);
+    expectCutTarget(readFile(dir.file("small/ZV960907.DAT")), targetOfPages(55));
+    EXPECT_FALSE(fileExists(dir.file("small/ZV960908.DAT")));
+    EXPECT_FALSE(fileExists(dir.file("small/ZV960909.DAT")));
+    const std::string full = ": kein Platz mehr auf dem Datenträger\n";
+    EXPECT_EQ(run.errorOutput, "meridox: small/ZV960907.DAT" + full +
+                                   "meridox: small/ZV960908.DAT" + full +
+                                   "meridox: small/ZV960909.DAT" + full);
+    // Each log's summary, named, and the closing line.
+    EXPECT_TRUE(contains(run.output,
+                         "\nsmall/08099601.log: 0 Datensätze geschrieben, 1 "
+                         "Fehlermeldung\n"))
+        << run.output;
+    EXPECT_TRUE(
+        run.output.ends_with("\nsmall/09099601.log: 0 Datensätze geschrieben, 1 "
+                             "Fehlermeldung\n\nEnde des Programms\n"))
+        << run.output;
+}
+
+TEST(FaultSession, FileSizeLimitEndsWithAMessageAndKeepsWholeLines)
 {
     const TempDirectory dir;
     const std::string source = repeated(page, pagesPastTheSpace);
@@ -242,8 +278,11 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
         signal(SIGXFSZ, SIG_DFL);
         setrlimit(RLIMIT_FSIZE, &limit);
     };
+    options.captureError = true;
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
     EXPECT_EQ(run.endingSignal, 0);
+    // The screen gives the reason that standard error gives.
+    EXPECT_EQ(run.errorOutput, "meridox: b.dat: Datei zu groß\n");
     EXPECT_EQ(run.exitStatus, 2);
     const std::string target = readFile(dir.file("b.dat"));
     const std::string complete = targetOfPages(pagesPastTheSpace);
@@ -252,8 +291,17 @@ TEST(FaultSession, FileSizeLimitStopsWithAMessageAndKeepsWholeLines)
     // the run showed after it, while it waited to be written, was taken back.
     const std::string failed =
         complete.substr(target.size(), complete.find("\r\n", target.size()) - target.size());
-    EXPECT_TRUE(run.output.ends_with(
-        "\n" + failed + "\nFehler: b.dat nicht vollständig geschrieben (Schreibfehler)\n"))
+    long records = -2;  // the header's two lines
+    for (std::size_t end = target.find("\r\n"); end != std::string::npos;
+         end = target.find("\r\n", end + 2)) {
+        ++records;
+    }
+    EXPECT_TRUE(run.output.ends_with("\n" + failed +
+                                     "\nFehler: b.dat nicht vollständig geschrieben (Datei zu "
+                                     "groß)\n" +
+                                     std::to_string(records) +
+                                     " Datensätze geschrieben, 1 Fehlermeldung\n\nEnde des "
+                                     "Programms\n"))
         << run.output.substr(run.output.size() - std::min<std::size_t>(300, run.output.size()));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
 }

@@ -317,18 +317,24 @@ TEST(PipeSession, NameWithoutCodePage437FormNeverLeadsToAnotherFile)
     EXPECT_EQ(readFile(dir.file("b.dat")), "precious\r\n");
 }
 
-TEST(PipeSession, FullDiskStopsWithAMessage)
+TEST(PipeSession, FullDiskEndsWithAMessageTheSummaryAndNoTargetOfItsOwn)
 {
     if (!fileExists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
     const TempDirectory dir;
     writeFile(dir.file("a.log"), sampleHeader + sampleContact);
-    const auto run = runProgram({"a.log", "/dev/full"}, "\n\n", dir.path());
+    testing::RunOptions options;
+    options.captureError = true;
+    const auto run = runProgram({"-g", "C", "a.log", "/dev/full"}, "", dir.path(), options);
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_NE(run.output.find("Fehler: /dev/full nicht vollständig geschrieben"), std::string::npos)
+    EXPECT_TRUE(
+        run.output.ends_with("\nFehler: /dev/full nicht vollständig geschrieben (kein "
+                             "Platz mehr auf dem Datentr\näger)\n"
+                             "0 Datensätze geschrieben, 1 Fehlermeldung\n\n"
+                             "Ende des Programms\n"))
         << run.output;
-    EXPECT_EQ(run.output.find("Ende des Programms"), std::string::npos);
+    EXPECT_EQ(run.errorOutput, "meridox: /dev/full: kein Platz mehr auf dem Datenträger\n");
 }
 
 // Without a header there is nothing to write: an existing target stays as

@@ -37,8 +37,8 @@ std::string sampleTargetWithGroup(char letter)
 }
 
 // What the sample's conversion shows, from its first contact line to its
-// summary.
-std::string sampleConversion(const std::string& log)
+// summary; summaryName: the name that the summary begins with (a log of many).
+std::string sampleConversion(const std::string& log, const std::string& summaryName = "")
 {
     return "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\n"
            "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\n"
@@ -69,8 +69,7 @@ std::string sampleConversion(const std::string& log)
            "08.09.1996   00:15   QQ5LAST        599014    599088    JN58TE      5\n"
            "19960908;0015;QQ5LAST;599;14;599;88;;JN58TE;5;0;;;;\n"
            "Datei " +
-           log +
-           " zu Ende\n"
+           log + " zu Ende\n" + (summaryName.empty() ? "" : summaryName + ": ") +
            "11 Datensätze geschrieben, 3 Fehlermeldungen\n";
 }
 
@@ -81,13 +80,13 @@ const std::string quietSample =
     "07.09.1996   15:58   QQ3NOQRB       59012     59019     JO54VC\n"
     "Fehler: kein QRB gefunden\n"
     "08.09.1996   00:04   QQ4SMALL       59013     59001     jn68td      149\n"
-    "Fehler: keinen Locator gefunden\n"
-    "11 Datensätze geschrieben, 3 Fehlermeldungen\n";
+    "Fehler: keinen Locator gefunden\n";
+const std::string quietSummary = "11 Datensätze geschrieben, 3 Fehlermeldungen\n";
 
 // One log of many: its confirmation line, its conversion, its summary.
 std::string batchBlock(const std::string& log, const std::string& dataFile)
 {
-    return log + " wird in " + dataFile + " konvertiert!\n" + sampleConversion(log) + "\n";
+    return log + " wird in " + dataFile + " konvertiert!\n" + sampleConversion(log, log) + "\n";
 }
 
 std::string twoNamesRun(const std::string& source, const std::string& target)
@@ -188,7 +187,7 @@ TEST(ScriptSession, TwoNamesWithOptions)
          {"07099601.log"},
          {},
          0,
-         quietSample,
+         quietSample + quietSummary,
          "",
          {{"a.dat", sampleTarget}}},
         {"-- before a name that begins with -",
@@ -226,6 +225,17 @@ TEST(ScriptSession, TwoNamesWithOptions)
          1,
          " wird in a.dat konvertiert!\nGelesen wird von    \nGeschrieben wird in a.dat\n\n"
          "Dateinamen  und a.dat nicht gültig!\n\n" +
+             theEnd,
+         "meridox: '': Name zu kurz\n",
+         {}},
+        {"an empty target, named as '' and not as missing",
+         {"-g", "C", "07099601.log", ""},
+         {"07099601.log"},
+         {},
+         1,
+         "07099601.log wird in  konvertiert!\nGelesen wird von    07099601.log\n"
+         "Geschrieben wird in \n\n"
+         "Dateinamen 07099601.log und  nicht gültig!\n\n" +
              theEnd,
          "meridox: '': Name zu kurz\n",
          {}},
@@ -282,7 +292,8 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          batchBlock("07099601.log", "ZV960907.DAT") +
              "ZV960907.DAT in diesem Lauf schon geschrieben, 07099602.log nicht konvertiert\n\n" +
              theEnd,
-         "meridox: ZV960907.DAT: in diesem Lauf schon geschrieben, nicht ersetzt\n",
+         "meridox: 07099602.log: ZV960907.DAT in diesem Lauf schon geschrieben, nicht "
+         "konvertiert\n",
          {{"ZV960907.DAT", sampleTarget}}},
         {"an existing data file is kept",
          {"07099601.log", "08099601.log"},
@@ -291,7 +302,7 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          1,
          "ZV960907.DAT gibt es schon, 07099601.log nicht konvertiert (-f ersetzt es)\n\n" +
              batchBlock("08099601.log", "ZV960908.DAT") + theEnd,
-         "meridox: ZV960907.DAT: gibt es schon, nicht ersetzt (-f ersetzt es)\n",
+         "meridox: 07099601.log: ZV960907.DAT gibt es schon, nicht konvertiert (-f ersetzt es)\n",
          {{"ZV960907.DAT", oldData}, {"ZV960908.DAT", sampleTarget}}},
         {"an existing data file in other case is kept as well",
          {"07099601.log"},
@@ -299,7 +310,7 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          {"zv960907.dat"},
          1,
          "ZV960907.DAT gibt es schon, 07099601.log nicht konvertiert (-f ersetzt es)\n\n" + theEnd,
-         "meridox: ZV960907.DAT: gibt es schon, nicht ersetzt (-f ersetzt es)\n",
+         "meridox: 07099601.log: ZV960907.DAT gibt es schon, nicht konvertiert (-f ersetzt es)\n",
          {{"zv960907.dat", oldData}}},
         {"-f replaces an existing data file",
          {"--force", "07099601.log"},
@@ -353,7 +364,8 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          {"07099601.log", "gpl.log", "08099603.log"},
          {},
          1,
-         quietSample + quietSample,
+         quietSample + "07099601.log: " + quietSummary + quietSample +
+             "08099603.log: " + quietSummary,
          "meridox: gpl.log: Name nicht nach der Regel ddmmyyww.log\n",
          {{"ZV960907.DAT", sampleTarget}, {"ZV960908.DAT", sampleTargetWithGroup('E')}}},
     };
@@ -386,6 +398,14 @@ TEST(ScriptSession, CommandLinesRefusedAtOnce)
          64,
          "",
          "meridox: -x: unbekannte Option (Hilfe: meridox --help)\n",
+         {}},
+        {"control bytes in an unknown option, shown as glyphs",
+         {"-x\x1b]0;pwn\x07"},
+         {},
+         {},
+         64,
+         "",
+         "meridox: -x←]0;pwn•: unbekannte Option (Hilfe: meridox --help)\n",
          {}},
         {"-h beside a name",
          {"-h", "a.dat"},
@@ -423,8 +443,8 @@ TEST(ScriptSession, CommandLinesRefusedAtOnce)
     runCases(cases);
 }
 
-// A log whose data file cannot be opened ends as one conversion would; the
-// next one still gets its turn, and the status is that of the first.
+// A log whose data file cannot be used is refused; the next one still gets
+// its turn, and the status is that of the first. -f cannot replace a directory.
 TEST(ScriptSession, AFailedLogLeavesTheOthersTheirTurn)
 {
     const TempDirectory dir;
@@ -435,12 +455,29 @@ TEST(ScriptSession, AFailedLogLeavesTheOthersTheirTurn)
     options.captureError = true;
     const auto run = runProgram({"-f", "07099601.log", "08099601.log"}, "", dir.path(), options);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output,
-              "07099601.log wird in ZV960907.DAT konvertiert!\n"
-              "Dateie(n) 07099601.log nicht gefunden und/oder ZV960907.DAT nicht generierbar!\n\n" +
-                  batchBlock("08099601.log", "ZV960908.DAT") + theEnd);
-    EXPECT_EQ(run.errorOutput, "meridox: ZV960907.DAT: ist ein Verzeichnis\n");
+    EXPECT_EQ(run.output, "ZV960907.DAT ist ein Verzeichnis, 07099601.log nicht konvertiert\n\n" +
+                              batchBlock("08099601.log", "ZV960908.DAT") + theEnd);
+    EXPECT_EQ(run.errorOutput,
+              "meridox: 07099601.log: ZV960907.DAT ist ein Verzeichnis, nicht konvertiert\n");
     EXPECT_EQ(readFile(dir.file("ZV960908.DAT")), sampleTarget);
+}
+
+// With -f, a log that leaves its data file as it was (no header, UTF-16)
+// has not written it: the next log of that day still may.
+TEST(ScriptSession, ADataFileLeftAsItWasIsNotCountedAsWritten)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("07099601.log"), "no header here\r\n");
+    writeFile(dir.file("07099602.log"), sampleLog);
+    writeFile(dir.file("07099603.log"), std::string("\xff\xfeR\0u\0f\0", 8));
+    writeFile(dir.file("ZV960907.DAT"), oldData);
+    const auto run =
+        runFromScript({"-q", "-f", "07099601.log", "07099603.log", "07099602.log"}, dir.path());
+    EXPECT_EQ(run.exitStatus, 5);
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), sampleTarget);
+    EXPECT_EQ(run.errorOutput,
+              "meridox: 07099601.log: keine Kopfzeile gefunden\n"
+              "meridox: 07099603.log: UTF-16-Text, nichts konvertiert\n");
 }
 
 // -g without names: the dialogue from the directory question on, no help

@@ -99,7 +99,14 @@ TEST_F(SignalSession, AStopEndsAWriteIntoATargetWhoseReaderStalls)
         ::unlink(dir_.file("b.dat").c_str());
         const int reader = stalledFifo("b.dat");
         ASSERT_GE(reader, 0);
-        const pid_t pid = testing::startProgram({"a.log", "b.dat"}, dir_.file("keys"), dir_.path());
+        StartOptions options;
+        const std::string errors = dir_.file("errors");
+        options.inChild = [&errors] {
+            const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, STDERR_FILENO);
+        };
+        const pid_t pid =
+            testing::startProgram({"a.log", "b.dat"}, dir_.file("keys"), dir_.path(), options);
         ASSERT_TRUE(testing::waitUntil([&] { return halfFull(reader); }));
         ASSERT_EQ(kill(pid, signalNumber), 0);
         const testing::ProgramEnd end = testing::waitForProgramEnd(pid);
@@ -111,6 +118,9 @@ TEST_F(SignalSession, AStopEndsAWriteIntoATargetWhoseReaderStalls)
         ::close(reader);
         EXPECT_GT(written.size(), targetHeader.size());
         expectWholeLinesOfTheTarget(written);
+        // Its lines look whole: standard error says that the file is not.
+        EXPECT_EQ(readFile(errors),
+                  "meridox: b.dat: nicht vollständig geschrieben (Programm abgebrochen)\n");
     }
 }
 

@@ -113,6 +113,42 @@ TEST_F(TerminalJobs, KillOfAStoppedJobEndsItAndFreesTheTarget)
     ::close(writer);
 }
 
+// A conversion broken off after its first record: the data file looks whole,
+// so standard error says that it is not.
+TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
+{
+    start(bash);
+    for (const bool byKill : {false, true}) {
+        SCOPED_TRACE(byKill ? "kill %1" : "Ctrl+C");
+        ASSERT_EQ(::mkfifo(dir_.file("07099601.log").c_str(), 0600), 0);
+        // Held open, so that the read waits for more instead of seeing the end.
+        const int writer = ::open(dir_.file("07099601.log").c_str(), O_RDWR | O_NONBLOCK);
+        // A blank line makes it more than the 512 bytes that tell UTF-16,
+        // which the run waits for before its first line.
+        const std::string held = sourceLog + std::string(512, ' ') + "\r\n";
+        ASSERT_EQ(::write(writer, held.data(), held.size()), static_cast<ssize_t>(held.size()));
+        session_->run("clear; " + std::string(MERIDOX_BINARY) + " 07099601.log 2> errors");
+        ASSERT_TRUE(session_->waitFor("19960907;1403;QQ1ABC")) << session_->screen();
+        if (byKill) {
+            session_->sendKeys("C-z");
+            ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
+            session_->run("kill %1");
+        } else {
+            session_->sendKeys("C-c");
+        }
+        const std::string line =
+            "meridox: ZV960907.DAT: nicht vollständig geschrieben (Programm abgebrochen)\n";
+        EXPECT_TRUE(testing::waitUntil([&] { return readFile(dir_.file("errors")) == line; }))
+            << readFile(dir_.file("errors"));
+        EXPECT_EQ(readFile(dir_.file("ZV960907.DAT")), targetOf);
+        ASSERT_TRUE(session_->runAndWait("jobs", "jobs")) << session_->screen();
+        ::close(writer);
+        for (const char* name : {"07099601.log", "ZV960907.DAT", "errors"}) {
+            ::unlink(dir_.file(name).c_str());
+        }
+    }
+}
+
 TEST_F(TerminalJobs, BgLetsAStoppedConversionRunOn)
 {
     start(bash);

@@ -11,7 +11,23 @@ namespace meridox {
 // that have a capital there; every other byte, sharp s included, stays.
 [[nodiscard]] Text upperCase(const Text& text);
 // The capital of one byte, as upperCase gives it.
-[[nodiscard]] char capitalOf(char c) noexcept;
+[[nodiscard]] constexpr char capitalOf(char c) noexcept
+{
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<char>(c - ('a' - 'A'));
+    }
+    // Code page 437's small letters with their capitals.
+    switch (c) {
+        case '\x84': return '\x8e';  // ä
+        case '\x94': return '\x99';  // ö
+        case '\x81': return '\x9a';  // ü
+        case '\x82': return '\x90';  // é
+        case '\xa4': return '\xa5';  // ñ
+        case '\x86': return '\x8f';  // å
+        case '\x87': return '\x80';  // ç
+        default: return c;
+    }
+}
 // Removes every blank (code 32) and nothing else: TAB is no blank.
 [[nodiscard]] Text removeBlanks(const Text& text);
 // At most count characters of text from index first on; a window that starts
