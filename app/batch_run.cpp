@@ -70,6 +70,15 @@ RunEnd Batch::convertOne(const Text& log)
     if (look.facts) {
         return convertEdi(log, *look.facts);
     }
+    if (isEdiName(log) && !look.utf16Name.empty()) {
+        // A log all the same, only saved in a form that is not read: said so,
+        // with the way to the form that is.
+        (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
+        if (!options_.quiet) {
+            console_.newLine();
+        }
+        return RunEnd::utf16;
+    }
     if (isEdiName(log)) {
         return refuse(RunEnd::notEdiLog, log, {});
     }

@@ -18,9 +18,11 @@ EdiLook readEdiFacts(const Text& log)
     }
     SourceFile source;
     source.open(log);
-    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
+    }
+    if (!startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+        return {std::nullopt, 0, Text(source.utf16Name())};
     }
     EdiHeader header;
     bool identified = false;
@@ -28,7 +30,7 @@ EdiLook readEdiFacts(const Text& log)
     for (;;) {
         const ReadResult read = source.readLine();
         if (read.kind == ReadResult::Kind::readError) {
-            return {std::nullopt, read.error};
+            return {std::nullopt, read.error, {}};
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
             break;
@@ -46,7 +48,7 @@ EdiLook readEdiFacts(const Text& log)
             takeHeaderLine(line, header);
         }
     }
-    return {EdiLogFacts{header.firstDay, header.band}, 0};
+    return {EdiLogFacts{header.firstDay, header.band}, 0, {}};
 }
 
 Text ediDataFile(const Text& log, const ContestDay& firstDay)

@@ -431,6 +431,21 @@ TEST(EdiSession, UTF16TextIsRefusedAsEver)
     EXPECT_EQ(run.exitStatus, 5);
     EXPECT_FALSE(run.targetExists);
     EXPECT_NE(run.transcript.find("ist UTF-16-Text"), std::string::npos) << run.transcript;
+
+    // Among many logs it is named as UTF-16 text too, not as a file without EDI.
+    const TempDirectory dir;
+    writeFile(dir.file("day.edi"), utf16);
+    writeFile(dir.file("next.edi"), ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n");
+    RunOptions options;
+    options.captureError = true;
+    const auto batch = runProgram({"day.edi", "next.edi"}, "", dir.path(), options);
+    EXPECT_EQ(batch.exitStatus, 5);
+    EXPECT_TRUE(batch.output.starts_with(
+        "Fehler: day.edi ist UTF-16-Text, bitte als CP437 speichern (iconv -f UTF-16 -t C\n"
+        "P437)\n\nnext.edi wird in ZV960907.DAT konvertiert!\n"))
+        << batch.output;
+    EXPECT_EQ(batch.errorOutput, "meridox: day.edi: UTF-16-Text, nichts konvertiert\n");
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
 }
 
 TEST(EdiSession, AnEdiLogIsNeverATarget)
