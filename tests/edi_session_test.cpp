@@ -257,6 +257,35 @@ TEST(EdiSession, ADifferingRecordCountIsNamedAndFewerEndWithStatus4)
     const EdiRun same = convert(ediHeader + "[QSORecords;2]\r\n" + records);
     EXPECT_EQ(same.exitStatus, 0);
     EXPECT_TRUE(same.transcript.ends_with(endLines(1, 0))) << same.transcript;
+
+    // A record line too long to take has its own line and is one of the records.
+    const EdiRun tooLong = convert(ediHeader + "[QSORecords;3]\r\n" + records + firstContact +
+                                   std::string(40000, 'x') + "\r\n");
+    EXPECT_EQ(tooLong.exitStatus, 0);
+    EXPECT_TRUE(tooLong.transcript.ends_with(
+        "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" + endLines(1, 1)))
+        << tooLong.transcript;
+    EXPECT_EQ(tooLong.errors, "");
+}
+
+TEST(EdiSession, AtTheLineLimitTheRecordCountIsStillChecked)
+{
+    // 200000 lines, the last pass the last line: six of header, the rest records.
+    constexpr int records = 200000 - 6;
+    std::string log =
+        "[REG1TEST;1]\nTDate=19960907\nPCall=QQ0QQQ/P\nPWWLo=JN58TD\nPBand=144\n"
+        "[QSORecords;" +
+        std::to_string(records + 1) + "]\n";
+    for (int k = 0; k < records; ++k) {
+        log += "960907;1403;QQ1ABC;;59;1;59;3;;JO40XP\n";
+    }
+    const EdiRun run = convert(log, "", {"-q", "-g", "C"});
+    EXPECT_EQ(run.exitStatus, 4);
+    const std::string missing = std::to_string(records + 1) + " QSO-Zeilen angegeben, " +
+                                std::to_string(records) + " gefunden";
+    EXPECT_EQ(run.transcript, "Fehler: " + missing + "\n" + std::to_string(records) +
+                                  " Datensätze geschrieben, 1 Fehlermeldung\n");
+    EXPECT_EQ(run.errors, "meridox: day.edi: " + missing + "\n");
 }
 
 TEST(EdiSession, TheGroupFromPBandOrAsChosen)
