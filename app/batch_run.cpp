@@ -67,6 +67,10 @@ RunEnd Batch::convertOne(const Text& log)
     if (look.readError != 0 && isEdiName(log)) {
         return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
     }
+    // Its first lines were not looked at, so nothing is said of them.
+    if (look.notLookedInto && isEdiName(log)) {
+        return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+    }
     if (look.facts) {
         return convertEdi(log, *look.facts);
     }

@@ -434,6 +434,32 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
         << chosen.output;
 }
 
+TEST(EdiSession, InTheBatchAnEdiNameThatIsNoFileIsNamedAsWhatItIs)
+{
+    const TempDirectory dir;
+    ASSERT_EQ(::mkdir(dir.file("dir.edi").c_str(), 0700), 0);
+    // Never opened: a pipe read to look into it would be lost to its conversion.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.edi").c_str(), 0600), 0);
+    const struct {
+        const char* log;
+        const char* reason;
+    } cases[] = {
+        {"dir.edi", "ist ein Verzeichnis"},
+        {"pipe.edi", "keine gewöhnliche Datei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        RunOptions options;
+        options.captureError = true;
+        const auto run = runProgram({c.log}, "", dir.path(), options);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.output.starts_with(std::string(c.log) + " nicht lesbar (" + c.reason +
+                                           "), nicht konvertiert\n"))
+            << run.output;
+        EXPECT_EQ(run.errorOutput, "meridox: " + std::string(c.log) + ": " + c.reason + "\n");
+    }
+}
+
 TEST(EdiSession, InTheBatchTheContentDecidesNotTheName)
 {
     // An EDI log named by the column rule gets its data file from TDate.
