@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
+#include "files/file_names.hpp"
 #include "files/log_guard.hpp"
 #include "reader/band_group.hpp"
 
@@ -149,6 +150,8 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
                    const ConvertLog& convert)
 {
+    // Thousands of logs in one directory: each name looked up in it once.
+    const CaseLookupMemo memo;
     Batch batch(console, options, convert);
     RunEnd first = RunEnd::normal;
     for (const Text& log : logs) {

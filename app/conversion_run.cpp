@@ -71,6 +71,21 @@ public:
     // What the run has done so far, also for a run broken off by a stop.
     [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
 
+    // What the system reports only at the close (NFS, a quota) is a write
+    // failure too, unless one has been told already.
+    void finishTarget()
+    {
+        if (result_.end == RunEnd::writeFailure) {
+            target_.close();
+            return;
+        }
+        try {
+            target_.finish();
+        } catch (const Failure& failure) {
+            end(RunEnd::writeFailure, failure.error());
+        }
+    }
+
     ConversionResult run()
     {
         // An EDI log says so in its first lines; any other log is a column table.
@@ -238,6 +253,10 @@ private:
         if (headerPhase()) {
             end(RunEnd::noHeader);
         }
+        // A target with records stays: its close is checked before the summary.
+        if (result_.recordsWritten > 0) {
+            finishTarget();
+        }
         showSummary();
         return result_;
     }
@@ -305,8 +324,13 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         }
     };
     try {
-        const ConversionResult result = loop.run();
+        ConversionResult result = loop.run();
         leaveTarget(result.end);
+        if (target.isOpen()) {
+            // Kept without a record (the header alone): checked once it stays.
+            loop.finishTarget();
+            result = loop.result();
+        }
         return result;
     } catch (const StopRequested& stop) {
         leaveTarget(endingOfStop(stop.exitStatus()));

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <optional>
 
+#include "app/error_report.hpp"
 #include "app/error_trap.hpp"
 #include "app/file_listing.hpp"
 #include "app/log_naming.hpp"
 #include "console/console.hpp"
+#include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
 #include "process/platform.hpp"
@@ -17,10 +19,24 @@ namespace meridox {
 
 namespace {
 
-// Only the first item of an answer counts, as in the source log.
+// Only the first item of an answer counts, as in the source log. An answer
+// with a character that code page 437 has no form for would name something
+// else than was typed: it is asked for again.
 Text ask(Console& console, const Text& prompt)
 {
-    return firstItemOf(console.askLine(prompt));
+    for (;;) {
+        bool withoutForm = false;
+        const Text answer = console.askLine(prompt, &withoutForm);
+        if (!withoutForm) {
+            return firstItemOf(answer);
+        }
+        console.showLine("Zeichen ohne Codepage-437-Form in der Eingabe, bitte neu eingeben");
+    }
+}
+
+bool endsInSeparator(const Text& name)
+{
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
 }
 
 }  // namespace
@@ -43,9 +59,10 @@ namespace {
 
 // The directory, asked again until its listing finds a log; one that does not
 // exist is asked for again, one that exists but cannot be listed is reported
-// and taken as given. An empty answer is the current directory, and once that
-// has shown no log, it ends the dialogue: the way out of a directory without
-// logs.
+// with its cause and taken as given. A directory named without its final "/"
+// is that directory, not the start of names in the one above. An empty answer
+// is the current directory, and once that has shown no log, it ends the
+// dialogue: the way out of a directory without logs.
 std::optional<Text> askDirectory(Console& console)
 {
     const RunFiles noFiles;
@@ -68,6 +85,8 @@ std::optional<Text> askDirectory(Console& console)
             } catch (const Failure& failure) {
                 (void)handleFailure(failure, noFiles, console);
             }
+        } else if (!endsInSeparator(dirPrefix) && isDirectory(dirPrefix)) {
+            dirPrefix += '/';
         }
         try {
             if (listFiles(console, dirPrefix + "*.log", {"*.edi"})) {
@@ -76,7 +95,9 @@ std::optional<Text> askDirectory(Console& console)
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
         } catch (const Failure& failure) {
             if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
-                (void)handleFailure(failure, noFiles, console);
+                const Text reason = "nicht lesbar (" + errorReason(failure.error()) + ")";
+                console.showLine("Verzeichnis " + dirPrefix + " " + reason);
+                reportError(console, dirPrefix, "Verzeichnis " + reason);
                 return dirPrefix;
             }
             console.showLine("Verzeichnis " + dirPrefix + " nicht gefunden");
@@ -104,10 +125,14 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         // An EDI log is named with its extension.
         files.sourceBase = isEdiName(source) ? source : withExtension(source, ".LOG");
         files.sourceName = dirPrefix + files.sourceBase;
-        if (existingFile(files.sourceName)) {
+        // A link that leads nowhere is as missing as no name at all.
+        const int missing = whyNoFileToRead(files.sourceName);
+        if (missing == 0) {
             break;
         }
-        console.showLine(files.sourceName + " nicht gefunden");
+        console.showLine(files.sourceName + (missing == ENOENT || missing == ENOTDIR
+                                                 ? Text(" nicht gefunden")
+                                                 : " nicht lesbar (" + errorReason(missing) + ")"));
     }
     const Text target = ask(console, "Zorvikdateinamen (Ziel, ohne .DAT; z.B.   'ZV900701') ");
     if (target.empty()) {

@@ -24,6 +24,8 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
     switch (failure.kind()) {
         case FailureKind::badName: return "Name nicht verwendbar";
         case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
+        case FailureKind::otherLink:
+            return "ist eine weitere Verkn\x81pfung einer Datei, bleibt unver\x84ndert";
         case FailureKind::opening:
             // A target is created when it is missing: then its directory is.
             if (failure.error() == ENOENT && failure.file() == files.targetName) {
@@ -244,6 +246,7 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
         case FailureKind::opening:
         case FailureKind::locked:
         case FailureKind::keptIntact:
+        case FailureKind::otherLink:
             (void)refuseFiles(console, files, quiet, failure.file(), refusalReason(failure, files));
             return RunEnd::fileRefused;
         case FailureKind::writing:

@@ -465,7 +465,7 @@ void Console::waitForKey()
     }
 }
 
-Text Console::askLine(const Text& prompt)
+Text Console::askLine(const Text& prompt, bool* withoutForm)
 {
     State::checkStop();
     State& s = *state_;
@@ -494,10 +494,13 @@ Text Console::askLine(const Text& prompt)
     LineEditor editor;
     std::vector<State::Echo> echoes;
     for (;;) {
-        switch (editor.take(s.nextKey(true))) {
+        const Text key = s.nextKey(true);
+        switch (editor.take(key)) {
             case LineEditor::Edit::added:
                 echoes.push_back({s.column, s.flushedBytes + s.buffer.size()});
-                s.putChar(static_cast<unsigned char>(editor.line().back()));
+                s.putChar(key == keyWithoutCharacter(keyCode::characterWithoutForm)
+                              ? static_cast<unsigned char>('?')
+                              : static_cast<unsigned char>(editor.line().back()));
                 break;
             case LineEditor::Edit::removed:
                 s.eraseLastEcho(echoes.back());
@@ -509,7 +512,12 @@ Text Console::askLine(const Text& prompt)
                     echoes.pop_back();
                 }
                 break;
-            case LineEditor::Edit::finished: s.lineEnd(); return editor.line();
+            case LineEditor::Edit::finished:
+                s.lineEnd();
+                if (withoutForm != nullptr) {
+                    *withoutForm = editor.holdsCharacterWithoutForm();
+                }
+                return editor.line();
             case LineEditor::Edit::none: break;
         }
     }

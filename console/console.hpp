@@ -42,7 +42,9 @@ public:
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();
     // Prompt, "? ", a typed line with simple editing; returns the line as typed.
-    [[nodiscard]] Text askLine(const Text& prompt);
+    // A character that code page 437 has no form for is shown as "?" and sets
+    // *withoutForm (when given): such a line names nothing the user meant.
+    [[nodiscard]] Text askLine(const Text& prompt, bool* withoutForm = nullptr);
 
     void flush();
     // Whether a write of the screen output failed, and its errno (0 when the

@@ -208,10 +208,12 @@ KeyDecoder::Step KeyDecoder::utf8Key(bool inputPaused)
         return take(step.length, {});
     }
     const int code = cp437FromCodePoint(step.codePoint);
+    if (code < 0) {
+        return take(step.length, keyWithoutCharacter(keyCode::characterWithoutForm));
+    }
     // A typed picture of a control code (such as the arrow that code 27 shows)
     // must not act as Backspace, Enter or Esc.
-    if (code < 0 || code == keyCode::backspace || code == keyCode::enter ||
-        code == keyCode::escape) {
+    if (code == keyCode::backspace || code == keyCode::enter || code == keyCode::escape) {
         return take(step.length, {});
     }
     return take(step.length, Text(1, static_cast<char>(code)));

@@ -61,6 +61,9 @@ inline constexpr unsigned char escape = '\x1b';
 namespace keyCode {
 inline constexpr unsigned char left = 75;  // as a PC keyboard gives it
 inline constexpr unsigned char otherWithoutCharacter = 0;
+// A typed character that code page 437 has no form for, such as the euro sign:
+// it must not vanish from the answer unseen.
+inline constexpr unsigned char characterWithoutForm = 0xff;
 }  // namespace keyCode
 
 [[nodiscard]] Text keyWithoutCharacter(unsigned char second);

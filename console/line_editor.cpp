@@ -7,7 +7,15 @@ namespace meridox {
 LineEditor::Edit LineEditor::take(const Text& key)
 {
     if (key.size() == 2) {
-        return static_cast<unsigned char>(key[1]) == keyCode::left ? removeLast() : add('\0');
+        const auto second = static_cast<unsigned char>(key[1]);
+        if (second == keyCode::left) {
+            return removeLast();
+        }
+        const Edit edit = add('\0');
+        if (edit == Edit::added && second == keyCode::characterWithoutForm) {
+            withoutForm_.push_back(line_.size() - 1);
+        }
+        return edit;
     }
     const auto code = static_cast<unsigned char>(key[0]);
     if (code == keyCode::enter) {
@@ -21,6 +29,7 @@ LineEditor::Edit LineEditor::take(const Text& key)
             return Edit::none;
         }
         line_.clear();
+        withoutForm_.clear();
         return Edit::cleared;
     }
     return add(key[0]);
@@ -41,6 +50,9 @@ LineEditor::Edit LineEditor::removeLast()
         return Edit::none;
     }
     line_.pop_back();
+    if (!withoutForm_.empty() && withoutForm_.back() == line_.size()) {
+        withoutForm_.pop_back();
+    }
     return Edit::removed;
 }
 

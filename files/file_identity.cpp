@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "files/file_names.hpp"
@@ -16,6 +17,17 @@ std::optional<FileIdentity> existingFile(const Text& name)
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};
+}
+
+int whyNoFileToRead(const Text& name)
+{
+    int listingError = 0;
+    const std::string path = resolveCase(systemPath(name), &listingError);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        return 0;
+    }
+    return errno == ENOENT && listingError != 0 ? listingError : errno;
 }
 
 bool isDirectory(const Text& name)

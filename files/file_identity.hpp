@@ -27,6 +27,12 @@ struct FileIdentity {
 // a file of its own: writing through it would create one elsewhere.
 [[nodiscard]] std::optional<FileIdentity> existingFile(const Text& name);
 
+// Why a typed name leads to no file that could be read: 0 when it does;
+// ENOENT when nothing is there, a symbolic link that leads nowhere included;
+// otherwise the errno that keeps it from being looked at, that of a directory
+// which the case lookup could not read among them.
+[[nodiscard]] int whyNoFileToRead(const Text& name);
+
 // Whether a typed name (matched as existingFile matches it) leads to a directory.
 [[nodiscard]] bool isDirectory(const Text& name);
 

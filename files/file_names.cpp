@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <string_view>
-#include <vector>
 
 #include "common/failure.hpp"
 #include "files/file_identity.hpp"
@@ -23,39 +23,167 @@ namespace meridox {
 
 namespace {
 
-// An entry whose name has no exact code page 437 form would compare equal to
-// names it is not, so it never matches.
-bool differsOnlyInCase(const std::string& entry, const std::string& typed)
+// The form in which names that differ only in case are one. An entry whose
+// name has no exact code page 437 form would be one with names it is not: it
+// has none (empty).
+Text caseFreeForm(const std::string& entry)
 {
     const Text entryText = utf8ToCp437(entry);
     if (cp437ToUtf8(entryText) != entry) {
-        return false;
-    }
-    return upperCase(entryText) == upperCase(utf8ToCp437(typed));
-}
-
-// The first entry in byte order that differs from part only in case, or empty.
-std::string caseVariant(const std::string& directory, const std::string& part)
-{
-    DIR* const stream = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (stream == nullptr) {
         return {};
     }
-    std::vector<std::string> matches;
+    return upperCase(entryText);
+}
+
+// A directory as the case lookup read it: which one, as it was then, and its
+// first entry in byte order for each case-free form. Kept while a
+// CaseLookupMemo lives, so that many names in one directory read it once;
+// read again once it has changed, unless the change is an entry this run
+// made.
+struct ReadDirectory {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::map<Text, std::string> firstOfForm;
+};
+
+std::map<std::string, ReadDirectory>& readDirectories()
+{
+    static std::map<std::string, ReadDirectory> directories;
+    return directories;
+}
+
+int& memoScopes()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+bool unchanged(const ReadDirectory& read, const struct stat& now)
+{
+    return read.device == now.st_dev && read.inode == now.st_ino &&
+           read.modified.tv_sec == now.st_mtim.tv_sec &&
+           read.modified.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+void takeStamp(ReadDirectory& read, const struct stat& now)
+{
+    read.device = now.st_dev;
+    read.inode = now.st_ino;
+    read.modified = now.st_mtim;
+}
+
+// The directory as it is now, read again only when it has changed (without
+// a memo: always, into scratch); nothing, with the errno in error, when it
+// cannot be read.
+const ReadDirectory* currentEntries(const std::string& directory, int& error,
+                                    ReadDirectory& scratch)
+{
+    const std::string path = directory.empty() ? "." : directory;
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) {
+        error = errno;
+        return nullptr;
+    }
+    auto& directories = readDirectories();
+    const auto known = directories.find(directory);
+    if (known != directories.end() && unchanged(known->second, now)) {
+        return &known->second;
+    }
+    DIR* const stream = ::opendir(path.c_str());
+    if (stream == nullptr) {
+        error = errno;
+        return nullptr;
+    }
+    ReadDirectory read;
+    takeStamp(read, now);
     while (const dirent* entry = ::readdir(stream)) {
         const std::string entryName = entry->d_name;
-        if (entryName != "." && entryName != ".." && differsOnlyInCase(entryName, part)) {
-            matches.push_back(entryName);
+        if (entryName == "." || entryName == "..") {
+            continue;
+        }
+        const Text form = caseFreeForm(entryName);
+        if (form.empty()) {
+            continue;
+        }
+        const auto [place, added] = read.firstOfForm.emplace(form, entryName);
+        if (!added && entryName < place->second) {
+            place->second = entryName;
         }
     }
     ::closedir(stream);
-    if (matches.empty()) {
+    ReadDirectory& kept = memoScopes() > 0 ? directories[directory] : scratch;
+    kept = std::move(read);
+    return &kept;
+}
+
+// The first entry in byte order that differs from part only in case, or
+// empty; a directory that cannot be read gives its errno in listingError.
+std::string caseVariant(const std::string& directory, const std::string& part, int& listingError)
+{
+    int error = 0;
+    ReadDirectory scratch;
+    const ReadDirectory* const read = currentEntries(directory, error, scratch);
+    if (read == nullptr) {
+        if (error != ENOENT && error != ENOTDIR && listingError == 0) {
+            listingError = error;
+        }
         return {};
     }
-    return *std::min_element(matches.begin(), matches.end());
+    const Text form = upperCase(utf8ToCp437(part));
+    const auto found = read->firstOfForm.find(form);
+    return found == read->firstOfForm.end() ? std::string{} : found->second;
+}
+
+// The directory part of a path as the case lookup names it: up to its last
+// "/", empty for a bare name.
+std::string lookupDirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
+// Where this run has just created path: the directory it read before keeps
+// its entries, with the new one, as long as nothing else changed it.
+void noteCreated(const std::string& path, const struct stat& directoryBefore, bool before)
+{
+    const std::string directory = lookupDirectoryOf(path);
+    auto& directories = readDirectories();
+    const auto known = directories.find(directory);
+    if (known == directories.end()) {
+        return;
+    }
+    struct stat now {};
+    const std::string statPath = directory.empty() ? "." : directory;
+    if (!before || !unchanged(known->second, directoryBefore) ||
+        ::stat(statPath.c_str(), &now) != 0) {
+        directories.erase(known);
+        return;
+    }
+    const std::string entryName = path.substr(directory.size());
+    const Text form = caseFreeForm(entryName);
+    if (!form.empty()) {
+        const auto [place, added] = known->second.firstOfForm.emplace(form, entryName);
+        if (!added && entryName < place->second) {
+            place->second = entryName;
+        }
+    }
+    takeStamp(known->second, now);
 }
 
 }  // namespace
+
+CaseLookupMemo::CaseLookupMemo()
+{
+    ++memoScopes();
+}
+
+CaseLookupMemo::~CaseLookupMemo()
+{
+    if (--memoScopes() == 0) {
+        readDirectories().clear();
+    }
+}
 
 std::string systemPath(const Text& name)
 {
@@ -90,8 +218,9 @@ bool isWholeName(const Text& name)
     return true;
 }
 
-std::string resolveCase(const std::string& path)
+std::string resolveCase(const std::string& path, int* listingError)
 {
+    int unreadable = 0;
     std::string resolved;
     std::size_t start = 0;
     if (!path.empty() && path[0] == '/') {
@@ -109,11 +238,14 @@ std::string resolveCase(const std::string& path)
         if (!part.empty() && part != "." && part != "..") {
             struct stat status {};
             if (::lstat((resolved + part).c_str(), &status) != 0) {
-                chosen = errno == ENOENT ? caseVariant(resolved, part) : std::string{};
+                chosen = errno == ENOENT ? caseVariant(resolved, part, unreadable) : std::string{};
                 lost = chosen.empty();
             }
         }
         if (lost) {
+            if (listingError != nullptr) {
+                *listingError = unreadable;
+            }
             return resolved + path.substr(start);
         }
         resolved += chosen;
@@ -121,6 +253,9 @@ std::string resolveCase(const std::string& path)
             resolved += '/';
         }
         start = end + 1;
+    }
+    if (listingError != nullptr) {
+        *listingError = 0;
     }
     return resolved;
 }
@@ -157,7 +292,8 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
         throw Failure(FailureKind::badName, name);
     }
     OpenedFile opened;
-    opened.path = resolveCase(systemPath(name));
+    int listingError = 0;
+    opened.path = resolveCase(systemPath(name), &listingError);
     const std::string& path = opened.path;
     if (path.empty()) {
         throw Failure(FailureKind::badName, name);
@@ -168,14 +304,24 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
-        if (leadsToLogName(path)) {
+        if (namesALog(path)) {
             throw Failure(FailureKind::keptIntact, name);
         }
         opened.created = true;
+        struct stat directoryBefore {};
+        const std::string directory = lookupDirectoryOf(path);
+        const bool before =
+            ::stat(directory.empty() ? "." : directory.c_str(), &directoryBefore) == 0;
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | common, 0666);
+        if (fd >= 0) {
+            noteCreated(path, directoryBefore, before);
+        }
     }
     if (fd < 0) {
-        throw Failure(FailureKind::opening, name, errno);
+        // Not there as typed, and its directory could not be looked through
+        // for the name in another case: that is the cause, not its absence.
+        const int error = errno == ENOENT && listingError != 0 ? listingError : errno;
+        throw Failure(FailureKind::opening, name, error);
     }
     const auto refuse = [fd, &name](FailureKind kind, int error) {
         ::close(fd);
@@ -189,11 +335,12 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 && sameFile(kept, status)) {
         refuse(FailureKind::keptIntact, 0);
     }
-    if (mode == OpenMode::writing && !opened.created &&
-        (isSourceLogName(path) ||
-         isLogUnderAnotherName(fd, path,
-                               keepIntact != nullptr ? parentOf(keepIntact->path) : ""))) {
-        refuse(FailureKind::keptIntact, 0);
+    if (mode == OpenMode::writing && !opened.created) {
+        switch (guardOfExistingTarget(fd, path)) {
+            case TargetGuard::log: refuse(FailureKind::keptIntact, 0); break;
+            case TargetGuard::otherLink: refuse(FailureKind::otherLink, 0); break;
+            case TargetGuard::none: break;
+        }
     }
     // One run per target: a second one must not write into the first one's lines.
     if (mode == OpenMode::writing && S_ISREG(status.st_mode) && lockedElsewhere(fd)) {

@@ -45,9 +45,10 @@ private:
 // description lock, so that either kind held elsewhere refuses it.
 // Failures: badName for an empty name or one with * or ?; opening with the system's errno (EISDIR
 // for a directory); locked when another run or program holds either lock on the target. For
-// writing, a name that leads to the same file as keepIntact, and an existing file that is a source
-// log (its name, the name it leads to, or a log name of the same file in its own directory or
-// keepIntact's) are refused as keptIntact and the file left as it is.
+// writing, a name that leads to the same file as keepIntact, and a name that is a source log (its
+// name or the name its links lead to is a log name, whether the file exists or not) are refused
+// as keptIntact, an existing file with more than one hard link as otherLink, and the file left as
+// it is.
 [[nodiscard]] OpenedFile openByName(const WholeName& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr);
 
@@ -57,7 +58,20 @@ private:
 // The path with each part that does not exist replaced by the entry of its
 // directory that differs from it only in case (the first in byte order when
 // several do). From the first part without such an entry on, the path stays
-// as given.
-[[nodiscard]] std::string resolveCase(const std::string& path);
+// as given; listingError then gets the errno of a directory that could not
+// be read for the lookup (0 when there was none).
+[[nodiscard]] std::string resolveCase(const std::string& path, int* listingError = nullptr);
+
+// While one lives, the case lookup reads each directory once and again only
+// once it has changed (entries that this run creates are added as they
+// come), so that many names in one directory cost one reading; without one,
+// every lookup reads afresh.
+class CaseLookupMemo {
+public:
+    CaseLookupMemo();
+    ~CaseLookupMemo();
+    CaseLookupMemo(const CaseLookupMemo&) = delete;
+    CaseLookupMemo& operator=(const CaseLookupMemo&) = delete;
+};
 
 }  // namespace meridox

@@ -1,46 +1,13 @@
 #include "files/log_guard.hpp"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
-#include "files/file_identity.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
-
-namespace {
-
-// Whether a log entry of directory is the file described by target.
-bool directoryHoldsItAsLog(const std::string& directory, const struct stat& target)
-{
-    DIR* const stream = ::opendir(directory.c_str());
-    if (stream == nullptr) {
-        return false;
-    }
-    bool found = false;
-    std::string entryPath;
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string entryName = entry->d_name;
-        if (!isSourceLogName(entryName)) {
-            continue;
-        }
-        entryPath = directory;
-        entryPath += '/';
-        entryPath += entryName;
-        struct stat status {};
-        if (::stat(entryPath.c_str(), &status) == 0 && sameFile(status, target)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(stream);
-    return found;
-}
-
-}  // namespace
 
 bool leadsToLogName(const std::string& path)
 {
@@ -98,19 +65,23 @@ std::string parentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool isLogUnderAnotherName(int fd, const std::string& path, const std::string& otherDirectory)
+bool namesALog(const std::string& path)
 {
+    return isSourceLogName(path) || leadsToLogName(path);
+}
+
+TargetGuard guardOfExistingTarget(int fd, const std::string& path)
+{
+    if (namesALog(path)) {
+        return TargetGuard::log;
+    }
+    // Another name of the file may be a log anywhere: the file itself tells,
+    // without looking through any directory.
     struct stat target {};
-    if (::fstat(fd, &target) != 0) {
-        return false;
+    if (::fstat(fd, &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
+        return TargetGuard::otherLink;
     }
-    if (leadsToLogName(path)) {
-        return true;
-    }
-    if (directoryHoldsItAsLog(parentOf(path), target)) {
-        return true;
-    }
-    return !otherDirectory.empty() && directoryHoldsItAsLog(otherDirectory, target);
+    return TargetGuard::none;
 }
 
 }  // namespace meridox

@@ -11,16 +11,21 @@ namespace meridox {
 // Either of the two.
 [[nodiscard]] bool isSourceLogName(const std::string& path);
 
-// Whether the open file fd, reached by path, is a source log under another
-// name: path leads through symbolic links to a log name, or
-// the file is the same (device and inode) as a log entry of path's own
-// directory or of otherDirectory (empty: none).
-[[nodiscard]] bool isLogUnderAnotherName(int fd, const std::string& path,
-                                         const std::string& otherDirectory);
-
 // Whether path is a symbolic link whose chain of links ends in a log name. The chain may end
 // nowhere yet: creating through it would then make a new log.
 [[nodiscard]] bool leadsToLogName(const std::string& path);
+
+// Whether a target by this name would be a log: its own name or the name its
+// links lead to is a log name, whether that file exists or not.
+[[nodiscard]] bool namesALog(const std::string& path);
+
+// Why the open file fd, reached by path, must not be written as a target.
+enum class TargetGuard {
+    none,
+    log,        // namesALog(path)
+    otherLink,  // a regular file with more than one hard link, wherever the others are
+};
+[[nodiscard]] TargetGuard guardOfExistingTarget(int fd, const std::string& path);
 
 // The directory a path names its last part in: "." for a bare name.
 [[nodiscard]] std::string parentOf(const std::string& path);

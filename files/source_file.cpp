@@ -100,6 +100,7 @@ void SourceFile::open(const WholeName& name)
     column_ = 0;
     atEnd_ = false;
     readError_ = 0;
+    deferredError_ = 0;
     started_ = false;
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
@@ -150,34 +151,59 @@ ssize_t SourceFile::readBlock(char* into, std::size_t room)
 
 bool SourceFile::fill()
 {
+    if (deferredError_ != 0) {
+        readError_ = std::exchange(deferredError_, 0);
+        position_ = 0;
+        filled_ = 0;
+        return false;
+    }
     if (atEnd_) {
         return false;
     }
-    const ssize_t count = readBlock(buffer_.data(), buffer_.size());
-    if (count > 0) {
-        position_ = 0;
-        filled_ = static_cast<std::size_t>(count);
-        if (!started_) {
-            started_ = true;
-            // Read as single bytes it would give fields full of NULs.
-            utf16_ = detectUtf16({buffer_.data(), filled_});
-            utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
-            if (utf16_ != Utf16Kind::none) {
-                atEnd_ = true;
-                ended_ = true;
-                endReason_ = SourceEnd::utf16;
-                filled_ = 0;
-                return false;
-            }
-        }
-        return true;
+    // The first block is gathered up to what tells UTF-16, however few bytes
+    // a pipe hands over at a time.
+    std::size_t kept = 0;
+    ssize_t count = 0;
+    do {
+        count = readBlock(buffer_.data() + kept, buffer_.size() - kept);
+        kept += count > 0 ? static_cast<std::size_t>(count) : 0;
+    } while (!started_ && count > 0 && kept < examinedUtf16Bytes);
+    if (count <= 0) {
+        atEnd_ = true;
     }
-    atEnd_ = true;
-    if (count < 0) {
+    if (kept == 0) {
         // Whatever follows a failed read cannot be trusted: the file ends here.
         position_ = 0;
         filled_ = 0;
+        return false;
     }
+    position_ = 0;
+    filled_ = kept;
+    if (count < 0) {
+        // What came before the failure is read first.
+        deferredError_ = std::exchange(readError_, 0);
+    }
+    return startBlock();
+}
+
+// Looks at the first block once: read as single bytes, UTF-16 text would give
+// fields full of NULs. False when it is UTF-16, which gives no item at all.
+bool SourceFile::startBlock()
+{
+    if (started_) {
+        return true;
+    }
+    started_ = true;
+    utf16_ = detectUtf16({buffer_.data(), filled_});
+    utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    if (utf16_ == Utf16Kind::none) {
+        return true;
+    }
+    atEnd_ = true;
+    ended_ = true;
+    endReason_ = SourceEnd::utf16;
+    deferredError_ = 0;
+    filled_ = 0;
     return false;
 }
 

@@ -86,6 +86,7 @@ private:
     // count, 0 at the end of the file, -1 after a failure (kept in readError_).
     ssize_t readBlock(char* into, std::size_t room);
     bool fill();
+    bool startBlock();
     [[nodiscard]] int peek();
     void consume(int code) noexcept;
     void skipBlankSpace();
@@ -111,6 +112,9 @@ private:
     bool spannedLines_ = false;
     bool unclosed_ = false;
     int readError_ = 0;  // errno of a failed read not yet reported
+    // A read that failed while the first block was gathered, reported once
+    // what came before it has been read.
+    int deferredError_ = 0;
     SourceEnd endReason_ = SourceEnd::fileEnd;
     Utf16Kind utf16_ = Utf16Kind::none;
     std::string_view utf16Name_;

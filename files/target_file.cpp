@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "common/failure.hpp"
 #include "files/file_identity.hpp"
@@ -119,6 +120,17 @@ void TargetFile::writeLine(std::string_view line)
         restSize -= static_cast<std::size_t>(written);
     }
     wholeLinesEnd_ += static_cast<off_t>(line.size());
+}
+
+void TargetFile::finish()
+{
+    if (fd_ < 0) {
+        return;
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        throw Failure(FailureKind::writing, name_, errno);
+    }
 }
 
 void TargetFile::close() noexcept

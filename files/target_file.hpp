@@ -39,6 +39,9 @@ public:
     // request ends a write that waits for a stalled reader (StopRequested).
     void writeLine(std::string_view line);
 
+    // Closes the file; what the system reports only now (a write that NFS or
+    // a quota refuses late) is a writing failure with its errno.
+    void finish();
     void close() noexcept;
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
 

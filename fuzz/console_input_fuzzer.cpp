@@ -46,7 +46,8 @@ void checkKey(const Text& key)
     if (key.size() == 2) {
         check(key[0] == '\0', "a key without character starts with code 0");
         check(key[1] == static_cast<char>(meridox::keyCode::left) ||
-                  key[1] == static_cast<char>(meridox::keyCode::otherWithoutCharacter),
+                  key[1] == static_cast<char>(meridox::keyCode::otherWithoutCharacter) ||
+                  key[1] == static_cast<char>(meridox::keyCode::characterWithoutForm),
               "Left or another key without a character");
     }
 }

@@ -21,9 +21,15 @@ constexpr std::size_t locatorWidth = 6;
 constexpr std::size_t notFound = std::string_view::npos;
 
 // The classes of the column searches, besides isDigit.
+bool isSmallLetter(char code)
+{
+    return code >= 'a' && code <= 'z';
+}
+
+// A call typed in small letters is still a call: it starts the window too.
 bool isCallCharacter(char code)
 {
-    return isDigit(code) || (code >= 'A' && code <= 'Z');
+    return isDigit(code) || (code >= 'A' && code <= 'Z') || isSmallLetter(code);
 }
 
 bool isLocatorStart(char code)
@@ -82,6 +88,17 @@ std::string_view withoutBlanks(std::string_view window, char* kept)
 {
     const char* const end = std::remove_copy(window.begin(), window.end(), kept, ' ');
     return {kept, static_cast<std::size_t>(end - kept)};
+}
+
+// The call as the data file wants it: a to z as capitals, every other byte
+// (code page 437 letters too) as it stands.
+void capitalise(char* call, std::size_t length)
+{
+    for (std::size_t k = 0; k < length; ++k) {
+        if (isSmallLetter(call[k])) {
+            call[k] = static_cast<char>(call[k] - 'a' + 'A');
+        }
+    }
 }
 
 // How long the report and the serial of a window are, from its length without
@@ -179,7 +196,9 @@ QsoLineResult parseQsoLine(std::string_view line)
         return stopAt(result, "Fehler: kein call gefunden");
     }
     char call[callWindow];
-    fields.contactCall.assign(withoutBlanks(textWindow(line, at, callWindow), call));
+    const std::string_view callText = withoutBlanks(textWindow(line, at, callWindow), call);
+    capitalise(call, callText.size());
+    fields.contactCall.assign(callText);
     // The character right after the call window is never looked at.
     next = at + callWindow + 1;
 

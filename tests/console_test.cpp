@@ -337,7 +337,8 @@ TEST_F(ConsoleOnPipes, AskLineEditsTheTypedLine)
         {"blanks only", "   \r", "   ", "   "},
         {"TAB kept", "\tx\r", "\tx", "\u25CBx"},
         {"UTF-8 becomes code page 437", "gr\xc3\xbc\xc3\x9f\r", "gr\x81\xe1", "gr\u00FC\u00DF"},
-        {"character without a code ignored", "\xe2\x82\xacz\r", "z", "z"},
+        {"character without a form shown as ?", "\xe2\x82\xacz\r", Text("\0z", 2), "?z"},
+        {"character without a form taken back", "\xe2\x82\xac\x7fz\r", "z", "z"},
     };
     reopen(80);
     for (const auto& c : cases) {
@@ -346,6 +347,32 @@ TEST_F(ConsoleOnPipes, AskLineEditsTheTypedLine)
         EXPECT_EQ(console().askLine("Name "), c.answer);
         EXPECT_EQ(console().column(), 1);
         EXPECT_EQ(transcript(), "Name ? " + c.echo + "\n");
+    }
+}
+
+// `c€` must not become `c`: the line says that it held such a character, until
+// the character is taken back.
+TEST_F(ConsoleOnPipes, AskLineTellsACharacterWithoutAForm)
+{
+    const struct {
+        const char* typed;
+        bool withoutForm;
+    } cases[] = {
+        {"c\xe2\x82\xac\r", true},
+        {"\xe2\x82\xac,c\r", true},
+        {"c\xe2\x82\xac\bd\r", false},
+        {"\xe2\x82\xac\x1b"
+         "c\r",
+         false},
+        {"gr\xc3\xbc\xc3\x9f\r", false},
+    };
+    reopen(80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.typed);
+        bool withoutForm = !c.withoutForm;
+        (void)console().askLine("Name ", &withoutForm);
+        EXPECT_EQ(withoutForm, c.withoutForm);
     }
 }
 

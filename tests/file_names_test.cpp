@@ -1,5 +1,6 @@
 #include "files/file_names.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -250,8 +251,10 @@ TEST_F(FileNamesTest, ExistingLogIsNoTarget)
     // Typed in other case, it is still the existing log.
     EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("A.LOG"), OpenMode::writing); }),
               raised(FailureKind::keptIntact));
-    ::close(openByName(pathOf("new.log"), OpenMode::writing).fd);
-    EXPECT_EQ(contents("new.log"), "");
+    // Nor is a log made where there is none yet.
+    EXPECT_EQ(failureOf([&] { (void)openByName(pathOf("new.log"), OpenMode::writing); }),
+              raised(FailureKind::keptIntact));
+    EXPECT_FALSE(fs::exists(pathOf("new.log")));
     writeFile("keep.dat", "data\r\n");
     ::close(openByName(pathOf("keep.dat"), OpenMode::writing).fd);
     EXPECT_EQ(contents("keep.dat"), "data\r\n");
@@ -286,6 +289,38 @@ TEST_F(FileNamesTest, CurrentDirectory)
         EXPECT_EQ(currentDirectory(), shown);
     }
     fs::current_path(before);
+}
+
+}  // namespace
+}  // namespace meridox
+
+namespace meridox {
+namespace {
+
+// A directory is read once for many names, but never kept as it was: a name
+// that appears in another case later is found, and so is one this run made.
+TEST(ResolveCase, ReadsADirectoryAgainOnlyOnceItChanged)
+{
+    const CaseLookupMemo memo;
+    const testing::TempDirectory dir;
+    const std::string base = dir.path() + "/";
+    testing::writeFile(dir.file("ZV960907.DAT"), "data\r\n");
+    EXPECT_EQ(resolveCase(base + "zv960907.dat"), base + "ZV960907.DAT");
+    EXPECT_EQ(resolveCase(base + "zv960908.dat"), base + "zv960908.dat");
+    std::filesystem::rename(dir.file("ZV960907.DAT"), dir.file("Zv960908.Dat"));
+    // Within one clock tick of the reading the time stamp would not move.
+    const timespec past[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), past, 0), 0);
+    EXPECT_EQ(resolveCase(base + "zv960907.dat"), base + "zv960907.dat");
+    EXPECT_EQ(resolveCase(base + "ZV960908.DAT"), base + "Zv960908.Dat");
+    ::close(openByName(base + "ZV960909.DAT", OpenMode::writing).fd);
+    EXPECT_EQ(resolveCase(base + "zv960909.dat"), base + "ZV960909.DAT");
+    // The first in byte order, when several differ only in case.
+    testing::writeFile(dir.file("zV960909.DAT"), "");
+    EXPECT_EQ(resolveCase(base + "zv960909.dat"), base + "ZV960909.DAT");
+    int listingError = -1;
+    EXPECT_EQ(resolveCase(base + "none/x.dat", &listingError), base + "none/x.dat");
+    EXPECT_EQ(listingError, 0);
 }
 
 }  // namespace

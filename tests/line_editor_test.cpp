@@ -41,6 +41,34 @@ TEST(LineEditor, EachKeySaysWhatTheScreenHasToFollow)
     }
 }
 
+TEST(LineEditor, MarksACharacterWithoutAFormUntilItIsTakenBack)
+{
+    const Text euro = keyWithoutCharacter(keyCode::characterWithoutForm);
+    const Text left = keyWithoutCharacter(keyCode::left);
+    const struct {
+        Text key;
+        Text line;
+        bool withoutForm;
+    } steps[] = {
+        {"c", "c", false},
+        {euro, Text("c\0", 2), true},
+        {"d", Text("c\0d", 3), true},
+        {"\b", Text("c\0", 2), true},
+        {left, "c", false},
+        {euro, Text("c\0", 2), true},
+        {"\x1b", "", false},
+        {euro, Text("\0", 1), true},
+        {"\r", Text("\0", 1), true},
+    };
+    LineEditor editor;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(step.key));
+        (void)editor.take(step.key);
+        EXPECT_EQ(editor.line(), step.line);
+        EXPECT_EQ(editor.holdsCharacterWithoutForm(), step.withoutForm);
+    }
+}
+
 TEST(LineEditor, AFullLineTakesNoMore)
 {
     LineEditor editor;

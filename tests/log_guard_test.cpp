@@ -20,17 +20,18 @@ protected:
     {
         fs::create_directory(path("logs"));
         fs::create_directory(path("data"));
+        fs::create_directory(path("third"));
         testing::writeFile(path("logs/day.log"), "log\r\n");
         testing::writeFile(path("logs/Other.LOG"), "log\r\n");
         testing::writeFile(path("data/plain.dat"), "data\r\n");
     }
     [[nodiscard]] std::string path(const std::string& name) const { return dir_.file(name); }
-    // Whether the file reached by name counts as a log under another name.
-    [[nodiscard]] bool guarded(const std::string& name, const std::string& other = "") const
+    // What keeps the file reached by name from being a target.
+    [[nodiscard]] TargetGuard guard(const std::string& name) const
     {
         const int fd = ::open(path(name).c_str(), O_RDONLY);
         EXPECT_GE(fd, 0) << name;
-        const bool result = isLogUnderAnotherName(fd, path(name), other);
+        const TargetGuard result = guardOfExistingTarget(fd, path(name));
         ::close(fd);
         return result;
     }
@@ -38,7 +39,7 @@ protected:
     testing::TempDirectory dir_;
 };
 
-TEST_F(LogGuardTest, LinksToALogAreALog)
+TEST_F(LogGuardTest, LinksToALogAndFilesWithOtherLinksAreGuarded)
 {
     fs::create_symlink("../logs/day.log", path("data/link.dat"));
     fs::create_symlink("link.dat", path("data/link2.dat"));
@@ -46,31 +47,45 @@ TEST_F(LogGuardTest, LinksToALogAreALog)
     fs::create_symlink("plain.dat", path("data/alias.dat"));
     fs::create_hard_link(path("logs/day.log"), path("data/copy.dat"));
     fs::create_hard_link(path("logs/day.log"), path("logs/twin.dat"));
+    // A symbolic link to a hard link of a log in a third directory.
+    fs::create_hard_link(path("logs/Other.LOG"), path("third/y.dat"));
+    fs::create_symlink("../third/y.dat", path("data/out.dat"));
+    // Hard links of a file that is no log count alike.
+    testing::writeFile(path("data/kept.dat"), "data\r\n");
+    fs::create_hard_link(path("data/kept.dat"), path("third/backup.dat"));
     struct Case {
         const char* name;
-        std::string otherDirectory;
-        bool guarded;
+        TargetGuard guard;
     };
     const Case cases[] = {
-        {"data/plain.dat", "", false},
-        {"data/alias.dat", "", false},
-        {"data/link.dat", "", true},
-        {"data/link2.dat", "", true},
-        {"data/upper.dat", "", true},
-        {"logs/twin.dat", "", true},
-        // A hard link in another directory counts where the source is.
-        {"data/copy.dat", "", false},
-        {"data/copy.dat", path("logs"), true},
-        {"data/copy.dat", path("data"), false},
+        {"data/plain.dat", TargetGuard::none},        {"data/alias.dat", TargetGuard::none},
+        {"data/link.dat", TargetGuard::log},          {"data/link2.dat", TargetGuard::log},
+        {"data/upper.dat", TargetGuard::log},         {"logs/day.log", TargetGuard::log},
+        {"logs/twin.dat", TargetGuard::otherLink},    {"data/copy.dat", TargetGuard::otherLink},
+        {"data/out.dat", TargetGuard::otherLink},     {"data/kept.dat", TargetGuard::otherLink},
+        {"third/backup.dat", TargetGuard::otherLink},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.otherDirectory);
-        EXPECT_EQ(guarded(c.name, c.otherDirectory), c.guarded);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(guard(c.name), c.guard);
     }
-    // With the hard link named .log beside it, the data file is a log.
-    fs::create_hard_link(path("data/plain.dat"), path("data/plain.log"));
-    EXPECT_TRUE(guarded("data/plain.dat"));
-    EXPECT_TRUE(guarded("data/alias.dat"));
+    // Once the other link is gone, the file is a plain target again.
+    fs::remove(path("third/backup.dat"));
+    EXPECT_EQ(guard("data/kept.dat"), TargetGuard::none);
+}
+
+TEST_F(LogGuardTest, NewNamesThatWouldBeALog)
+{
+    fs::create_symlink("../logs/new.log", path("data/dangling.dat"));
+    fs::create_symlink("dangling.dat", path("data/dangling2.dat"));
+    fs::create_symlink("../logs/new.dat", path("data/other.dat"));
+    for (const char* name : {"data/new.log", "data/NEW.Log", "data/dangling.dat",
+                             "data/dangling2.dat", "data/link.log"}) {
+        EXPECT_TRUE(namesALog(path(name))) << name;
+    }
+    for (const char* name : {"data/new.dat", "data/other.dat", "data/new.log.dat"}) {
+        EXPECT_FALSE(namesALog(path(name))) << name;
+    }
 }
 
 TEST(LogName, AnyCaseOfTheExtension)

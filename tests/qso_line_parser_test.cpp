@@ -183,10 +183,6 @@ TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
          "02.09.1995   14:00   QQ1ABC         52001 55001     JO40XP      325",
          {date, "1400", "QQ1ABC", "52", "15", "50", "1", "JO40XP", "303", "337"},
          ""},
-        {"call in small letters is taken from its first digit",
-         "02.09.1995   14:00   qq1abc         52001     55001     JO40XP      325",
-         {date, "1400", "1abc", "20", "1", "55", "1", "JO40XP", "303", "337"},
-         ""},
         {"report 13 positions after the call loses its first digit",
          "02.09.1995   14:00   QQ1ABC       52001     55001     JO40XP      325",
          {date, "1400", "QQ1ABC", "20", "1", "55", "1", "JO40XP", "303", "337"},
@@ -198,6 +194,32 @@ TEST(QsoLineParser, CutsColumnsThatAreNotWhereTheyShouldBe)
         {"Y and Z do not start a locator",
          "02.09.1995   14:00   QQ1ABC         52001     55001     YZ JO40XP   325", sampleFields1(),
          ""},
+    });
+}
+
+TEST(QsoLineParser, TakesACallInSmallLettersAsCapitals)
+{
+    enum : std::size_t { call = 2 };
+    expectContactLines({
+        {"all small", "02.09.1995   14:00   qq1abc         52001     55001     JO40XP      325",
+         sampleFields1(), ""},
+        {"small after the digit",
+         "02.09.1995   14:00   QQ1abc         52001     55001     JO40XP      325", sampleFields1(),
+         ""},
+        {"starting with a small letter",
+         "02.09.1995   14:00   ab1cd          52001     55001     JO40XP      325",
+         sampleFields1With(call, "AB1CD"), ""},
+        // Only a to z: a code page 437 letter and other bytes stay.
+        {"umlaut and slash stay",
+         "02.09.1995   14:00   qq1\x84"
+         "b/p       52001     55001     JO40XP      325",
+         sampleFields1With(call,
+                           "QQ1\x84"
+                           "B/P"),
+         ""},
+        {"a small letter of the next column in the window",
+         "02.09.1995   14:00   QQ1ABC     x   52001     55001     JO40XP      325",
+         sampleFields1With(call, "QQ1ABCX"), ""},
     });
 }
 

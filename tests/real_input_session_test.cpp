@@ -27,22 +27,6 @@ const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wer
 const std::string contactLine =
     "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\r\n";
 
-// Runs command through sh in dir, with $M the program; the status as sh gives it.
-int shell(const std::string& dir, const std::string& command)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        const std::string script = "M='" + std::string(MERIDOX_BINARY) + "'; " + command;
-        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return testing::waitForProgram(pid);
-}
-
 std::size_t countOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -64,7 +48,7 @@ protected:
     {
         return readFile(dir_.file(name));
     }
-    int run(const std::string& command) const { return shell(dir_.path(), command); }
+    int run(const std::string& command) const { return testing::runShell(dir_.path(), command); }
 
     TempDirectory dir_;
 };

@@ -455,3 +455,102 @@ TEST_F(SourceFileTest, CtrlCEndsAReadThatWaitsOnAPipe)
 
 }  // namespace
 }  // namespace meridox
+
+namespace meridox {
+namespace {
+
+// A source whose first bytes arrive through a pipe in two pieces, split at
+// `split`; the rest follows once the reader waits for it.
+class SplitPipe {
+public:
+    SplitPipe(SourceFile& source, const std::string& content, std::size_t split)
+    {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        reader_ = ends[0];
+        writer_ = ends[1];
+        source.open("/dev/fd/" + std::to_string(reader_));
+        writeAll(content.substr(0, split));
+        rest_ = content.substr(split);
+        source.setBeforeWait([this] {
+            if (writer_ >= 0) {
+                writeAll(rest_);
+                ::close(writer_);
+                writer_ = -1;
+            }
+        });
+    }
+    ~SplitPipe()
+    {
+        if (writer_ >= 0) {
+            ::close(writer_);
+        }
+        ::close(reader_);
+    }
+    SplitPipe(const SplitPipe&) = delete;
+    SplitPipe& operator=(const SplitPipe&) = delete;
+
+private:
+    void writeAll(const std::string& bytes) const
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t count = ::write(writer_, bytes.data() + done, bytes.size() - done);
+            ASSERT_GT(count, 0);
+            done += static_cast<std::size_t>(count);
+        }
+    }
+    int reader_ = -1;
+    int writer_ = -1;
+    std::string rest_;
+};
+
+std::string littleEndianOf(const std::string& latin1)
+{
+    std::string wide;
+    for (const char c : latin1) {
+        wide += std::string{c, '\0'};
+    }
+    return wide;
+}
+
+TEST_F(SourceFileTest, Utf16IsToldHoweverThePipeSplitsTheFirstBlock)
+{
+    // A ruler of U+2500 first, then a log in ASCII: no byte order mark.
+    std::string ruler;
+    for (int k = 0; k < 72; ++k) {
+        ruler += std::string("\0\x25", 2);
+    }
+    const std::string utf16 =
+        ruler + littleEndianOf(
+                    "\r\nRufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: "
+                    "1\r\n07.09.1996   14:03   QQ1ABC         59001     59003     "
+                    "JO40XP      325\r\n07.09.1996   14:07   QQ2CBA/P       59002     "
+                    "57011     JO54VC      663\r\n");
+    ASSERT_GT(utf16.size(), examinedUtf16Bytes);
+    std::string plain;
+    while (plain.size() < 2 * examinedUtf16Bytes) {
+        plain += "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\r\n";
+    }
+    const Reading plainItems = readAll(plain);
+    for (std::size_t split = 1; split < examinedUtf16Bytes; ++split) {
+        SCOPED_TRACE(split);
+        {
+            SourceFile source;
+            const SplitPipe pipe(source, utf16, split);
+            const ReadResult read = source.readItem();
+            EXPECT_EQ(read.kind, Kind::endOfSource);
+            EXPECT_EQ(read.end, SourceEnd::utf16);
+            EXPECT_EQ(source.utf16Kind(), Utf16Kind::littleEndian);
+        }
+        SourceFile source;
+        const SplitPipe pipe(source, plain, split);
+        const Reading reading = readAll(source);
+        EXPECT_EQ(reading.items, plainItems.items);
+        EXPECT_EQ(reading.end, Kind::endOfSource);
+        EXPECT_EQ(source.utf16Kind(), Utf16Kind::none);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

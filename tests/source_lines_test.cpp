@@ -132,7 +132,9 @@ TEST(SourceLines, FromAPipeTheLookTakesWhatHasCome)
 {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    const std::string first = "[REG1TEST;1]\r\nPCall=QQ0QQQ\r\n";
+    // More than the 512 bytes that tell UTF-16, which the first look waits for.
+    const std::string remarks = "PRemarks=" + std::string(600, 'x');
+    const std::string first = "[REG1TEST;1]\r\n" + remarks + "\r\n";
     ASSERT_EQ(::write(ends[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
     SourceFile source;
     source.open("/dev/fd/" + std::to_string(ends[0]));
@@ -140,7 +142,7 @@ TEST(SourceLines, FromAPipeTheLookTakesWhatHasCome)
     EXPECT_EQ(source.lookAhead(20), first);
     ::close(ends[1]);
     const Lines read = readLines(source);
-    EXPECT_EQ(read.lines, (std::vector<Text>{"[REG1TEST;1]", "PCall=QQ0QQQ"}));
+    EXPECT_EQ(read.lines, (std::vector<Text>{"[REG1TEST;1]", remarks}));
     ::close(ends[0]);
 }
 

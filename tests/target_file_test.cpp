@@ -123,6 +123,40 @@ TEST_F(TargetFileTest, OtherWriteErrorCarriesItsErrno)
     EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), testing::raised(FailureKind::writing, EIO));
 }
 
+// The descriptor of this process that is open on path, or -1.
+int descriptorOf(const std::string& path)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == path) {
+            return std::stoi(entry.path().filename().string());
+        }
+    }
+    return -1;
+}
+
+TEST_F(TargetFileTest, FailedCloseIsAWriteFailure)
+{
+    TargetFile target;
+    target.open(name_);
+    target.writeLine("QQ1ABC");
+    // What NFS or a quota would report only at the close, as a closed
+    // descriptor makes the system report it.
+    const int fd = descriptorOf(name_);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::close(fd), 0);
+    EXPECT_EQ(testing::failureOf([&] { target.finish(); }),
+              testing::raised(FailureKind::writing, EBADF));
+    EXPECT_FALSE(target.isOpen());
+    EXPECT_NO_THROW(target.finish());
+
+    TargetFile good;
+    good.open(directory_ + "/good.dat");
+    good.writeLine("QQ1ABC");
+    EXPECT_NO_THROW(good.finish());
+    EXPECT_FALSE(good.isOpen());
+}
+
 TEST_F(TargetFileTest, FileNumberStates)
 {
     TargetFile target;

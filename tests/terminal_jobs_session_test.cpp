@@ -123,8 +123,10 @@ TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
         ASSERT_EQ(::mkfifo(dir_.file("07099601.log").c_str(), 0600), 0);
         // Held open, so that the read waits for more instead of seeing the end.
         const int writer = ::open(dir_.file("07099601.log").c_str(), O_RDWR | O_NONBLOCK);
-        ASSERT_EQ(::write(writer, sourceLog.data(), sourceLog.size()),
-                  static_cast<ssize_t>(sourceLog.size()));
+        // A blank line makes it more than the 512 bytes that tell UTF-16,
+        // which the run waits for before its first line.
+        const std::string held = sourceLog + std::string(512, ' ') + "\r\n";
+        ASSERT_EQ(::write(writer, held.data(), held.size()), static_cast<ssize_t>(held.size()));
         session_->run("clear; " + std::string(MERIDOX_BINARY) + " 07099601.log 2> errors");
         ASSERT_TRUE(session_->waitFor("19960907;1403;QQ1ABC")) << session_->screen();
         if (byKill) {

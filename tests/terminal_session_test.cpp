@@ -145,7 +145,11 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     ASSERT_EQ(mkfifo(dir_.file("a.log").c_str(), 0600), 0);
     const int writer = open(dir_.file("a.log").c_str(), O_RDWR);
     ASSERT_GE(writer, 0);
-    const std::string firstPart = headerBlock + contacts;
+    // More than the 512 bytes that tell UTF-16, which the run waits for.
+    const std::string lastContact =
+        "07.09.1996   14:31   QQ3MM/M        55005     53008     JN58WD      19\r\n";
+    const std::string firstPart = headerBlock + contacts + contacts + contacts + lastContact;
+    ASSERT_GT(firstPart.size(), 512U);
     ASSERT_EQ(write(writer, firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
     TmuxSession session(wrapped("a.log b.dat"), dir_.path());
@@ -154,13 +158,16 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     ASSERT_TRUE(session.waitFor("SO/MO"));
     session.type("C");
     session.sendKeys("Enter");
-    ASSERT_TRUE(session.waitFor("19960907;1407;QQ2CBA/P")) << session.screen();
+    ASSERT_TRUE(session.waitFor("19960907;1431;QQ3MM/M")) << session.screen();
     session.sendKeys("C-c");
     ASSERT_TRUE(session.waitFor("[status 130]")) << session.screen();
     close(writer);
     EXPECT_EQ(session.screen().find("Ende"), std::string::npos) << session.screen();
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
-    EXPECT_EQ(readFile(dir_.file("b.dat")), records);
+    const std::string contactRecords = records.substr(records.find("19960907"));
+    EXPECT_EQ(readFile(dir_.file("b.dat")),
+              records + contactRecords + contactRecords +
+                  "19960907;1431;QQ3MM/M;55;5;53;8;;JN58WD;19;0;;;;\r\n");
 }
 
 TEST_F(TerminalSession, ControlBytesInNamesAndLogAreShownNeverObeyed)

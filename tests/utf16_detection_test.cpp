@@ -17,6 +17,22 @@ std::string asUtf16(const std::string& latin1, bool littleEndian)
     return wide;
 }
 
+// A line of 72 box drawing characters and its line end: U+2500 (a NUL as
+// its low byte) or U+2550 (no NUL at all).
+std::string boxLine(bool littleEndian, char low = '\0')
+{
+    std::string line;
+    for (int k = 0; k < 72; ++k) {
+        line += littleEndian ? std::string{low, '\x25'} : std::string{'\x25', low};
+    }
+    return line + asUtf16("\r\n", littleEndian);
+}
+
+std::string doubleBoxLine(bool littleEndian)
+{
+    return boxLine(littleEndian, '\x50');
+}
+
 TEST(Utf16Detection, Table)
 {
     const std::string header = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD\r\n";
@@ -37,7 +53,27 @@ TEST(Utf16Detection, Table)
         // A character outside Latin-1 has no NUL: the others still tell.
         {"little endian with a euro sign",
          asUtf16("QQ0", true) + "\xac\x20" + asUtf16(header, true), Utf16Kind::littleEndian},
+        // U+2500 has its NUL on the other side, U+2550 none: whatever a log
+        // holds, its ASCII and its line ends tell.
+        {"little endian with a box line first", boxLine(true) + asUtf16(header, true),
+         Utf16Kind::littleEndian},
+        {"big endian with a box line first", boxLine(false) + asUtf16(header, false),
+         Utf16Kind::bigEndian},
+        {"little endian, three box lines first",
+         boxLine(true) + boxLine(true) + boxLine(true) + asUtf16(header, true),
+         Utf16Kind::littleEndian},
+        {"big endian, double box lines first",
+         doubleBoxLine(false) + doubleBoxLine(false) + doubleBoxLine(false) +
+             asUtf16(header, false),
+         Utf16Kind::bigEndian},
+        {"little endian, U+2500 among the characters",
+         asUtf16("Rufzeichen: QQ0QQQ/P", true) + std::string("\0\x25", 2) +
+             asUtf16(" Locator: JN58TD\r\n", true),
+         Utf16Kind::littleEndian},
         {"a single NUL in a text", header + std::string(1, '\0') + header, Utf16Kind::none},
+        {"a few NULs in a text",
+         header + std::string(2, '\0') + header + std::string(1, '\0') + header + header + header,
+         Utf16Kind::none},
         {"NULs on both sides", std::string(8, '\0'), Utf16Kind::none},
         {"few NULs in every other place", std::string("a\0bcdefghijklmnop", 17), Utf16Kind::none},
     };

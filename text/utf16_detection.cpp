@@ -7,12 +7,32 @@ namespace meridox {
 
 namespace {
 
-// Enough characters to tell, few enough that a pipe's first block holds them.
-constexpr std::size_t examinedPairs = 256;
+constexpr std::size_t examinedPairs = examinedUtf16Bytes / 2;
 
 bool startsWithByteOrderMark(std::string_view fileStart) noexcept
 {
     return fileStart.starts_with("\xff\xfe") || fileStart.starts_with("\xfe\xff");
+}
+
+bool isLineEnd(char code) noexcept
+{
+    return code == '\n' || code == '\r';
+}
+
+// What the pairs of the start show read in one byte order: the characters
+// with a NUL as their high byte (every ASCII and Latin-1 one) and the line
+// ends among them.
+struct OrderTally {
+    std::size_t narrow = 0;
+    std::size_t lineEnds = 0;
+};
+
+void tallyPair(OrderTally& tally, char low, char high) noexcept
+{
+    if (high == '\0' && low != '\0') {
+        ++tally.narrow;
+        tally.lineEnds += isLineEnd(low) ? 1 : 0;
+    }
 }
 
 }  // namespace
@@ -23,19 +43,33 @@ Utf16Kind detectUtf16(std::string_view fileStart) noexcept
         return fileStart[0] == '\xff' ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
     }
     const std::size_t pairs = std::min(fileStart.size() / 2, examinedPairs);
-    std::size_t nulsFirst = 0;
-    std::size_t nulsSecond = 0;
+    OrderTally little;
+    OrderTally big;
     for (std::size_t k = 0; k < pairs; ++k) {
-        nulsFirst += fileStart[2 * k] == '\0' ? 1 : 0;
-        nulsSecond += fileStart[2 * k + 1] == '\0' ? 1 : 0;
+        const char first = fileStart[2 * k];
+        const char second = fileStart[2 * k + 1];
+        // A NUL character is no text in any encoding.
+        if (first == '\0' && second == '\0') {
+            return Utf16Kind::none;
+        }
+        tallyPair(little, first, second);
+        tallyPair(big, second, first);
     }
-    // Most characters of a log are ASCII; a few others may have a high byte.
-    const auto mostly = [pairs](std::size_t nuls) { return nuls > 0 && 2 * nuls >= pairs; };
-    if (nulsFirst == 0 && mostly(nulsSecond)) {
-        return Utf16Kind::littleEndian;
+    // Text in a single-byte code page holds no NUL; a stray one or two do
+    // not make it UTF-16. A character whose low byte is NUL (such as U+2500)
+    // puts its NUL on the other side, and one outside Latin-1 (such as the
+    // euro sign) may have none.
+    const std::size_t nuls = little.narrow + big.narrow;
+    if (nuls * 8 <= pairs) {
+        return Utf16Kind::none;
     }
-    if (nulsSecond == 0 && mostly(nulsFirst)) {
-        return Utf16Kind::bigEndian;
+    // The line ends tell the byte order best: box drawing characters read in
+    // the other order look like ASCII, line ends do not.
+    if (little.lineEnds != big.lineEnds) {
+        return little.lineEnds > big.lineEnds ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
+    }
+    if (little.narrow != big.narrow) {
+        return little.narrow > big.narrow ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
     }
     return Utf16Kind::none;
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace meridox {
 
 enum class Utf16Kind { none, littleEndian, bigEndian };
 
-// Whether the start of a file is UTF-16 text: a byte order mark, or the NUL
-// bytes that every character of plain ASCII leaves in every other place.
-// Text in a single-byte code page never holds a NUL there.
+// How much of the start of a file tells whether it is UTF-16: 256 characters.
+inline constexpr std::size_t examinedUtf16Bytes = 512;
+
+// Whether the start of a file (its first examinedUtf16Bytes, fewer only when
+// the file is shorter) is UTF-16 text: a byte order mark, or the NUL bytes
+// that its ASCII and Latin-1 characters leave, whatever other characters lie
+// between them; the line ends tell the byte order. Text in a single-byte
+// code page holds no NUL.
 [[nodiscard]] Utf16Kind detectUtf16(std::string_view fileStart) noexcept;
 
 // The encoding name that iconv -f reads such text by: with a byte order mark

@@ -137,6 +137,21 @@ int waitForProgram(pid_t pid)
     return shellStatus(status);
 }
 
+int runShell(const std::string& workingDirectory, const std::string& command)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::chdir(workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
+        const std::string script = "M='" + std::string(MERIDOX_BINARY) + "'; " + command;
+        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return waitForProgram(pid);
+}
+
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input,
                       const std::string& workingDirectory, const RunOptions& options)
 {

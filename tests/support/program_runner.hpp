@@ -46,6 +46,10 @@ pid_t startProgram(const std::vector<std::string>& arguments, const std::string&
 // Exit status as the shell gives it: 128 + n for a program ended by signal n.
 int waitForProgram(pid_t pid);
 
+// Runs command through sh in workingDirectory, with $M the program and
+// /dev/null as standard input; the status as sh gives it.
+int runShell(const std::string& workingDirectory, const std::string& command);
+
 struct ProgramEnd {
     int exitStatus = -1;  // as the shell gives it
     int endingSignal = 0;
