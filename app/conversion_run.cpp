@@ -90,7 +90,7 @@ public:
     ConversionResult run()
     {
         // An EDI log says so in its first lines; any other log is a column table.
-        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines));
+        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines, startsEdiLog));
         for (long pass = 1; pass <= maxItems; ++pass) {
             const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
             switch (read.kind) {

@@ -23,7 +23,7 @@ EdiLook readEdiFacts(const Text& log)
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
-    if (!startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+    if (!startsEdiLog(source.lookAhead(ediIdentifierLines, startsEdiLog))) {
         return {std::nullopt, 0, Text(source.utf16Name()), false};
     }
     EdiHeader header;

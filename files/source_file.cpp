@@ -210,33 +210,43 @@ bool SourceFile::startBlock()
     return false;
 }
 
-std::string_view SourceFile::lookAhead(std::size_t lines)
+std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
 {
     if (!isOpen() || started_ || !fill()) {
         return {};
     }
-    const auto lineEnds = [this] {
-        // A CR LF counts twice, which only makes the look shorter.
-        return static_cast<std::size_t>(
-            std::count_if(buffer_.data(), buffer_.data() + filled_,
-                          [](char c) { return c == carriageReturn || c == lineFeed; }));
+    // Line ends as a line reader counts them: CR LF, LF or CR. Only the bytes
+    // that came last are counted, however many reads the look takes.
+    std::size_t lineEnds = 0;
+    const auto countLineEnds = [this, &lineEnds](std::size_t from) {
+        bool newLine = false;
+        for (std::size_t at = from; at < filled_; ++at) {
+            const char code = buffer_[at];
+            if (code == carriageReturn ||
+                (code == lineFeed && (at == 0 || buffer_[at - 1] != carriageReturn))) {
+                ++lineEnds;
+                newLine = true;
+            }
+        }
+        return newLine;
     };
-    // A slow source (a pipe) is not waited for: what has come is looked at,
-    // so that a column log that trickles in is still converted as it comes.
-    const auto arrived = [this] {
-        pollfd ready{fd_, POLLIN, 0};
-        return regularFile_ || ::poll(&ready, 1, 0) > 0;
-    };
-    while (!atEnd_ && filled_ < buffer_.size() && lineEnds() < lines && arrived()) {
+    bool newLine = countLineEnds(0);
+    // A slow source (a pipe) is waited for as every read waits: the look
+    // decides how the whole source is read.
+    while (!atEnd_ && filled_ < buffer_.size() && lineEnds < lines &&
+           !(newLine && decided({buffer_.data(), filled_}))) {
+        const std::size_t from = filled_;
         const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
-        if (count > 0) {
-            filled_ += static_cast<std::size_t>(count);
-            continue;
+        if (count <= 0) {
+            atEnd_ = true;
+            if (count < 0) {
+                // What came before the failure is read first, as in fill().
+                deferredError_ = std::exchange(readError_, 0);
+            }
+            break;
         }
-        atEnd_ = true;
-        if (count < 0) {
-            filled_ = 0;
-        }
+        filled_ += static_cast<std::size_t>(count);
+        newLine = countLineEnds(from);
     }
     return {buffer_.data(), filled_};
 }

@@ -58,12 +58,16 @@ public:
     void open(const WholeName& name);
     // Most items lie whole in the read buffer and are not copied at all.
     [[nodiscard]] ReadResult readItem();
-    // The start of the source, before anything is read: as far as its first
-    // `lines` line ends, the end of the file or one read buffer (64 KiB),
-    // whichever comes first, and from a source that is no regular file what
-    // has come without waiting after the first read; empty for UTF-16 text.
-    // Nothing is consumed.
-    [[nodiscard]] std::string_view lookAhead(std::size_t lines);
+    // Whether the start of the source seen so far already decides what the
+    // look is for.
+    using LookDecided = bool (*)(std::string_view start) noexcept;
+    // The start of the source, before anything is read: read on, waiting for
+    // a slow source, until it holds `lines` line ends (CR LF, LF or CR), or
+    // decided holds once a line has ended, or it fills one read buffer
+    // (64 KiB), or the file ends; empty for UTF-16 text. A read error ends
+    // the look and is reported once its bytes have been read. Nothing is
+    // consumed.
+    [[nodiscard]] std::string_view lookAhead(std::size_t lines, LookDecided decided);
     // One whole line, without its end (CR LF, LF or CR), as an item: commas,
     // quotes and TABs are bytes like any other. A Ctrl-Z ends the line, and at
     // the start of a line the source.

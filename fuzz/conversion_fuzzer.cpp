@@ -208,7 +208,7 @@ Expected expectedTarget(const std::string& sourcePath)
     using namespace meridox;
     SourceFile source;
     source.open(sourcePath);
-    if (startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+    if (startsEdiLog(source.lookAhead(ediIdentifierLines, startsEdiLog))) {
         return expectedEdiTarget(source);
     }
     Expected expected;

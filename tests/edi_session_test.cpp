@@ -96,6 +96,54 @@ TEST(EdiSession, TheSameContactsAsAColumnTableGiveTheSameTargetFile)
     EXPECT_TRUE(run.transcript.ends_with(endLines(11, 0))) << run.transcript;
 }
 
+TEST(EdiSession, ThroughASlowPipeTheLogIsReadAsFromAFile)
+{
+    // Mail headers before the identifier, more than the 512 bytes that tell
+    // UTF-16 and fewer than the 20 lines the identifier may follow.
+    std::string mail;
+    for (int line = 0; line < 12; ++line) {
+        std::string text = "X-Mail-" + std::to_string(line) + ": ";
+        text.resize(49, 'x');
+        mail += text + "\n";
+    }
+    ASSERT_EQ(mail.size(), 600U);
+    const std::string edi = mail + ediHeader + "[QSORecords;2]\r\n" + firstContact + "\r\n" +
+                            "960907;1407;QQ2CBA/P;1;59;002;57;011;;JO54VC;663;;;;\r\n" +
+                            "[END;Test]\r\n";
+    std::string column = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
+    for (int line = 1; line < 25; ++line) {
+        column += line % 2 == 1 ? "07.09.1996   14:03   QQ1ABC         59001     59003     "
+                                  "JO40XP      325\r\n"
+                                : "07.09.1996   14:07   QQ2CBA/P       59002     57011     "
+                                  "JO54VC      663\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string log;
+        std::size_t firstPart;  // bytes before the pause
+    } cases[] = {
+        {"the identifier after 600 bytes of mail lines", edi, 600},
+        {"the identifier split across the parts", edi, 605},
+        {"a column log of 25 lines", column, column.size() / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDirectory dir;
+        writeFile(dir.file("x.log"), c.log);
+        ASSERT_EQ(testing::runShell(dir.path(), "\"$M\" -q -g C x.log file.dat 2> file.err"), 0);
+        const std::string part = std::to_string(c.firstPart);
+        const int status = testing::runShell(
+            dir.path(), "(head -c " + part + " x.log; sleep 0.5; tail -c +" +
+                            std::to_string(c.firstPart + 1) +
+                            " x.log) | \"$M\" -q -g C /dev/stdin pipe.dat 2> pipe.err");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readFile(dir.file("pipe.dat")), readFile(dir.file("file.dat")));
+        EXPECT_EQ(readFile(dir.file("pipe.err")), "");
+        EXPECT_EQ(readFile(dir.file("file.err")), "");
+        EXPECT_TRUE(readFile(dir.file("file.dat")).starts_with(targetHeader('C') + firstRecord));
+    }
+}
+
 TEST(EdiSession, RecordsAsGeneratorsWriteThem)
 {
     // LF ends, a byte order mark and mail lines before the identifier, keys

@@ -123,9 +123,12 @@ TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
         ASSERT_EQ(::mkfifo(dir_.file("07099601.log").c_str(), 0600), 0);
         // Held open, so that the read waits for more instead of seeing the end.
         const int writer = ::open(dir_.file("07099601.log").c_str(), O_RDWR | O_NONBLOCK);
-        // A blank line makes it more than the 512 bytes that tell UTF-16,
-        // which the run waits for before its first line.
-        const std::string held = sourceLog + std::string(512, ' ') + "\r\n";
+        // Blank lines make it the 20 lines and more than the 512 bytes that
+        // the run waits for before its first line (UTF-16, an EDI log).
+        std::string held = sourceLog;
+        for (int line = 0; line < 18; ++line) {
+            held += std::string(30, ' ') + "\r\n";
+        }
         ASSERT_EQ(::write(writer, held.data(), held.size()), static_cast<ssize_t>(held.size()));
         session_->run("clear; " + std::string(MERIDOX_BINARY) + " 07099601.log 2> errors");
         ASSERT_TRUE(session_->waitFor("19960907;1403;QQ1ABC")) << session_->screen();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/program_runner.hpp"
@@ -145,11 +146,17 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     ASSERT_EQ(mkfifo(dir_.file("a.log").c_str(), 0600), 0);
     const int writer = open(dir_.file("a.log").c_str(), O_RDWR);
     ASSERT_GE(writer, 0);
-    // More than the 512 bytes that tell UTF-16, which the run waits for.
+    // The 20 lines and more than the 512 bytes that the run waits for before
+    // its first line (UTF-16, an EDI log).
     const std::string lastContact =
         "07.09.1996   14:31   QQ3MM/M        55005     53008     JN58WD      19\r\n";
-    const std::string firstPart = headerBlock + contacts + contacts + contacts + lastContact;
+    std::string firstPart = headerBlock;
+    for (int copy = 0; copy < 9; ++copy) {
+        firstPart += contacts;
+    }
+    firstPart += lastContact;
     ASSERT_GT(firstPart.size(), 512U);
+    ASSERT_GE(std::count(firstPart.begin(), firstPart.end(), '\n'), 20);
     ASSERT_EQ(write(writer, firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
     TmuxSession session(wrapped("a.log b.dat"), dir_.path());
@@ -165,9 +172,12 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     EXPECT_EQ(session.screen().find("Ende"), std::string::npos) << session.screen();
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
     const std::string contactRecords = records.substr(records.find("19960907"));
+    std::string expected = records;
+    for (int copy = 1; copy < 9; ++copy) {
+        expected += contactRecords;
+    }
     EXPECT_EQ(readFile(dir_.file("b.dat")),
-              records + contactRecords + contactRecords +
-                  "19960907;1431;QQ3MM/M;55;5;53;8;;JN58WD;19;0;;;;\r\n");
+              expected + "19960907;1431;QQ3MM/M;55;5;53;8;;JN58WD;19;0;;;;\r\n");
 }
 
 TEST_F(TerminalSession, ControlBytesInNamesAndLogAreShownNeverObeyed)
