@@ -69,8 +69,12 @@ void takeHeaderLine(std::string_view line, EdiHeader& header)
         keepFirst(header.ownCall, compactCapitals(value));
     } else if (is("PWWLo")) {
         keepFirst(header.ownLocator, compactCapitals(value));
-    } else if (is("PBand")) {
-        keepFirst(header.band, Text(value));
+    } else if (is("PBand") && !header.bandSeen) {
+        // An empty value names no band, as an empty PCall names no call.
+        header.bandSeen = true;
+        if (!value.empty()) {
+            header.band = Text(value);
+        }
     } else if (is("TDate") && !header.tdateSeen) {
         header.tdateSeen = true;
         header.firstDay = firstContestDay(value);

@@ -32,9 +32,10 @@ struct ContestDay {
 struct EdiHeader {
     std::optional<Text> ownCall;     // PCall, every blank removed, in capitals
     std::optional<Text> ownLocator;  // PWWLo, the same
-    std::optional<Text> band;        // PBand as written
+    std::optional<Text> band;        // PBand as written, nothing when empty
     std::optional<ContestDay> firstDay;
     bool tdateSeen = false;  // a TDate line came, valid or not
+    bool bandSeen = false;   // a PBand line came, empty or not
 };
 
 // Takes one header line: a KEY=value line whose key (in any case) is one the

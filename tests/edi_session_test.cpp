@@ -377,6 +377,12 @@ TEST(EdiSession, TheGroupFromPBandOrAsChosen)
          {},
          'C',
          "Fehler: kein PBand im EDI-Kopf, geschrieben wird C"},
+        {"empty PBand, a later one passed over",
+         withBand("PBand= \r\nPBand=432 MHz"),
+         "",
+         {},
+         'C',
+         "Fehler: kein PBand im EDI-Kopf, geschrieben wird C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,12 +462,16 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
     noBand.replace(noBand.find("TDate=19960907"), 14, "TDate=19970202");
     noBand.erase(noBand.find("PBand=144 MHz\r\n"), 15);
     writeFile(dir.file("noband.edi"), noBand + "[QSORecords;0]\r\n");
+    std::string emptyBand = ediHeader;
+    emptyBand.replace(emptyBand.find("TDate=19960907"), 14, "TDate=19970303");
+    emptyBand.replace(emptyBand.find("PBand=144 MHz"), 13, "PBand=\t");
+    writeFile(dir.file("emptyband.edi"), emptyBand + "[QSORecords;0]\r\n");
     writeFile(dir.file("notes.edi"), "nothing\r\n");
     RunOptions options;
     options.captureError = true;
-    const auto run =
-        runProgram({"-q", "logs/uhf.EDI", "nodate.edi", "hf.edi", "noband.edi", "notes.edi"}, "",
-                   dir.path(), options);
+    const auto run = runProgram(
+        {"-q", "logs/uhf.EDI", "nodate.edi", "hf.edi", "noband.edi", "emptyband.edi", "notes.edi"},
+        "", dir.path(), options);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(readFile(dir.file("logs/ZV960907.DAT")), targetHeader('E') + firstRecord + "\r\n");
     EXPECT_FALSE(fileExists(dir.file("ZV970101.DAT")));
@@ -469,6 +479,7 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
               "meridox: nodate.edi: kein gültiges TDate, Name der Zorvikdatei unbekannt\n"
               "meridox: hf.edi: PBand 28 MHz ohne Zorvik-Buchstaben (-g gibt ihn an)\n"
               "meridox: noband.edi: PBand fehlt, ohne Zorvik-Buchstaben (-g gibt ihn an)\n"
+              "meridox: emptyband.edi: PBand fehlt, ohne Zorvik-Buchstaben (-g gibt ihn an)\n"
               "meridox: notes.edi: kein EDI-Log ([REG1TEST; fehlt)\n");
 
     // -g gives the letter PBand does not.
