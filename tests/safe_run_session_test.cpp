@@ -228,7 +228,8 @@ TEST(SafeRunSession, SecondRunOnALockedTargetIsRefused)
         }
     }
     ASSERT_GE(fifo, 0);
-    const std::string firstPart = sampleLog.substr(0, sampleLog.find("\r\n07.09.1996   14:07"));
+    // The 20 lines that the run waits for before its first one.
+    const std::string firstPart = sampleLog.substr(0, sampleLog.find("\r\n07.09.1996   15:15"));
     ASSERT_EQ(write(fifo, firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
     // Once its header is in the file, the first run holds the lock.
