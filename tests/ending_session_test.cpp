@@ -147,8 +147,10 @@ TEST(EndingSession, AllocationFailuresEndWithSeventyAndOneLine)
             const auto run = runProgram(command, "", dir.path(), options);
             const std::string what = std::to_string(kib) + " KiB, " + command.back();
             ASSERT_EQ(run.endingSignal, 0) << what;
-            if (run.exitStatus == 127 &&
-                run.errorOutput.find("error while loading shared libraries") != std::string::npos) {
+            // The system's loader could not start it ("error while loading shared
+            // libraries", "cannot allocate TLS data structures", as the binary's
+            // layout meets the limit): 127 and a line that is not the program's.
+            if (run.exitStatus == 127 && run.errorOutput.rfind("meridox: ", 0) != 0) {
                 continue;
             }
             if (run.exitStatus == 70) {
