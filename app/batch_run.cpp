@@ -62,8 +62,21 @@ RunEnd Batch::convertOne(const Text& log)
     if (look.readError != 0 && isEdiName(log)) {
         return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
     }
+    // Its first lines were not looked at, so nothing is said of them.
+    if (look.notLookedInto && isEdiName(log)) {
+        return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+    }
     if (look.facts) {
         return convertEdi(log, *look.facts);
+    }
+    if (isEdiName(log) && !look.utf16Name.empty()) {
+        // A log all the same, only saved in a form that is not read: said so,
+        // with the way to the form that is.
+        (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
+        if (!options_.quiet) {
+            console_.newLine();
+        }
+        return RunEnd::utf16;
     }
     if (isEdiName(log)) {
         return refuse(RunEnd::notEdiLog, log, {});

@@ -100,6 +100,9 @@ public:
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
+                    if (edi_) {
+                        ediConversion_.passOverTooLong();
+                    }
                     ++result_.messagesShown;
                     console_.showLine("Fehler: Eintrag mit mehr als " +
                                       std::to_string(maxTextLength) + " Zeichen \201bersprungen");
@@ -120,7 +123,11 @@ public:
             }
         }
         // After the last allowed pass: said when the source still holds items.
-        const ReadResult read = source_.readItem();
+        const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
+        // An EDI log still owes its record count and its header's faults.
+        if (edi_ && read.kind == ReadResult::Kind::endOfSource) {
+            return atEnd(read);
+        }
         if (read.kind == ReadResult::Kind::endOfSource) {
             noteEndMark(read);
         } else {
