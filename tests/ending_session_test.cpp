@@ -147,9 +147,8 @@ TEST(EndingSession, AllocationFailuresEndWithSeventyAndOneLine)
             const auto run = runProgram(command, "", dir.path(), options);
             const std::string what = std::to_string(kib) + " KiB, " + command.back();
             ASSERT_EQ(run.endingSignal, 0) << what;
-            // The system's loader could not start it ("error while loading shared
-            // libraries", "cannot allocate TLS data structures", as the binary's
-            // layout meets the limit): 127 and a line that is not the program's.
+            // The loader's own refusals (the libraries, thread storage) come
+            // before the program runs and say nothing in its name.
             if (run.exitStatus == 127 && run.errorOutput.rfind("meridox: ", 0) != 0) {
                 continue;
             }
