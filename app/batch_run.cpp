@@ -14,6 +14,7 @@
 #include "files/file_names.hpp"
 #include "files/log_guard.hpp"
 #include "reader/band_group.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -45,13 +46,6 @@ private:
     std::vector<FileIdentity> written_;
 };
 
-Text twoDigits(int number)
-{
-    char digits[3] = {static_cast<char>('0' + number / 10 % 10),
-                      static_cast<char>('0' + number % 10), '\0'};
-    return digits;
-}
-
 RunEnd Batch::convertOne(const Text& log)
 {
     // An EDI log is known by its first lines, whatever its name.
@@ -68,8 +62,21 @@ RunEnd Batch::convertOne(const Text& log)
     if (look.readError != 0 && isEdiName(log)) {
         return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
     }
+    // Its first lines were not looked at, so nothing is said of them.
+    if (look.notLookedInto && isEdiName(log)) {
+        return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+    }
     if (look.facts) {
         return convertEdi(log, *look.facts);
+    }
+    if (isEdiName(log) && !look.utf16Name.empty()) {
+        // A log all the same, only saved in a form that is not read: said so,
+        // with the way to the form that is.
+        (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
+        if (!options_.quiet) {
+            console_.newLine();
+        }
+        return RunEnd::utf16;
     }
     if (isEdiName(log)) {
         return refuse(RunEnd::notEdiLog, log, {});
@@ -82,7 +89,7 @@ RunEnd Batch::convertOne(const Text& log)
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
         return refuse(RunEnd::groupWithoutLetter, log, {},
-                      "Wertungsgruppe " + twoDigits(naming->darcGroup));
+                      "Wertungsgruppe " + twoDigitText(naming->darcGroup));
     }
     return convertInto(log, naming->dataFile, *group);
 }

@@ -20,8 +20,6 @@ namespace meridox {
 
 namespace {
 
-// The file first, so that the screen may lag the file but never run ahead of
-// it; a record that cannot be written is still shown before its failure.
 void showOutcomeLine(Console& console, const OutcomeLine& line)
 {
     if (line.plain) {
@@ -31,6 +29,8 @@ void showOutcomeLine(Console& console, const OutcomeLine& line)
     }
 }
 
+// The file first, so that the screen may lag the file but never run ahead of
+// it; a record that cannot be written is still shown before its failure.
 void writeQsoRecord(Console& console, TargetFile& target, const OutcomeLine& record, bool shown)
 {
     try {
@@ -53,6 +53,7 @@ bool hasMessage(const ItemOutcome& outcome)
         return line.kind == OutcomeLine::Kind::message;
     });
 }
+
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
@@ -99,6 +100,9 @@ public:
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
+                    if (edi_) {
+                        ediConversion_.passOverTooLong();
+                    }
                     ++result_.messagesShown;
                     console_.showLine("Fehler: Eintrag mit mehr als " +
                                       std::to_string(maxTextLength) + " Zeichen \201bersprungen");
@@ -110,8 +114,7 @@ public:
                         ediConversion_.take(read.item, outcome_);
                     } else {
                         // An unclosed quote has had its line: the item is taken as it is.
-                        conversion_.take(read.item, read.spannedLines && !read.unclosed, false,
-                                         outcome_);
+                        conversion_.take(read.item, read.spannedLines && !read.unclosed, outcome_);
                     }
                     if (!handOn(outcome_)) {
                         return ending();
@@ -120,7 +123,11 @@ public:
             }
         }
         // After the last allowed pass: said when the source still holds items.
-        const ReadResult read = source_.readItem();
+        const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
+        // An EDI log still owes its record count and its header's faults.
+        if (edi_ && read.kind == ReadResult::Kind::endOfSource) {
+            return atEnd(read);
+        }
         if (read.kind == ReadResult::Kind::endOfSource) {
             noteEndMark(read);
         } else {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "reader/edi_lines.hpp"
@@ -14,13 +16,15 @@ EdiLook readEdiFacts(const Text& log)
     // opened and closed again could leave its writer without a reader.
     struct stat status {};
     if (::stat(resolveCase(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        return {};
+        return {std::nullopt, S_ISDIR(status.st_mode) ? EISDIR : 0, {}, true};
     }
     SourceFile source;
     source.open(log);
-    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        !startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
+    }
+    if (!startsEdiLog(source.lookAhead(ediIdentifierLines))) {
+        return {std::nullopt, 0, Text(source.utf16Name()), false};
     }
     EdiHeader header;
     bool identified = false;
@@ -28,7 +32,7 @@ EdiLook readEdiFacts(const Text& log)
     for (;;) {
         const ReadResult read = source.readLine();
         if (read.kind == ReadResult::Kind::readError) {
-            return {std::nullopt, read.error};
+            return {std::nullopt, read.error, {}, false};
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
             break;
@@ -46,7 +50,7 @@ EdiLook readEdiFacts(const Text& log)
             takeHeaderLine(line, header);
         }
     }
-    return {EdiLogFacts{header.firstDay, header.band}, 0};
+    return {EdiLogFacts{header.firstDay, header.band}, 0, {}, false};
 }
 
 Text ediDataFile(const Text& log, const ContestDay& firstDay)

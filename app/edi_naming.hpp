@@ -15,10 +15,14 @@ struct EdiLogFacts {
 };
 
 // What a look into a log found: its facts when it is an EDI log, nothing
-// when it is no EDI log or no regular file; the errno of a read that failed.
+// when it is no EDI log or no regular file; the errno of a read that failed
+// (EISDIR for a directory); the iconv name of UTF-16 text, which shows no
+// lines to look at; whether it is no regular file and was not looked into.
 struct EdiLook {
     std::optional<EdiLogFacts> facts;
     int readError = 0;
+    Text utf16Name;
+    bool notLookedInto = false;
 };
 
 // Looks into a log that is a regular file. Throws Failure when it cannot be

@@ -9,7 +9,6 @@
 #include "app/error_report.hpp"
 #include "app/output_failure.hpp"
 #include "console/console.hpp"
-#include "convert/conversion.hpp"
 #include "files/error_reason.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
@@ -160,8 +159,9 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             return tell(console, "Fehler: " + hidden, source, hidden);
         }
         case RunEnd::unclosedQuote:
-            return tell(console, Text(spannedLinesMessage(true)), source,
-                        "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
+            return tell(console,
+                        "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen",
+                        source, "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
         case RunEnd::readError:
             // A broken medium gives the same error again and again: reading stops.
             return tell(

@@ -1,6 +1,5 @@
 #include "app/log_naming.hpp"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -9,15 +8,6 @@
 #include "text/text_operations.hpp"
 
 namespace meridox {
-
-namespace {
-
-int twoDigits(std::string_view digits)
-{
-    return (digits[0] - '0') * 10 + (digits[1] - '0');
-}
-
-}  // namespace
 
 std::optional<LogNaming> nameByRule(const Text& logName)
 {
@@ -29,11 +19,11 @@ std::optional<LogNaming> nameByRule(const Text& logName)
         return std::nullopt;
     }
     const std::string_view digits = base.substr(0, digitCount);
-    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
+    if (!allDigits(digits)) {
         return std::nullopt;
     }
-    const int day = twoDigits(digits.substr(0, 2));
-    const int month = twoDigits(digits.substr(2, 2));
+    const int day = valueOfDigits(digits.substr(0, 2));
+    const int month = valueOfDigits(digits.substr(2, 2));
     if (day < 1 || day > 31 || month < 1 || month > 12) {
         return std::nullopt;
     }
@@ -44,7 +34,7 @@ std::optional<LogNaming> nameByRule(const Text& logName)
     naming.dataFile += digits.substr(2, 2);  // mm
     naming.dataFile += digits.substr(0, 2);  // dd
     naming.dataFile += ".DAT";
-    naming.darcGroup = twoDigits(digits.substr(6, 2));
+    naming.darcGroup = valueOfDigits(digits.substr(6, 2));
     return naming;
 }
 

@@ -32,6 +32,7 @@ std::string shortOptions()
 std::vector<option> longOptions()
 {
     std::vector<option> table;
+    table.reserve(optionTable.size() + 1);
     for (const OptionEntry& entry : optionTable) {
         table.push_back({entry.name, entry.argument != nullptr ? required_argument : no_argument,
                          nullptr, entry.code});

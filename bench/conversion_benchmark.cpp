@@ -125,12 +125,12 @@ void contactItem(benchmark::State& state)
     const auto& lines = sampleLines();
     meridox::Conversion conversion;
     meridox::ItemOutcome outcome;
-    conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false, false,
+    conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false,
                     outcome);
     std::size_t k = 0;
     for (auto _ : state) {
         outcome.clear();
-        conversion.take(lines[k], false, false, outcome);
+        conversion.take(lines[k], false, outcome);
         benchmark::DoNotOptimize(outcome);
         k = (k + 1) % sampleCount;
     }

@@ -1,7 +1,7 @@
 // The floor of a conversion: the same bytes moved the same way as the
 // converter moves them, with nothing looked at. It reads the source with the
-// source file's buffer size, writes every target line with one writev of one
-// piece (text and CR LF), and sends the console bytes out in the console's
+// source file's buffer size, writes every target line with one write of one
+// buffer (text and CR LF), and sends the console bytes out in the console's
 // flush sizes.
 //
 //   meridox_e2e_floor SOURCE TARGET TARGET_LINES TARGET_BYTES CONSOLE_LINES CONSOLE_BYTES
@@ -10,7 +10,6 @@
 // including the LFs; the bytes are spread evenly over the lines.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -82,14 +81,13 @@ public:
     }
 
 private:
-    // Text and CR LF in one piece, as the converter writes its queued lines.
+    // Text and CR LF from one buffer, as the converter writes a record.
     bool targetLine(long length)
     {
         const auto size = static_cast<std::size_t>(length);
         line_.assign(pattern_.data(), size);
         line_ += "\r\n";
-        iovec piece{line_.data(), line_.size()};
-        return ::writev(target_, &piece, 1) == length + 2;
+        return ::write(target_, line_.data(), line_.size()) == length + 2;
     }
 
     void consoleLine(long length)

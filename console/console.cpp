@@ -55,14 +55,9 @@ std::size_t ownGlyphRun(const char* bytes, std::size_t count)
 }
 
 // True when every byte is printable ASCII, so the line goes out as it is.
-// Without an early exit the compiler takes many bytes a step.
 bool allOwnGlyphs(std::string_view text)
 {
-    unsigned char other = 0;
-    for (const char byte : text) {
-        other |= static_cast<unsigned char>(!isOwnGlyph(byte));
-    }
-    return other == 0;
+    return std::all_of(text.begin(), text.end(), isOwnGlyph);
 }
 
 }  // namespace

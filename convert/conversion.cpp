@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::string_view spannedMessage =
     "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen";
-constexpr std::string_view unclosedQuoteMessage =
-    "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen";
 constexpr std::string_view controlByteMessage =
     "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
 constexpr std::string_view brokenRecordMessage =
@@ -18,15 +16,10 @@ constexpr std::string_view brokenRecordMessage =
 
 }  // namespace
 
-std::string_view spannedLinesMessage(bool unclosed)
-{
-    return unclosed ? unclosedQuoteMessage : spannedMessage;
-}
-
-void Conversion::take(std::string_view item, bool spannedLines, bool unclosed, ItemOutcome& outcome)
+void Conversion::take(std::string_view item, bool spannedLines, ItemOutcome& outcome)
 {
     if (spannedLines) {
-        outcome.add(OutcomeLine::Kind::message, spannedLinesMessage(unclosed));
+        outcome.add(OutcomeLine::Kind::message, spannedMessage);
     }
     if (!headerPhase_) {
         const QsoLineResult qso = parseQsoLine(item);
@@ -61,7 +54,7 @@ void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOu
 
 void Conversion::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
-    // A line of printable ASCII gives a record of it.
+    // Echo and record of a plain line need no glyph check on the screen.
     const bool plain = contact.fromPlainLine;
     outcome.add(OutcomeLine::Kind::echo, echo, {}, plain);
     const DistanceBearing way =

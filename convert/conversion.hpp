@@ -54,11 +54,6 @@ private:
     std::size_t count_ = 0;
 };
 
-// What a quoted item that held a line end shows before its own lines: that
-// lines up to the closing quote, or the rest of the file when none came
-// (unclosed), were read as one item.
-[[nodiscard]] std::string_view spannedLinesMessage(bool unclosed);
-
 // What one run knows while it converts: first the header is looked for, then
 // every item is a possible contact.
 //
@@ -70,10 +65,10 @@ private:
 // each item.
 class Conversion {
 public:
-    // A column-table item. spannedLines: the item was quoted and held a line
-    // end; unclosed: its closing quote never came, so it is the rest of the
-    // file.
-    void take(std::string_view item, bool spannedLines, bool unclosed, ItemOutcome& outcome);
+    // A column-table item. spannedLines: the item was quoted, held a line
+    // end and found its closing quote; it then shows first that those lines
+    // were read as one item.
+    void take(std::string_view item, bool spannedLines, ItemOutcome& outcome);
 
     // The own station is known: the header phase ends, and the target gets
     // its header lines after the lines of this item.

@@ -27,6 +27,14 @@ public:
     // One whole line; its lines are added to outcome, which the caller
     // empties before each line.
     void take(std::string_view line, ItemOutcome& outcome);
+    // A line too long to be taken, which has had its own line: among the
+    // records it is one of the record lines found.
+    void passOverTooLong() noexcept
+    {
+        if (phase_ == Phase::records) {
+            ++found_;
+        }
+    }
     // What the end of the source shows: a header never ended, or a record
     // count other than the declared one.
     void finish(ItemOutcome& outcome);

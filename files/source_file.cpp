@@ -40,26 +40,28 @@ void append(Text& item, bool& tooLong, int code)
     }
 }
 
-void appendBlanks(Text& item, bool& tooLong, std::size_t count)
+// How many of count more bytes the item still takes; tooLong when not all.
+std::size_t roomFor(const Text& item, bool& tooLong, std::size_t count)
 {
     const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
-    item.append(std::min(count, room), ' ');
     if (count > room) {
         tooLong = true;
     }
+    return std::min(count, room);
+}
+
+void appendBlanks(Text& item, bool& tooLong, std::size_t count)
+{
+    item.append(roomFor(item, tooLong, count), ' ');
 }
 
 void appendRun(Text& item, bool& tooLong, const char* bytes, std::size_t count)
 {
-    const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
-    item.append(bytes, std::min(count, room));
-    if (count > room) {
-        tooLong = true;
-    }
+    item.append(bytes, roomFor(item, tooLong, count));
 }
 
-// How many bytes from the start are plain characters of an item: anything
-// but comma, CR, LF, TAB and Ctrl-Z.
+// The bytes that end an item or change what is kept of it: comma, CR, LF,
+// TAB and Ctrl-Z.
 constexpr std::array<bool, 256> decisionBytes = [] {
     std::array<bool, 256> table{};
     for (const int code : {comma, carriageReturn, lineFeed, tab, ctrlZ}) {
@@ -68,6 +70,7 @@ constexpr std::array<bool, 256> decisionBytes = [] {
     return table;
 }();
 
+// How many bytes from the start are plain characters of an item.
 std::size_t plainRunLength(const char* bytes, std::size_t count)
 {
     std::size_t run = 0;
@@ -258,9 +261,17 @@ void SourceFile::consume(int code) noexcept
     }
 }
 
+void SourceFile::consumeLineFeedAfterCr()
+{
+    if (peek() == lineFeed) {
+        consume(lineFeed);
+    }
+}
+
 void SourceFile::skipBlankSpace()
 {
-    for (int code = peek(); code == blank || code == tab; code = peek()) {
+    for (int code = peek(); code != endOfFile && isBlankSpace(static_cast<char>(code));
+         code = peek()) {
         consume(code);
     }
 }
@@ -303,9 +314,7 @@ void SourceFile::readQuoted(Text& item, bool& tooLong)
         consume(next);
     } else if (next == carriageReturn) {
         consume(next);
-        if (peek() == lineFeed) {
-            consume(lineFeed);
-        }
+        consumeLineFeedAfterCr();
     }
 }
 
@@ -331,9 +340,7 @@ void SourceFile::readPlain(Text& item, bool& tooLong)
             return;
         }
         if (code == carriageReturn) {
-            if (peek() == lineFeed) {
-                consume(lineFeed);
-            }
+            consumeLineFeedAfterCr();
             return;
         }
         // Linux editors end lines with a line feed alone.
@@ -351,9 +358,7 @@ void SourceFile::readWholeLine(Text& line, bool& tooLong)
             return;
         }
         if (code == carriageReturn) {
-            if (peek() == lineFeed) {
-                consume(lineFeed);
-            }
+            consumeLineFeedAfterCr();
             return;
         }
         append(line, tooLong, code);
@@ -372,7 +377,7 @@ ReadResult SourceFile::readItem()
     spannedLines_ = false;
     unclosed_ = false;
     if (isOpen() && !ended_) {
-        while (position_ < filled_ && (buffer_[position_] == blank || buffer_[position_] == tab)) {
+        while (position_ < filled_ && isBlankSpace(buffer_[position_])) {
             consume(static_cast<unsigned char>(buffer_[position_]));
         }
         // A plain item whose end, and the LF after its CR, lie in the buffer:

@@ -89,6 +89,8 @@ private:
     bool startBlock();
     [[nodiscard]] int peek();
     void consume(int code) noexcept;
+    // After a CR: the LF of a CR LF belongs to the same line end.
+    void consumeLineFeedAfterCr();
     void skipBlankSpace();
     [[nodiscard]] bool textBehindEndMark();
     void readQuoted(Text& item, bool& tooLong);

@@ -77,9 +77,10 @@ void TargetFile::removeIfCreated() noexcept
 
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 {
-    // Only a regular file can be cut; a device or pipe keeps what it took.
-    if (anyWritten && ::ftruncate(fd_, wholeLinesEnd_) != 0) {
-        return;  // the write failure that brought us here is the one to report
+    // Only a regular file can be cut; a device or pipe keeps what it took. A
+    // cut that fails is not told: the write failure that brought us here is.
+    if (anyWritten) {
+        (void)!::ftruncate(fd_, wholeLinesEnd_);
     }
 }
 

@@ -227,7 +227,7 @@ Expected expectedTarget(const std::string& sourcePath)
             break;
         }
         outcome.clear();
-        conversion.take(read.item, read.spannedLines && !read.unclosed, false, outcome);
+        conversion.take(read.item, read.spannedLines && !read.unclosed, outcome);
         takeOutcome(outcome, conversion, expected);
     }
     return expected;

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "reader/edi_lines.hpp"
+#include "text/character_classes.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -34,11 +36,6 @@ constexpr std::array<BandRange, 14> bands = {{
 
 // Twelve digits keep every product below exact in 64 bits.
 constexpr std::size_t mostDigits = 12;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 
@@ -74,9 +71,9 @@ std::optional<char> scoringGroupForBand(std::string_view pband) noexcept
         rest.remove_prefix(1);
     }
     std::uint64_t perUnit = 1;
-    if (rest.size() == 3 && startsInAnyCase(rest, "GHz")) {
+    if (sameInAnyCase(rest, "GHz")) {
         perUnit = 1000;
-    } else if (!(rest.empty() || (rest.size() == 3 && startsInAnyCase(rest, "MHz")))) {
+    } else if (!(rest.empty() || sameInAnyCase(rest, "MHz"))) {
         return std::nullopt;
     }
     // digits / scale * perUnit MHz, compared without division.

@@ -1,42 +1,21 @@
 #include "reader/edi_header.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "reader/edi_lines.hpp"
-#include "text/record_fields.hpp"
+#include "reader/station_check.hpp"
+#include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
-
-int numberOf(std::string_view digits)
-{
-    int number = 0;
-    for (const char c : digits) {
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
 // Call and locator as the target header takes them.
 Text compactCapitals(std::string_view value)
 {
-    Text compact(value);
-    compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
-    return upperCase(compact);
+    return upperCase(removeBlanks(Text(value)));
 }
 
 template <class Value>
@@ -47,11 +26,6 @@ void keepFirst(std::optional<Value>& slot, Value value)
     }
 }
 
-Text twoDigits(int number)
-{
-    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
-}
-
 }  // namespace
 
 std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
@@ -60,8 +34,8 @@ std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
     if (first.size() != 8 || !allDigits(first)) {
         return std::nullopt;
     }
-    const ContestDay day{numberOf(first.substr(0, 4)), numberOf(first.substr(4, 2)),
-                         numberOf(first.substr(6, 2))};
+    const ContestDay day{valueOfDigits(first.substr(0, 4)), valueOfDigits(first.substr(4, 2)),
+                         valueOfDigits(first.substr(6, 2))};
     if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) {
         return std::nullopt;
     }
@@ -79,7 +53,7 @@ int fullYear(int yy, const std::optional<ContestDay>& firstDay) noexcept
 
 Text yymmdd(const ContestDay& day)
 {
-    return twoDigits(day.year % 100) + twoDigits(day.month) + twoDigits(day.day);
+    return twoDigitText(day.year % 100) + twoDigitText(day.month) + twoDigitText(day.day);
 }
 
 void takeHeaderLine(std::string_view line, EdiHeader& header)
@@ -90,9 +64,7 @@ void takeHeaderLine(std::string_view line, EdiHeader& header)
     }
     const std::string_view key = withoutBlankSpace(line.substr(0, equals));
     const std::string_view value = withoutBlankSpace(line.substr(equals + 1));
-    const auto is = [key](std::string_view name) {
-        return key.size() == name.size() && startsInAnyCase(key, name);
-    };
+    const auto is = [key](std::string_view name) { return sameInAnyCase(key, name); };
     if (is("PCall")) {
         keepFirst(header.ownCall, compactCapitals(value));
     } else if (is("PWWLo")) {
@@ -118,11 +90,7 @@ std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
     if (rest.empty() || rest.size() > 9 || !allDigits(rest)) {
         return std::nullopt;
     }
-    long count = 0;
-    for (const char c : rest) {
-        count = count * 10 + (c - '0');
-    }
-    return count;
+    return valueOfDigits(rest);
 }
 
 Text headerFault(const EdiHeader& header, bool recordsLine)
@@ -147,14 +115,7 @@ Text headerFault(const EdiHeader& header, bool recordsLine)
         }
         return line;
     }
-    // Either would reach the target header unquoted and corrupt it.
-    if (breaksRecord(*header.ownCall) || breaksRecord(*header.ownLocator)) {
-        return "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
-    }
-    if (holdsControlByte(*header.ownCall) || holdsControlByte(*header.ownLocator)) {
-        return "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
-    }
-    return {};
+    return Text(stationFault(*header.ownCall, *header.ownLocator));
 }
 
 }  // namespace meridox

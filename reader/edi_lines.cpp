@@ -1,20 +1,11 @@
 #include "reader/edi_lines.hpp"
 
-#include <algorithm>
+#include "text/character_classes.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
-
-bool isBlankSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-char asciiSmall(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
@@ -37,13 +28,6 @@ std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept
         firstLine.remove_prefix(byteOrderMark.size());
     }
     return firstLine;
-}
-
-bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return asciiSmall(a) == asciiSmall(b); });
 }
 
 bool isEdiIdentifier(std::string_view line) noexcept

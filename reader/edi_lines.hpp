@@ -32,7 +32,4 @@ inline constexpr std::size_t ediIdentifierLines = 20;
 // "[QSORecords": the header ends and the records follow.
 [[nodiscard]] bool isRecordsLine(std::string_view line) noexcept;
 
-// Whether text begins with prefix, small and capital ASCII letters alike.
-[[nodiscard]] bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept;
-
 }  // namespace meridox

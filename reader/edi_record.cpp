@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 
+#include "reader/edi_lines.hpp"
 #include "reader/qso_line_parser.hpp"
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -27,50 +29,23 @@ constexpr std::string_view noLocator = "Fehler: keinen Locator gefunden";
 constexpr std::string_view fieldTooLong =
     "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
-
 // The fields of a record, up to the locator; further fields are not needed.
 struct RecordFields {
     std::array<std::string_view, fewestFields> field{};
     std::size_t count = 0;
 };
 
-bool isBlankSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// One pass over the line: each field from its first to its last byte that is
-// no blank or TAB.
+// Each field without the blank space around it.
 RecordFields splitFields(std::string_view line)
 {
     RecordFields fields;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at <= line.size(); ++at) {
-        if (at < line.size() && line[at] != ';') {
-            continue;
-        }
-        std::size_t first = start;
-        std::size_t end = at;
-        while (first < end && isBlankSpace(line[first])) {
-            ++first;
-        }
-        while (end > first && isBlankSpace(line[end - 1])) {
-            --end;
-        }
-        fields.field[fields.count++] = line.substr(first, end - first);
-        if (fields.count == fewestFields) {
+    while (fields.count < fewestFields) {
+        const std::size_t end = line.find(';');
+        fields.field[fields.count++] = withoutBlankSpace(line.substr(0, end));
+        if (end == std::string_view::npos) {
             break;
         }
-        start = at + 1;
+        line.remove_prefix(end + 1);
     }
     return fields;
 }
@@ -108,7 +83,7 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
     if (value.size() != 6) {
         return false;
     }
-    const int yy = (value[0] - '0') * 10 + (value[1] - '0');
+    const int yy = valueOfDigits(value.substr(0, 2));
     // Four digits at least, as YYYYMMDD has them, also for a TDate before 1000.
     const int year = fullYear(yy, firstDay);
     char full[FieldText::capacity] = {'0', '0', '0'};
@@ -166,8 +141,7 @@ EdiRecord stopAt(EdiRecord& record, std::string_view message)
 
 bool isEmptyRecord(std::string_view line) noexcept
 {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return c == ';' || c == ' ' || c == '\t'; });
+    return line.find_first_not_of("; \t") == std::string_view::npos;
 }
 
 EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay)

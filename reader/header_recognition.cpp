@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "reader/station_check.hpp"
 #include "text/character_classes.hpp"
-#include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -46,16 +46,8 @@ HeaderRecognition recogniseHeaderLine(std::string_view lineText)
         return result;
     }
 
-    // Either would reach the target header unquoted and corrupt it.
-    if (breaksRecord(result.ownCall) || breaksRecord(result.ownLocator)) {
-        result.message = "Fehler: Rufzeichen oder Locator mit ; oder Zeilenende";
-        return result;
-    }
-    if (holdsControlByte(result.ownCall) || holdsControlByte(result.ownLocator)) {
-        result.message = "Fehler: Rufzeichen oder Locator mit Steuerzeichen";
-        return result;
-    }
-    result.recognised = true;
+    result.message = stationFault(result.ownCall, result.ownLocator);
+    result.recognised = result.message.empty();
     return result;
 }
 

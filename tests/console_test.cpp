@@ -205,8 +205,8 @@ TEST_F(ConsoleOnPipes, TranscriptShowsGlyphsAndNoEscapes)
     EXPECT_EQ(shown.find('\x1b'), std::string::npos);
 }
 
-// Lines long enough for the scan of many bytes at once: a single byte that is
-// not its own glyph, wherever it stands, still shows as its glyph.
+// A single byte that is not its own glyph, wherever it stands in a long line,
+// still shows as its glyph.
 TEST_F(ConsoleOnPipes, OneGlyphByteAnywhereInALongLine)
 {
     reopen(80);

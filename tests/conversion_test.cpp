@@ -28,11 +28,10 @@ Lines linesOf(const ItemOutcome& outcome)
 }
 
 // The lines of one item; a copy, as a test keeps them beside the next.
-ItemOutcome taken(Conversion& conversion, const Text& item, bool spannedLines,
-                  bool unclosed = false)
+ItemOutcome taken(Conversion& conversion, const Text& item, bool spannedLines)
 {
     ItemOutcome outcome;
-    conversion.take(item, spannedLines, unclosed, outcome);
+    conversion.take(item, spannedLines, outcome);
     return outcome;
 }
 

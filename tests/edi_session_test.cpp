@@ -257,6 +257,35 @@ TEST(EdiSession, ADifferingRecordCountIsNamedAndFewerEndWithStatus4)
     const EdiRun same = convert(ediHeader + "[QSORecords;2]\r\n" + records);
     EXPECT_EQ(same.exitStatus, 0);
     EXPECT_TRUE(same.transcript.ends_with(endLines(1, 0))) << same.transcript;
+
+    // A record line too long to take has its own line and is one of the records.
+    const EdiRun tooLong = convert(ediHeader + "[QSORecords;3]\r\n" + records + firstContact +
+                                   std::string(40000, 'x') + "\r\n");
+    EXPECT_EQ(tooLong.exitStatus, 0);
+    EXPECT_TRUE(tooLong.transcript.ends_with(
+        "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" + endLines(1, 1)))
+        << tooLong.transcript;
+    EXPECT_EQ(tooLong.errors, "");
+}
+
+TEST(EdiSession, AtTheLineLimitTheRecordCountIsStillChecked)
+{
+    // 200000 lines, the last pass the last line: six of header, the rest records.
+    constexpr int records = 200000 - 6;
+    std::string log =
+        "[REG1TEST;1]\nTDate=19960907\nPCall=QQ0QQQ/P\nPWWLo=JN58TD\nPBand=144\n"
+        "[QSORecords;" +
+        std::to_string(records + 1) + "]\n";
+    for (int k = 0; k < records; ++k) {
+        log += "960907;1403;QQ1ABC;;59;1;59;3;;JO40XP\n";
+    }
+    const EdiRun run = convert(log, "", {"-q", "-g", "C"});
+    EXPECT_EQ(run.exitStatus, 4);
+    const std::string missing = std::to_string(records + 1) + " QSO-Zeilen angegeben, " +
+                                std::to_string(records) + " gefunden";
+    EXPECT_EQ(run.transcript, "Fehler: " + missing + "\n" + std::to_string(records) +
+                                  " Datensätze geschrieben, 1 Fehlermeldung\n");
+    EXPECT_EQ(run.errors, "meridox: day.edi: " + missing + "\n");
 }
 
 TEST(EdiSession, TheGroupFromPBandOrAsChosen)
@@ -405,6 +434,32 @@ TEST(EdiSession, BatchNamesTheDataFileByTDateAndTakesPBandsLetter)
         << chosen.output;
 }
 
+TEST(EdiSession, InTheBatchAnEdiNameThatIsNoFileIsNamedAsWhatItIs)
+{
+    const TempDirectory dir;
+    ASSERT_EQ(::mkdir(dir.file("dir.edi").c_str(), 0700), 0);
+    // Never opened: a pipe read to look into it would be lost to its conversion.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.edi").c_str(), 0600), 0);
+    const struct {
+        const char* log;
+        const char* reason;
+    } cases[] = {
+        {"dir.edi", "ist ein Verzeichnis"},
+        {"pipe.edi", "keine gewöhnliche Datei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        RunOptions options;
+        options.captureError = true;
+        const auto run = runProgram({c.log}, "", dir.path(), options);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.output.starts_with(std::string(c.log) + " nicht lesbar (" + c.reason +
+                                           "), nicht konvertiert\n"))
+            << run.output;
+        EXPECT_EQ(run.errorOutput, "meridox: " + std::string(c.log) + ": " + c.reason + "\n");
+    }
+}
+
 TEST(EdiSession, InTheBatchTheContentDecidesNotTheName)
 {
     // An EDI log named by the column rule gets its data file from TDate.
@@ -431,6 +486,21 @@ TEST(EdiSession, UTF16TextIsRefusedAsEver)
     EXPECT_EQ(run.exitStatus, 5);
     EXPECT_FALSE(run.targetExists);
     EXPECT_NE(run.transcript.find("ist UTF-16-Text"), std::string::npos) << run.transcript;
+
+    // Among many logs it is named as UTF-16 text too, not as a file without EDI.
+    const TempDirectory dir;
+    writeFile(dir.file("day.edi"), utf16);
+    writeFile(dir.file("next.edi"), ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n");
+    RunOptions options;
+    options.captureError = true;
+    const auto batch = runProgram({"day.edi", "next.edi"}, "", dir.path(), options);
+    EXPECT_EQ(batch.exitStatus, 5);
+    EXPECT_TRUE(batch.output.starts_with(
+        "Fehler: day.edi ist UTF-16-Text, bitte als CP437 speichern (iconv -f UTF-16 -t C\n"
+        "P437)\n\nnext.edi wird in ZV960907.DAT konvertiert!\n"))
+        << batch.output;
+    EXPECT_EQ(batch.errorOutput, "meridox: day.edi: UTF-16-Text, nichts konvertiert\n");
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
 }
 
 TEST(EdiSession, AnEdiLogIsNeverATarget)

@@ -351,8 +351,7 @@ void writtenNumberOfText(std::string_view text, FieldText& written)
     // without their leading zeros: no number on the way.
     const std::string_view significant =
         text.substr(std::min(text.find_first_not_of('0'), text.size()));
-    if (significant.size() <= shownDigits &&
-        std::all_of(significant.begin(), significant.end(), isDigit)) {
+    if (significant.size() <= shownDigits && allDigits(significant)) {
         written.assign(significant.empty() ? std::string_view("0") : significant);
         return;
     }

@@ -14,10 +14,8 @@ namespace meridox {
 // the program reading it would take it for something else, or show nothing.
 [[nodiscard]] constexpr bool isControlByte(char c) noexcept
 {
-    // Both tests without a branch, so that a loop over a text can take many
-    // bytes at a time.
     const auto code = static_cast<unsigned char>(c);
-    return (code < 32) | (code == 127);
+    return code < 32 || code == 127;
 }
 [[nodiscard]] bool holdsControlByte(std::string_view field);
 

@@ -26,10 +26,26 @@ Text removeBlanks(const Text& text)
     return result;
 }
 
-bool endsInAnyCase(const Text& text, std::string_view ending)
+Text twoDigitText(int number)
+{
+    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
+
+bool sameInAnyCase(std::string_view text, std::string_view other) noexcept
+{
+    return std::equal(text.begin(), text.end(), other.begin(), other.end(),
+                      [](char a, char b) { return capitalOf(a) == capitalOf(b); });
+}
+
+bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept
+{
+    return text.size() >= prefix.size() && sameInAnyCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool endsInAnyCase(std::string_view text, std::string_view ending) noexcept
 {
     return text.size() >= ending.size() &&
-           upperCase(text.substr(text.size() - ending.size())) == upperCase(Text(ending));
+           sameInAnyCase(text.substr(text.size() - ending.size()), ending);
 }
 
 }  // namespace meridox

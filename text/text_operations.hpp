@@ -37,7 +37,21 @@ namespace meridox {
 {
     return first < text.size() ? text.substr(first, count) : std::string_view{};
 }
-// Whether text ends in ending, small and capital letters alike (".log", ".LOG").
-[[nodiscard]] bool endsInAnyCase(const Text& text, std::string_view ending);
+// The value of a text of at most nine digits.
+[[nodiscard]] constexpr int valueOfDigits(std::string_view digits) noexcept
+{
+    int value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+// The last two digits of a number that is not negative: 7 gives "07".
+[[nodiscard]] Text twoDigitText(int number);
+// Comparisons in which small and capital letters, as upperCase pairs them,
+// count alike (".log", ".LOG").
+[[nodiscard]] bool sameInAnyCase(std::string_view text, std::string_view other) noexcept;
+[[nodiscard]] bool startsInAnyCase(std::string_view text, std::string_view prefix) noexcept;
+[[nodiscard]] bool endsInAnyCase(std::string_view text, std::string_view ending) noexcept;
 
 }  // namespace meridox

@@ -7,8 +7,7 @@ namespace meridox {
 
 namespace {
 
-constexpr unsigned char recordSeparators = 14;
-static_assert(RecordLine::longest < 256);
+constexpr std::size_t recordSeparators = 14;
 
 }  // namespace
 
@@ -17,22 +16,21 @@ RecordFault recordFault(std::string_view record)
     if (record.size() > RecordLine::longest) {
         return RecordFault::broken;
     }
-    // One pass that only counts, without a branch, so that the compiler
-    // takes many bytes at a time; a record is shorter than 256 bytes, so
-    // byte counters hold.
-    unsigned char separators = 0;
-    unsigned char lineEnds = 0;
-    unsigned char controlBytes = 0;
+    std::size_t separators = 0;
+    bool controlByte = false;
     for (const char c : record) {
-        const auto code = static_cast<unsigned char>(c);
-        separators = static_cast<unsigned char>(separators + (code == ';'));
-        lineEnds = static_cast<unsigned char>(lineEnds + ((code == '\r') | (code == '\n')));
-        controlBytes = static_cast<unsigned char>(controlBytes + isControlByte(c));
+        if (c == ';') {
+            ++separators;
+        } else if (c == '\r' || c == '\n') {
+            return RecordFault::broken;
+        } else if (isControlByte(c)) {
+            controlByte = true;
+        }
     }
-    if (separators != recordSeparators || lineEnds != 0) {
+    if (separators != recordSeparators) {
         return RecordFault::broken;
     }
-    return controlBytes != 0 ? RecordFault::controlByte : RecordFault::none;
+    return controlByte ? RecordFault::controlByte : RecordFault::none;
 }
 
 RecordFault formatQsoRecord(const QsoFields& contact, float distanceValue, float bearingValue,
