@@ -147,8 +147,9 @@ TEST(EndingSession, AllocationFailuresEndWithSeventyAndOneLine)
             const auto run = runProgram(command, "", dir.path(), options);
             const std::string what = std::to_string(kib) + " KiB, " + command.back();
             ASSERT_EQ(run.endingSignal, 0) << what;
-            if (run.exitStatus == 127 &&
-                run.errorOutput.find("error while loading shared libraries") != std::string::npos) {
+            // The loader's own refusals (the libraries, thread storage) come
+            // before the program runs and say nothing in its name.
+            if (run.exitStatus == 127 && run.errorOutput.rfind("meridox: ", 0) != 0) {
                 continue;
             }
             if (run.exitStatus == 70) {
