@@ -96,7 +96,7 @@ std::optional<Text> askDirectory(Console& console)
         } catch (const Failure& failure) {
             if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
                 const Text reason = "nicht lesbar (" + errorReason(failure.error()) + ")";
-                console.showLine("Verzeichnis " + dirPrefix + " " + reason);
+                console.showLine(Text("Verzeichnis ").append(dirPrefix).append(" ").append(reason));
                 reportError(console, dirPrefix, "Verzeichnis " + reason);
                 return dirPrefix;
             }

@@ -26,9 +26,7 @@ EdiLook readEdiFacts(const Text& log)
     if (!startsEdiLog(source.lookAhead(ediIdentifierLines, startsEdiLog))) {
         return {std::nullopt, 0, Text(source.utf16Name()), false};
     }
-    EdiHeader header;
-    bool identified = false;
-    bool firstLine = true;
+    EdiHeaderReader reader;
     for (;;) {
         const ReadResult read = source.readLine();
         if (read.kind == ReadResult::Kind::readError) {
@@ -40,17 +38,11 @@ EdiLook readEdiFacts(const Text& log)
         if (read.kind != ReadResult::Kind::item) {
             continue;
         }
-        const std::string_view line = firstLine ? withoutByteOrderMark(read.item) : read.item;
-        firstLine = false;
-        if (!identified) {
-            identified = isEdiIdentifier(line);
-        } else if (isRecordsLine(line)) {
+        if (reader.endsHeader(read.item)) {
             break;
-        } else {
-            takeHeaderLine(line, header);
         }
     }
-    return {EdiLogFacts{header.firstDay, header.band}, 0, {}, false};
+    return {EdiLogFacts{reader.header().firstDay, reader.header().band}, 0, {}, false};
 }
 
 Text ediDataFile(const Text& log, const ContestDay& firstDay)

@@ -33,7 +33,7 @@ std::string logName(int k)
     const int month = 1 + (k / 28) % 12;
     const int year = (k / (28 * 12)) % 100;
     char name[16];
-    std::snprintf(name, sizeof name, "%02d%02d%02d01.log", day, month, year);
+    (void)std::snprintf(name, sizeof name, "%02d%02d%02d01.log", day, month, year);
     return name;
 }
 
@@ -46,12 +46,13 @@ double runBatch(const fs::path& directory, const std::vector<std::string>& logs,
     }
     arguments.insert(arguments.end(), logs.begin(), logs.end());
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
     // The child must not write this process's buffered lines again.
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {

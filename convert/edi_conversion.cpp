@@ -10,30 +10,22 @@ namespace meridox {
 
 void EdiConversion::take(std::string_view line, ItemOutcome& outcome)
 {
-    if (firstLine_) {
-        firstLine_ = false;
-        line = withoutByteOrderMark(line);
-    }
     switch (phase_) {
-        case Phase::beforeIdentifier:
-            if (isEdiIdentifier(line)) {
-                phase_ = Phase::header;
+        case Phase::header:
+            if (headerReader_.endsHeader(line)) {
+                takeRecordsLine(line, outcome);
             }
             break;
-        case Phase::header: takeHeader(line, outcome); break;
         case Phase::records: takeRecord(line, outcome); break;
         case Phase::afterRecords:
         case Phase::refused: break;
     }
 }
 
-void EdiConversion::takeHeader(std::string_view line, ItemOutcome& outcome)
+void EdiConversion::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
 {
-    if (!isRecordsLine(line)) {
-        takeHeaderLine(line, header_);
-        return;
-    }
-    message_ = headerFault(header_, true);
+    const EdiHeader& header = headerReader_.header();
+    message_ = headerFault(header, true);
     if (!message_.empty()) {
         // No record without the own station: the rest is passed over.
         outcome.add(OutcomeLine::Kind::message, message_);
@@ -43,22 +35,22 @@ void EdiConversion::takeHeader(std::string_view line, ItemOutcome& outcome)
     phase_ = Phase::records;
     declared_ = declaredRecords(line);
     const std::optional<char> bandLetter =
-        header_.band ? scoringGroupForBand(*header_.band) : std::nullopt;
+        header.band ? scoringGroupForBand(*header.band) : std::nullopt;
     if (source_ == LetterSource::bandOrDefault) {
         letter_ = Text(1, bandLetter.value_or('C'));
     }
-    conversion_.takeStation(*header_.ownCall, *header_.ownLocator, outcome);
+    conversion_.takeStation(*header.ownCall, *header.ownLocator, outcome);
     if (bandLetter && Text(1, *bandLetter) == letter_) {
         return;
     }
-    if (!header_.band) {
+    if (!header.band) {
         message_ = "Fehler: kein PBand im EDI-Kopf, geschrieben wird " + letter_;
     } else if (!bandLetter) {
-        message_ = "Fehler: PBand " + *header_.band +
+        message_ = "Fehler: PBand " + *header.band +
                    " nennt keine Wertungsgruppe, geschrieben wird " + letter_;
     } else {
-        message_ = "Fehler: PBand " + *header_.band + " ist Wertungsgruppe " +
-                   Text(1, *bandLetter) + ", geschrieben wird " + letter_;
+        message_ = "Fehler: PBand " + *header.band + " ist Wertungsgruppe " + Text(1, *bandLetter) +
+                   ", geschrieben wird " + letter_;
     }
     outcome.add(OutcomeLine::Kind::message, message_);
 }
@@ -76,7 +68,7 @@ void EdiConversion::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (isEmptyRecord(line)) {
         return;
     }
-    const EdiRecord record = parseEdiRecord(line, header_.firstDay);
+    const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay);
     if (!record.complete) {
         outcome.add(OutcomeLine::Kind::echo, line);
         outcome.add(OutcomeLine::Kind::message, record.message);
@@ -87,8 +79,8 @@ void EdiConversion::takeRecord(std::string_view line, ItemOutcome& outcome)
 
 void EdiConversion::finish(ItemOutcome& outcome)
 {
-    if (phase_ == Phase::beforeIdentifier || phase_ == Phase::header) {
-        message_ = headerFault(header_, false);
+    if (phase_ == Phase::header) {
+        message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
     } else if (phase_ != Phase::refused && declared_ && *declared_ != found_) {
         message_ = "Fehler: " + std::to_string(*declared_) + " QSO-Zeilen angegeben, " +

@@ -51,16 +51,16 @@ public:
     }
 
 private:
-    enum class Phase { beforeIdentifier, header, records, afterRecords, refused };
-    void takeHeader(std::string_view line, ItemOutcome& outcome);
+    enum class Phase { header, records, afterRecords, refused };
+    // The "[QSORecords" line: the header is whole, or the log is refused.
+    void takeRecordsLine(std::string_view line, ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
 
     Conversion conversion_;
     Text letter_;
     LetterSource source_;
-    Phase phase_ = Phase::beforeIdentifier;
-    bool firstLine_ = true;
-    EdiHeader header_;
+    Phase phase_ = Phase::header;
+    EdiHeaderReader headerReader_;
     std::optional<long> declared_;
     long found_ = 0;
     Text message_;  // a line made for this line or the end

@@ -81,6 +81,23 @@ void takeHeaderLine(std::string_view line, EdiHeader& header)
     }
 }
 
+bool EdiHeaderReader::endsHeader(std::string_view line)
+{
+    if (firstLine_) {
+        firstLine_ = false;
+        line = withoutByteOrderMark(line);
+    }
+    if (!identified_) {
+        identified_ = isEdiIdentifier(line);
+        return false;
+    }
+    if (isRecordsLine(line)) {
+        return true;
+    }
+    takeHeaderLine(line, header_);
+    return false;
+}
+
 std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
 {
     std::string_view rest = withoutBlankSpace(recordsLine);

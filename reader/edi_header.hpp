@@ -42,6 +42,21 @@ struct EdiHeader {
 // conversion needs and has not had yet; every other line is passed over.
 void takeHeaderLine(std::string_view line, EdiHeader& header);
 
+// The lines of an EDI log up to its records, one by one: the first without
+// its byte order mark, the lines before the identifier passed over, then the
+// header's lines taken.
+class EdiHeaderReader {
+public:
+    // True for the "[QSORecords" line after the identifier: the header ends there.
+    [[nodiscard]] bool endsHeader(std::string_view line);
+    [[nodiscard]] const EdiHeader& header() const noexcept { return header_; }
+
+private:
+    bool firstLine_ = true;
+    bool identified_ = false;
+    EdiHeader header_;
+};
+
 // The N of "[QSORecords;N]", nothing when it holds no number.
 [[nodiscard]] std::optional<long> declaredRecords(std::string_view recordsLine) noexcept;
 
