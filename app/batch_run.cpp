@@ -50,35 +50,38 @@ RunEnd Batch::convertOne(const Text& log)
 {
     // An EDI log is known by its first lines, whatever its name.
     EdiLook look;
+    bool nameRefused = false;
     try {
         look = readEdiFacts(log);
     } catch (const Failure& failure) {
         look.readError = failure.error();
-        if (look.readError == 0 && isEdiName(log)) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
-        }
-    }
-    // A column log that cannot be read is reported by its conversion.
-    if (look.readError != 0 && isEdiName(log)) {
-        return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
-    }
-    // Its first lines were not looked at, so nothing is said of them.
-    if (look.notLookedInto && isEdiName(log)) {
-        return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+        nameRefused = look.readError == 0;
     }
     if (look.facts) {
         return convertEdi(log, *look.facts);
     }
-    if (isEdiName(log) && !look.utf16Name.empty()) {
-        // A log all the same, only saved in a form that is not read: said so,
-        // with the way to the form that is.
-        (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
-        if (!options_.quiet) {
-            console_.newLine();
-        }
-        return RunEnd::utf16;
-    }
+    // A .log that cannot be looked into is told of by its conversion; a .edi
+    // one has no other way than EDI, so it is told of here.
     if (isEdiName(log)) {
+        if (nameRefused) {
+            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
+        }
+        if (look.readError != 0) {
+            return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
+        }
+        // Its first lines were not looked at, so nothing is said of them.
+        if (look.notLookedInto) {
+            return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+        }
+        if (!look.utf16Name.empty()) {
+            // A log all the same, only saved in a form that is not read: said
+            // so, with the way to the form that is.
+            (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
+            if (!options_.quiet) {
+                console_.newLine();
+            }
+            return RunEnd::utf16;
+        }
         return refuse(RunEnd::notEdiLog, log, {});
     }
     const std::optional<LogNaming> naming = nameByRule(log);

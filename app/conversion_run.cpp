@@ -222,9 +222,7 @@ private:
             return false;
         }
         if (ediConversion_.fewerRecordsThanDeclared()) {
-            for (const OutcomeLine& line : outcome_) {
-                end(RunEnd::recordsMissing, 0, line.text);
-            }
+            end(RunEnd::recordsMissing, 0, ediConversion_.recordCount());
         }
         return true;
     }

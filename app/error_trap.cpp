@@ -169,8 +169,8 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                 source,
                 (error != 0 ? errorReason(error) : Text("Lesefehler")) + ", Rest nicht gelesen");
         case RunEnd::recordsMissing:
-            // The EDI conversion has shown the line: here its words without "Fehler: ".
-            reportError(console, source, Text(detail.substr(detail.find(' ') + 1)));
+            // The EDI conversion has shown the line; detail holds its words.
+            reportError(console, source, Text(detail));
             return 0;
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,

@@ -32,7 +32,8 @@ struct EndingRule {
 // right after the other. files names the source and the target (for one log
 // of many: the log and its data file); error is the errno where there is
 // one; detail what the ending names besides (the UTF-16 form for iconv, the
-// DARC group). Returns the number of "Fehler: " lines shown.
+// DARC group, an EDI log's record count). Returns the number of "Fehler: "
+// lines shown.
 int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet = false,
                int error = 0, std::string_view detail = {});
 

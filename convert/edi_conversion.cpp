@@ -83,8 +83,9 @@ void EdiConversion::finish(ItemOutcome& outcome)
         message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
     } else if (phase_ != Phase::refused && declared_ && *declared_ != found_) {
-        message_ = "Fehler: " + std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
-                   std::to_string(found_) + " gefunden";
+        recordCount_ = std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
+                       std::to_string(found_) + " gefunden";
+        message_ = "Fehler: " + recordCount_;
         outcome.add(OutcomeLine::Kind::message, message_);
     }
 }

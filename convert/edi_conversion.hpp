@@ -49,6 +49,9 @@ public:
     {
         return declared_ && found_ < *declared_;
     }
+    // The words of the record-count line that finish showed, without
+    // "Fehler: ", for standard error.
+    [[nodiscard]] const Text& recordCount() const noexcept { return recordCount_; }
 
 private:
     enum class Phase { header, records, afterRecords, refused };
@@ -64,6 +67,7 @@ private:
     std::optional<long> declared_;
     long found_ = 0;
     Text message_;  // a line made for this line or the end
+    Text recordCount_;
 };
 
 }  // namespace meridox

@@ -66,6 +66,19 @@ bool unchanged(const ReadDirectory& read, const struct stat& now)
            read.modified.tv_nsec == now.st_mtim.tv_nsec;
 }
 
+// An entry among those read: the first in byte order stands for its form.
+void addEntry(ReadDirectory& read, const std::string& entryName)
+{
+    const Text form = caseFreeForm(entryName);
+    if (form.empty()) {
+        return;
+    }
+    const auto [place, added] = read.firstOfForm.emplace(form, entryName);
+    if (!added && entryName < place->second) {
+        place->second = entryName;
+    }
+}
+
 void takeStamp(ReadDirectory& read, const struct stat& now)
 {
     read.device = now.st_dev;
@@ -99,16 +112,8 @@ const ReadDirectory* currentEntries(const std::string& directory, int& error,
     takeStamp(read, now);
     while (const dirent* entry = ::readdir(stream)) {
         const std::string entryName = entry->d_name;
-        if (entryName == "." || entryName == "..") {
-            continue;
-        }
-        const Text form = caseFreeForm(entryName);
-        if (form.empty()) {
-            continue;
-        }
-        const auto [place, added] = read.firstOfForm.emplace(form, entryName);
-        if (!added && entryName < place->second) {
-            place->second = entryName;
+        if (entryName != "." && entryName != "..") {
+            addEntry(read, entryName);
         }
     }
     ::closedir(stream);
@@ -160,14 +165,7 @@ void noteCreated(const std::string& path, const struct stat& directoryBefore, bo
         directories.erase(known);
         return;
     }
-    const std::string entryName = path.substr(directory.size());
-    const Text form = caseFreeForm(entryName);
-    if (!form.empty()) {
-        const auto [place, added] = known->second.firstOfForm.emplace(form, entryName);
-        if (!added && entryName < place->second) {
-            place->second = entryName;
-        }
-    }
+    addEntry(known->second, path.substr(directory.size()));
     takeStamp(known->second, now);
 }
 
