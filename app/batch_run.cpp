@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 #include "app/edi_naming.hpp"
-#include "app/error_trap.hpp"
-#include "app/log_naming.hpp"
+#include "endings/error_trap.hpp"
+#include "convert/log_naming.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "files/error_reason.hpp"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/invocation.hpp"
-#include "app/run_ending.hpp"
+#include "cli/invocation.hpp"
+#include "endings/run_ending.hpp"
 #include "text/text.hpp"
 
 namespace meridox {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/error_trap.hpp"
-#include "app/summary_line.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/summary_line.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
 #include "files/file_names.hpp"

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "app/run_ending.hpp"
-#include "app/run_files.hpp"
+#include "endings/run_ending.hpp"
+#include "endings/run_files.hpp"
 #include "convert/edi_conversion.hpp"
+#include "convert/item_limit.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
 
 class Console;
-
-// The most items one run reads from a source log.
-inline constexpr long maxItems = 200000;
 
 struct ConversionResult {
     long recordsWritten = 0;

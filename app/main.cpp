@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/error_trap.hpp"
-#include "app/info_text.hpp"
-#include "app/invocation.hpp"
-#include "app/output_failure.hpp"
+#include "endings/error_trap.hpp"
+#include "cli/info_text.hpp"
+#include "cli/invocation.hpp"
+#include "endings/output_failure.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"

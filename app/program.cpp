@@ -4,11 +4,11 @@
 #include <variant>
 
 #include "app/batch_run.hpp"
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 #include "app/conversion_run.hpp"
-#include "app/dialogue.hpp"
-#include "app/error_trap.hpp"
-#include "app/help_screen.hpp"
+#include "dialogue/dialogue.hpp"
+#include "endings/error_trap.hpp"
+#include "dialogue/help_screen.hpp"
 #include "console/console.hpp"
 #include "text/cp437.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/invocation.hpp"
-#include "app/run_ending.hpp"
+#include "cli/invocation.hpp"
+#include "endings/run_ending.hpp"
 
 namespace meridox {
 

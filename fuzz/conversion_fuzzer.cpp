@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/conversion_run.hpp"
-#include "app/error_trap.hpp"
+#include "endings/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"

@@ -1,8 +1,8 @@
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <gtest/gtest.h>
 
-#include "app/dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace meridox {
 namespace {

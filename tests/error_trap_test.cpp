@@ -1,5 +1,5 @@
 // The table of endings and the lines the error trap tells for them.
-#include "app/error_trap.hpp"
+#include "endings/error_trap.hpp"
 
 #include <gtest/gtest.h>
 

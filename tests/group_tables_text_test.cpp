@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/info_text.hpp"
-#include "app/log_naming.hpp"
+#include "cli/info_text.hpp"
+#include "convert/log_naming.hpp"
 #include "reader/band_group.hpp"
 
 namespace meridox {

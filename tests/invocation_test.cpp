@@ -1,4 +1,4 @@
-#include "app/invocation.hpp"
+#include "cli/invocation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/usage_text.hpp"
+#include "cli/usage_text.hpp"
 
 #include <gtest/gtest.h>
 

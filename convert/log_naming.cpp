@@ -1,4 +1,4 @@
-#include "app/log_naming.hpp"
+#include "convert/log_naming.hpp"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/error_report.hpp"
+#include "endings/error_report.hpp"
 
 #include "console/console.hpp"
 #include "process/error_line.hpp"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/run_ending.hpp"
-#include "app/run_files.hpp"
+#include "endings/run_ending.hpp"
+#include "endings/run_files.hpp"
 #include "common/failure.hpp"
 
 namespace meridox {

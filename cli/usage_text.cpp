@@ -1,8 +1,8 @@
-#include "app/usage_text.hpp"
+#include "cli/usage_text.hpp"
 
 #include <utility>
 
-#include "app/option_table.hpp"
+#include "cli/option_table.hpp"
 
 namespace meridox {
 

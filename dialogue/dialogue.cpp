@@ -1,12 +1,12 @@
-#include "app/dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 
 #include <cerrno>
 #include <optional>
 
-#include "app/error_report.hpp"
-#include "app/error_trap.hpp"
-#include "app/file_listing.hpp"
-#include "app/log_naming.hpp"
+#include "endings/error_report.hpp"
+#include "endings/error_trap.hpp"
+#include "dialogue/file_listing.hpp"
+#include "convert/log_naming.hpp"
 #include "console/console.hpp"
 #include "files/error_reason.hpp"
 #include "files/file_identity.hpp"

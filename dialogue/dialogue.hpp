@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "app/error_trap.hpp"
-#include "app/run_files.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/run_files.hpp"
 #include "text/text.hpp"
 
 namespace meridox {

@@ -1,12 +1,12 @@
-#include "app/info_text.hpp"
+#include "cli/info_text.hpp"
 
 #include <cerrno>
 #include <cstddef>
 #include <vector>
 
-#include "app/help_screen.hpp"
-#include "app/output_failure.hpp"
-#include "app/usage_text.hpp"
+#include "dialogue/help_screen.hpp"
+#include "endings/output_failure.hpp"
+#include "cli/usage_text.hpp"
 #include "process/platform.hpp"
 #include "text/cp437.hpp"
 

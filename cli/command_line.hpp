@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/run_files.hpp"
+#include "endings/run_files.hpp"
 #include "text/text.hpp"
 
 namespace meridox {

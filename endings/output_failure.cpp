@@ -1,4 +1,4 @@
-#include "app/output_failure.hpp"
+#include "endings/output_failure.hpp"
 
 #include <cerrno>
 

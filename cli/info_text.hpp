@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/invocation.hpp"
-#include "app/run_ending.hpp"
+#include "cli/invocation.hpp"
+#include "endings/run_ending.hpp"
 
 namespace meridox {
 

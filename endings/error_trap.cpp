@@ -1,14 +1,14 @@
-#include "app/error_trap.hpp"
+#include "endings/error_trap.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-#include "app/conversion_run.hpp"
-#include "app/error_report.hpp"
-#include "app/output_failure.hpp"
+#include "endings/error_report.hpp"
+#include "endings/output_failure.hpp"
 #include "console/console.hpp"
+#include "convert/item_limit.hpp"
 #include "files/error_reason.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"

@@ -1,4 +1,4 @@
-#include "app/invocation.hpp"
+#include "cli/invocation.hpp"
 
 #include <getopt.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/option_table.hpp"
+#include "cli/option_table.hpp"
 #include "files/log_guard.hpp"
 #include "process/error_line.hpp"
 #include "text/cp437.hpp"

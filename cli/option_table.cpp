@@ -1,4 +1,4 @@
-#include "app/option_table.hpp"
+#include "cli/option_table.hpp"
 
 namespace meridox {
 

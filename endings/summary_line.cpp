@@ -1,4 +1,4 @@
-#include "app/summary_line.hpp"
+#include "endings/summary_line.hpp"
 
 #include <string>
 

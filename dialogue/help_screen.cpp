@@ -1,4 +1,4 @@
-#include "app/help_screen.hpp"
+#include "dialogue/help_screen.hpp"
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"

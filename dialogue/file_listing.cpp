@@ -1,4 +1,4 @@
-#include "app/file_listing.hpp"
+#include "dialogue/file_listing.hpp"
 
 #include <string>
 
