@@ -13,6 +13,7 @@
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "process/stop_request.hpp"
+#include "reader/column_item_reader.hpp"
 #include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
 
@@ -64,6 +65,7 @@ public:
           scoringGroupLetter_(scoringGroupLetter),
           style_(style),
           source_(source),
+          items_(source),
           target_(target),
           ediConversion_(scoringGroupLetter, letterSource)
     {
@@ -92,7 +94,7 @@ public:
         // An EDI log says so in its first lines; any other log is a column table.
         edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines, startsEdiLog));
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
+            const ReadResult read = edi_ ? source_.readLine() : items_.next();
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
@@ -123,7 +125,7 @@ public:
             }
         }
         // After the last allowed pass: said when the source still holds items.
-        const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
+        const ReadResult read = edi_ ? source_.readLine() : items_.next();
         // An EDI log still owes its record count and its header's faults.
         if (edi_ && read.kind == ReadResult::Kind::endOfSource) {
             return atEnd(read);
@@ -270,6 +272,7 @@ private:
     const Text& scoringGroupLetter_;
     ConversionStyle style_;
     SourceFile& source_;
+    ColumnItemReader items_;
     TargetFile& target_;
     Conversion conversion_;
     bool edi_ = false;

@@ -18,6 +18,7 @@
 #include "convert/conversion.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
+#include "reader/column_item_reader.hpp"
 #include "reader/edi_record.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "text/number_conversion.hpp"
@@ -197,7 +198,8 @@ void readItems(benchmark::State& state)
     for (auto _ : state) {
         meridox::SourceFile source;
         source.open(path);
-        while (source.readItem().kind == meridox::ReadResult::Kind::item) {
+        meridox::ColumnItemReader reader(source);
+        while (reader.next().kind == meridox::ReadResult::Kind::item) {
             ++items;
         }
     }

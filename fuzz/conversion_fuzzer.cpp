@@ -23,6 +23,7 @@
 #include "files/source_file.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
+#include "reader/column_item_reader.hpp"
 #include "reader/edi_lines.hpp"
 #include "text/record_fields.hpp"
 
@@ -214,8 +215,9 @@ Expected expectedTarget(const std::string& sourcePath)
     Expected expected;
     Conversion conversion;
     ItemOutcome outcome;
+    ColumnItemReader items(source);
     for (long pass = 1; pass <= maxItems; ++pass) {
-        const ReadResult read = source.readItem();
+        const ReadResult read = items.next();
         // A quote still open at the end of the file leaves the source unread.
         expected.incomplete = expected.incomplete || read.unclosed;
         if (read.kind == ReadResult::Kind::tooLong) {

@@ -147,7 +147,7 @@ TEST_F(FileNamesTest, ReadingIgnoresCase)
         SCOPED_TRACE(c.typed);
         SourceFile source;
         source.open(pathOf(c.typed));
-        EXPECT_EQ(source.readItem().item, c.content);
+        EXPECT_EQ(source.readLine().item, c.content);
     }
 }
 
