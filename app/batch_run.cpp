@@ -9,6 +9,7 @@
 #include "convert/log_naming.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
+#include "files/case_lookup.hpp"
 #include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
@@ -44,6 +45,8 @@ private:
     const StartOptions& options_;
     const ConvertLog& convert_;
     std::vector<FileIdentity> written_;
+    // Thousands of logs in one directory: each name looked up in it once.
+    CaseLookup names_;
 };
 
 RunEnd Batch::convertOne(const Text& log)
@@ -52,7 +55,7 @@ RunEnd Batch::convertOne(const Text& log)
     EdiLook look;
     bool nameRefused = false;
     try {
-        look = readEdiFacts(log);
+        look = readEdiFacts(log, &names_);
     } catch (const Failure& failure) {
         look.readError = failure.error();
         nameRefused = look.readError == 0;
@@ -114,12 +117,12 @@ RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
 
 RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 {
-    if (const auto existing = existingFile(dataFile)) {
+    if (const auto existing = existingFile(dataFile, &names_)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
             return refuse(RunEnd::dataFileWritten, log, dataFile);
         }
         // -f cannot replace a directory.
-        if (isDirectory(dataFile)) {
+        if (isDirectory(dataFile, &names_)) {
             return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
         }
         if (!options_.force) {
@@ -130,9 +133,9 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
     if (!options_.quiet) {
         console_.showLine(confirmationLine(log, dataFile));
     }
-    const LogConversion result = convert_(log, dataFile, group);
+    const LogConversion result = convert_(log, dataFile, group, names_);
     if (result.targetWritten) {
-        if (const auto made = existingFile(dataFile)) {
+        if (const auto made = existingFile(dataFile, &names_)) {
             written_.push_back(*made);
         }
     }
@@ -147,8 +150,6 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
                    const ConvertLog& convert)
 {
-    // Thousands of logs in one directory: each name looked up in it once.
-    const CaseLookupMemo memo;
     Batch batch(console, options, convert);
     RunEnd first = RunEnd::normal;
     for (const Text& log : logs) {

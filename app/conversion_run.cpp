@@ -285,7 +285,7 @@ private:
 
 ConversionResult convertFiles(Console& console, const RunFiles& files,
                               const Text& scoringGroupLetter, ConversionStyle style,
-                              LetterSource letterSource)
+                              LetterSource letterSource, CaseLookup* names)
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
@@ -309,8 +309,8 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(*sourceName);
-        target.open(*targetName, &source);
+        source.open(*sourceName, names);
+        target.open(*targetName, &source, names);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }

@@ -8,6 +8,7 @@
 
 namespace meridox {
 
+class CaseLookup;
 class Console;
 
 struct ConversionResult {
@@ -28,10 +29,12 @@ struct ConversionStyle {
 
 // Checks the names, opens source and target, converts, closes both; the
 // summary line ends every conversion that started reading, however it ended.
-// An EDI log may take its letter from its PBand (letterSource).
+// An EDI log may take its letter from its PBand (letterSource). The names
+// are looked up through names (a batch's) when given.
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
                                             const Text& scoringGroupLetter,
                                             ConversionStyle style = {},
-                                            LetterSource letterSource = LetterSource::given);
+                                            LetterSource letterSource = LetterSource::given,
+                                            CaseLookup* names = nullptr);
 
 }  // namespace meridox

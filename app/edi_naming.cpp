@@ -4,22 +4,25 @@
 
 #include <cerrno>
 
+#include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "reader/edi_lines.hpp"
 
 namespace meridox {
 
-EdiLook readEdiFacts(const Text& log)
+EdiLook readEdiFacts(const Text& log, CaseLookup* names)
 {
     // A pipe read here would be read no more by the conversion, and one
     // opened and closed again could leave its writer without a reader.
     struct stat status {};
-    if (::stat(resolveCase(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    CaseLookup once;
+    const std::string path = (names != nullptr ? *names : once).resolve(systemPath(log));
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         return {std::nullopt, S_ISDIR(status.st_mode) ? EISDIR : 0, {}, true};
     }
     SourceFile source;
-    source.open(log);
+    source.open(log, names);
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }

@@ -7,6 +7,8 @@
 
 namespace meridox {
 
+class CaseLookup;
+
 // What the loop over many logs needs of an EDI log before it converts it:
 // the day its data file is named by, and the band its letter comes from.
 struct EdiLogFacts {
@@ -25,9 +27,9 @@ struct EdiLook {
     bool notLookedInto = false;
 };
 
-// Looks into a log that is a regular file. Throws Failure when it cannot be
-// opened.
-[[nodiscard]] EdiLook readEdiFacts(const Text& log);
+// Looks into a log that is a regular file, its name looked up through names.
+// Throws Failure when it cannot be opened.
+[[nodiscard]] EdiLook readEdiFacts(const Text& log, CaseLookup* names = nullptr);
 
 // The data file of an EDI log: ZV, the yymmdd of the contest's first day and
 // .DAT, in the log's own directory ("/" and "\" both end one).

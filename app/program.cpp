@@ -77,9 +77,10 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
 RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
-                                                       char group) {
-        const ConversionResult result = convertFiles(console, filesFromCommandLine({log, dataFile}),
-                                                     Text(1, group), {options.quiet, true});
+                                                       char group, CaseLookup& names) {
+        const ConversionResult result =
+            convertFiles(console, filesFromCommandLine({log, dataFile}), Text(1, group),
+                         {options.quiet, true}, LetterSource::given, &names);
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);

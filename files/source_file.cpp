@@ -30,12 +30,12 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const WholeName& name)
+void SourceFile::open(const WholeName& name, CaseLookup* names)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");
     }
-    OpenedFile opened = openByName(name, OpenMode::reading);
+    OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
     fd_ = opened.fd;
     path_ = std::move(opened.path);
     struct stat status {};

@@ -33,8 +33,8 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Fails as openByName does.
-    void open(const WholeName& name);
+    // Fails as openByName does, which looks the name up through names.
+    void open(const WholeName& name, CaseLookup* names = nullptr);
     // Whether the start of the source seen so far already decides what the
     // look is for.
     using LookDecided = bool (*)(std::string_view start) noexcept;

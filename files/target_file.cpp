@@ -21,7 +21,7 @@ TargetFile::~TargetFile()
     close();
 }
 
-void TargetFile::open(const WholeName& name, const SourceFile* source)
+void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLookup* names)
 {
     if (isOpen()) {
         throw std::logic_error("target file already open");
@@ -32,7 +32,8 @@ void TargetFile::open(const WholeName& name, const SourceFile* source)
         kept.fd = source->descriptor();
         kept.path = source->path();
     }
-    OpenedFile opened = openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr);
+    OpenedFile opened =
+        openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr, names);
     fd_ = opened.fd;
     createdPath_.clear();
     if (opened.created) {

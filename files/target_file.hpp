@@ -26,8 +26,10 @@ public:
 
     // Fails as openByName does; a name that leads to the open source, which
     // must not be emptied, is kept intact. The file stays locked until it is
-    // closed: one run per target.
-    void open(const WholeName& name, const SourceFile* source = nullptr);
+    // closed: one run per target. The name is looked up through names as
+    // openByName does.
+    void open(const WholeName& name, const SourceFile* source = nullptr,
+              CaseLookup* names = nullptr);
     // Removes the file again when this run created it and it is still there
     // under its name; it stays open (and locked) until close.
     void removeIfCreated() noexcept;

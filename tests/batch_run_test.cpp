@@ -2,13 +2,17 @@
 #include "app/batch_run.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
+#include "files/case_lookup.hpp"
+#include "files/file_names.hpp"
 #include "support/program_runner.hpp"
 #include "support/screen_in_file.hpp"
 
@@ -31,7 +35,7 @@ TEST_F(BatchRun, FirstStatusThatIsNotZeroAndEveryLogTried)
 {
     const Text d = dir_.path() + "/";
     std::vector<Call> calls;
-    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group) {
+    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group, CaseLookup&) {
         calls.push_back({log, dataFile, group});
         writeFile(dataFile, "new");
         // The second day's source ends early.
@@ -59,12 +63,36 @@ TEST_F(BatchRun, FirstStatusThatIsNotZeroAndEveryLogTried)
                             "ZV960907.DAT in diesem Lauf schon geschrieben, nicht konvertiert\n");
 }
 
+// Thousands of logs in one directory must not read it once for each: the
+// batch's lookup reads it once and learns the data files as they are made.
+TEST_F(BatchRun, OneDirectoryIsReadOnceForAllItsLogs)
+{
+    const TempDirectory logs;
+    std::vector<Text> names;
+    for (int day = 1; day <= 28; ++day) {
+        names.push_back(logs.file((day < 10 ? "0" : "") + std::to_string(day) + "099601.log"));
+        writeFile(names.back(), "log\r\n");
+    }
+    std::size_t reads = 0;
+    const ConvertLog convert = [&](const Text&, const Text& dataFile, char, CaseLookup& lookup) {
+        // Made through the batch's lookup, as the conversion makes it.
+        ::close(openByName(dataFile, OpenMode::writing, nullptr, &lookup).fd);
+        reads = lookup.directoryReads();
+        return LogConversion{RunEnd::normal, true};
+    };
+    StartOptions quiet;
+    quiet.quiet = true;
+    EXPECT_EQ(convertLogs(*console_, names, quiet, convert), RunEnd::normal);
+    EXPECT_TRUE(std::filesystem::exists(logs.file("ZV960928.DAT")));
+    EXPECT_EQ(reads, 1U);
+}
+
 TEST_F(BatchRun, ARefusalFirstGivesOne)
 {
     const Text d = dir_.path() + "/";
     writeFile(d + "ZV960907.DAT", "old");
     int calls = 0;
-    const ConvertLog convert = [&](const Text&, const Text&, char) {
+    const ConvertLog convert = [&](const Text&, const Text&, char, CaseLookup&) {
         ++calls;
         return LogConversion{RunEnd::noHeader, false};
     };
@@ -83,7 +111,7 @@ TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
     const Text d = dir_.path() + "/";
     writeFile(d + "ZV960907.DAT", "old");
     std::vector<Call> calls;
-    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group) {
+    const ConvertLog convert = [&](const Text& log, const Text& dataFile, char group, CaseLookup&) {
         calls.push_back({log, dataFile, group});
         return LogConversion{RunEnd::normal, true};
     };
@@ -99,7 +127,9 @@ TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
 
 TEST_F(BatchRun, DarcGroupWithoutLetter)
 {
-    const ConvertLog convert = [&](const Text&, const Text&, char) { return LogConversion{}; };
+    const ConvertLog convert = [&](const Text&, const Text&, char, CaseLookup&) {
+        return LogConversion{};
+    };
     EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert),
               RunEnd::groupWithoutLetter);
     EXPECT_EQ(screen(),
@@ -113,7 +143,7 @@ TEST_F(BatchRun, ADataFileLeftUntouchedIsNoneOfThisRun)
     const Text d = dir_.path() + "/";
     writeFile(d + "ZV960907.DAT", "old");
     std::vector<Text> converted;
-    const ConvertLog convert = [&](const Text& log, const Text&, char) {
+    const ConvertLog convert = [&](const Text& log, const Text&, char, CaseLookup&) {
         converted.push_back(log);
         return LogConversion{converted.size() == 1 ? RunEnd::noHeader : RunEnd::normal, false};
     };
@@ -130,7 +160,9 @@ TEST_F(BatchRun, ADataFileThatIsADirectoryGetsNoHintOfForce)
 {
     const Text d = dir_.path() + "/";
     ASSERT_EQ(::mkdir((d + "ZV960907.DAT").c_str(), 0700), 0);
-    const ConvertLog convert = [&](const Text&, const Text&, char) { return LogConversion{}; };
+    const ConvertLog convert = [&](const Text&, const Text&, char, CaseLookup&) {
+        return LogConversion{};
+    };
     for (const bool force : {false, true}) {
         StartOptions options;
         options.force = force;
