@@ -30,11 +30,8 @@ int terminalWidth(int fd)
 // How many bytes from the start are printable ASCII, which is its own glyph.
 std::size_t ownGlyphRun(const char* bytes, std::size_t count)
 {
-    std::size_t run = 0;
-    while (run < count && Screen::isOwnGlyph(bytes[run])) {
-        ++run;
-    }
-    return run;
+    return static_cast<std::size_t>(std::find_if_not(bytes, bytes + count, Screen::isOwnGlyph) -
+                                    bytes);
 }
 
 }  // namespace

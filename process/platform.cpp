@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/failure.hpp"
 #include "process/exit_status.hpp"
@@ -14,14 +16,11 @@ namespace meridox {
 
 Text currentDirectory()
 {
-    std::string path(256, '\0');
-    while (::getcwd(path.data(), path.size()) == nullptr) {
-        if (errno != ERANGE) {
-            throw Failure(FailureKind::currentDirectory, {}, errno);
-        }
-        path.resize(path.size() * 2);
+    std::error_code error;
+    std::string path = std::filesystem::current_path(error).string();
+    if (error) {
+        throw Failure(FailureKind::currentDirectory, {}, error.value());
     }
-    path.resize(path.find('\0'));
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }

@@ -289,6 +289,12 @@ TEST_F(FileNamesTest, CurrentDirectory)
         fs::current_path(path);
         EXPECT_EQ(currentDirectory(), shown);
     }
+    // A current directory that has been removed has no name any more.
+    fs::create_directory(pathOf("gone"));
+    fs::current_path(pathOf("gone"));
+    fs::remove(pathOf("gone"));
+    EXPECT_EQ(failureOf([] { (void)currentDirectory(); }),
+              raised(FailureKind::currentDirectory, ENOENT));
     fs::current_path(before);
 }
 

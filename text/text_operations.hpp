@@ -29,7 +29,7 @@ namespace meridox {
     }
 }
 // Removes every blank (code 32) and nothing else: TAB is no blank.
-[[nodiscard]] Text removeBlanks(const Text& text);
+[[nodiscard]] Text removeBlanks(Text text);
 // At most count characters of text from index first on; a window that starts
 // past the end is empty, one that runs over it is cut short.
 [[nodiscard]] inline std::string_view textWindow(std::string_view text, std::size_t first,
