@@ -197,7 +197,7 @@ void readItems(benchmark::State& state)
     std::int64_t items = 0;
     for (auto _ : state) {
         meridox::SourceFile source;
-        source.open(path);
+        source.open(meridox::Text(path));
         meridox::ColumnItemReader reader(source);
         while (reader.next().kind == meridox::ReadResult::Kind::item) {
             ++items;

@@ -109,11 +109,6 @@ Text entryText(const Entry& entry)
 
 }  // namespace
 
-DirectoryListing listDirectory(const Text& pattern)
-{
-    return listDirectory(pattern, {});
-}
-
 DirectoryListing listDirectory(const Text& pattern, const std::vector<Text>& alsoMatching)
 {
     Text typed = pattern;

@@ -31,7 +31,6 @@ class WholeName {
 public:
     // A name that is not whole fails as badName.
     WholeName(const Text& name);
-    WholeName(const char* name) : WholeName(Text(name)) {}
     [[nodiscard]] const Text& text() const noexcept { return name_; }
 
 private:

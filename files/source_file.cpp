@@ -49,7 +49,6 @@ void SourceFile::open(const WholeName& name, CaseLookup* names)
     started_ = false;
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
-    utf16_ = Utf16Kind::none;
     utf16Name_ = {};
 }
 
@@ -139,9 +138,8 @@ bool SourceFile::startBlock()
         return true;
     }
     started_ = true;
-    utf16_ = detectUtf16({buffer_.data(), filled_});
     utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
-    if (utf16_ == Utf16Kind::none) {
+    if (utf16Name_.empty()) {
         return true;
     }
     atEnd_ = true;

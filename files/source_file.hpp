@@ -58,9 +58,8 @@ public:
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
     // The path the file was opened by.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
-    // The kind of UTF-16 that the source turned out to be, if it did.
-    [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
-    // Its name for iconv -f, empty when it is no UTF-16.
+    // The name for iconv -f of the UTF-16 that the source turned out to be,
+    // empty when it is none.
     [[nodiscard]] std::string_view utf16Name() const noexcept { return utf16Name_; }
 
     // For a reader on top: whether a read may begin at all; when not,
@@ -116,7 +115,6 @@ private:
     // what came before it has been read.
     int deferredError_ = 0;
     SourceEnd endReason_ = SourceEnd::fileEnd;
-    Utf16Kind utf16_ = Utf16Kind::none;
     std::string_view utf16Name_;
     std::function<void()> beforeWait_;
 };

@@ -92,9 +92,9 @@ TEST_F(FileNamesTest, OpenFailureCodes)
         const Text name = pathOf(c.name);
         EXPECT_EQ(failureOf([&] { (void)openByName(name, c.mode); }), c.failure);
     }
-    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::reading); }),
+    EXPECT_EQ(failureOf([] { (void)openByName(Text(), OpenMode::reading); }),
               raised(FailureKind::badName));
-    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::writing); }),
+    EXPECT_EQ(failureOf([] { (void)openByName(Text(), OpenMode::writing); }),
               raised(FailureKind::badName));
     EXPECT_EQ(entries(), (std::vector<std::string>{"logs", "plain.log"}));
 }

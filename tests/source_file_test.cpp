@@ -35,13 +35,13 @@ TEST_F(SourceFileTest, Utf16TextEndsAtOnce)
     struct Case {
         const char* what;
         std::string content;
-        Utf16Kind kind;
+        std::string_view iconvName;
     };
     const std::vector<Case> cases = {
-        {"little endian with mark", "\xff\xfe" + littleEndian, Utf16Kind::littleEndian},
-        {"little endian", littleEndian, Utf16Kind::littleEndian},
-        {"big endian with mark", "\xfe\xff" + bigEndian, Utf16Kind::bigEndian},
-        {"big endian", bigEndian, Utf16Kind::bigEndian},
+        {"little endian with mark", "\xff\xfe" + littleEndian, "UTF-16"},
+        {"little endian", littleEndian, "UTF-16LE"},
+        {"big endian with mark", "\xfe\xff" + bigEndian, "UTF-16"},
+        {"big endian", bigEndian, "UTF-16BE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +51,7 @@ TEST_F(SourceFileTest, Utf16TextEndsAtOnce)
         const ReadResult read = items.next();
         EXPECT_EQ(read.kind, Kind::endOfSource);
         EXPECT_EQ(read.end, SourceEnd::utf16);
-        EXPECT_EQ(source.utf16Kind(), c.kind);
+        EXPECT_EQ(source.utf16Name(), c.iconvName);
         EXPECT_EQ(items.next().end, SourceEnd::utf16);
     }
 }
@@ -61,7 +61,7 @@ TEST_F(SourceFileTest, ReadErrorCarriesItsErrnoThenTheFileEnds)
     // Reading the start of the own address space fails with EIO.
     SourceFile source;
     try {
-        source.open("/proc/self/mem");
+        source.open(Text("/proc/self/mem"));
     } catch (const Failure&) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
@@ -213,14 +213,14 @@ TEST_F(SourceFileTest, Utf16IsToldHoweverThePipeSplitsTheFirstBlock)
             const ReadResult read = items.next();
             EXPECT_EQ(read.kind, Kind::endOfSource);
             EXPECT_EQ(read.end, SourceEnd::utf16);
-            EXPECT_EQ(source.utf16Kind(), Utf16Kind::littleEndian);
+            EXPECT_EQ(source.utf16Name(), "UTF-16LE");
         }
         SourceFile source;
         const SplitPipe pipe(source, plain, split);
         const ItemReading reading = readAll(source);
         EXPECT_EQ(reading.items, plainItems.items);
         EXPECT_EQ(reading.end, Kind::endOfSource);
-        EXPECT_EQ(source.utf16Kind(), Utf16Kind::none);
+        EXPECT_EQ(source.utf16Name(), "");
     }
 }
 

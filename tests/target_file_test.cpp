@@ -104,7 +104,7 @@ TEST_F(TargetFileTest, FullDeviceFailsForWantOfSpace)
 {
     TargetFile target;
     try {
-        target.open("/dev/full");
+        target.open(Text("/dev/full"));
     } catch (const Failure&) {
         GTEST_SKIP() << "/dev/full cannot be opened here";
     }
@@ -116,7 +116,7 @@ TEST_F(TargetFileTest, OtherWriteErrorCarriesItsErrno)
     // Writing to the start of the own address space fails with EIO.
     TargetFile target;
     try {
-        target.open("/proc/self/mem");
+        target.open(Text("/proc/self/mem"));
     } catch (const Failure&) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
