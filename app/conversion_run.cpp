@@ -167,7 +167,7 @@ private:
         }
         noteEndMark(read);
         if (!style_.quiet) {
-            console_.showLine("Datei " + files_.sourceBase + " zu Ende");
+            console_.showLine("Datei " + files_.shownSource + " zu Ende");
         }
         return ending();
     }

@@ -60,8 +60,8 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     }
 
     if (!quiet) {
-        console.showLine("Gelesen wird von    " + files.sourceBase);
-        console.showLine("Geschrieben wird in " + files.targetBase);
+        console.showLine("Gelesen wird von    " + files.shownSource);
+        console.showLine("Geschrieben wird in " + files.shownTarget);
         console.newLine();
     }
     if (options.scoringGroup) {

@@ -123,8 +123,8 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
             return RunEnd::normal;
         }
         // An EDI log is named with its extension.
-        files.sourceBase = isEdiName(source) ? source : withExtension(source, ".LOG");
-        files.sourceName = dirPrefix + files.sourceBase;
+        files.shownSource = isEdiName(source) ? source : withExtension(source, ".LOG");
+        files.sourceName = dirPrefix + files.shownSource;
         // A link that leads nowhere is as missing as no name at all.
         const int missing = whyNoFileToRead(files.sourceName);
         if (missing == 0) {
@@ -138,8 +138,8 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
     if (target.empty()) {
         return RunEnd::normal;
     }
-    files.targetBase = withExtension(target, ".DAT");
-    files.targetName = dirPrefix + files.targetBase;
+    files.shownTarget = withExtension(target, ".DAT");
+    files.targetName = dirPrefix + files.shownTarget;
     return files;
 }
 

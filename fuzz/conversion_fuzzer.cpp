@@ -306,8 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunFiles files;
     files.sourceName = p.source;
     files.targetName = p.target;
-    files.sourceBase = p.source;
-    files.targetBase = p.target;
+    files.shownSource = p.source;
+    files.shownTarget = p.target;
 
     ConversionResult result;
     try {
