@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/command_line.hpp"
 #include "app/edi_naming.hpp"
-#include "endings/error_trap.hpp"
-#include "convert/log_naming.hpp"
+#include "cli/command_line.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
-#include "files/error_reason.hpp"
+#include "convert/log_naming.hpp"
+#include "endings/error_trap.hpp"
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
 #include "files/log_guard.hpp"
 #include "reader/band_group.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -33,11 +31,10 @@ private:
     RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
     RunEnd convertInto(const Text& log, const Text& dataFile, char group);
 
-    RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
+    RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
-        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet, 0,
-                         detail);
-        return end;
+        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet);
+        return end.kind;
     }
 
     Console& console_;
@@ -64,35 +61,34 @@ RunEnd Batch::convertOne(const Text& log)
     // one has no other way than EDI, so it is told of here.
     if (isEdiName(log)) {
         if (nameRefused) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
+            return refuse({RunEnd::ediUnreadable, 0, LookFailure::badName}, log, {});
         }
         if (look.readError != 0) {
-            return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
+            return refuse({RunEnd::ediUnreadable, look.readError}, log, {});
         }
         // Its first lines were not looked at, so nothing is said of them.
         if (look.notLookedInto) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+            return refuse({RunEnd::ediUnreadable, 0, LookFailure::notRegularFile}, log, {});
         }
         if (!look.utf16Name.empty()) {
             // A log all the same, only saved in a form that is not read: said
             // so, with the way to the form that is.
-            (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
+            (void)refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
             if (!options_.quiet) {
                 console_.newLine();
             }
             return RunEnd::utf16;
         }
-        return refuse(RunEnd::notEdiLog, log, {});
+        return refuse({RunEnd::notEdiLog}, log, {});
     }
     const std::optional<LogNaming> naming = nameByRule(log);
     if (!naming) {
-        return refuse(RunEnd::logOutsideRule, log, {});
+        return refuse({RunEnd::logOutsideRule}, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
-        return refuse(RunEnd::groupWithoutLetter, log, {},
-                      "Wertungsgruppe " + twoDigitText(naming->darcGroup));
+        return refuse({RunEnd::groupWithoutLetter, 0, DarcGroup{naming->darcGroup}}, log, {});
     }
     return convertInto(log, naming->dataFile, *group);
 }
@@ -100,14 +96,13 @@ RunEnd Batch::convertOne(const Text& log)
 RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
 {
     if (!facts.firstDay) {
-        return refuse(RunEnd::ediWithoutDate, log, {});
+        return refuse({RunEnd::ediWithoutDate}, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup
                               : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
     if (!group) {
-        const Text band = facts.band ? "PBand " + *facts.band : Text("PBand fehlt,");
-        return refuse(RunEnd::groupWithoutLetter, log, {}, band);
+        return refuse({RunEnd::groupWithoutLetter, 0, EdiBand{facts.band}}, log, {});
     }
     return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
 }
@@ -116,14 +111,14 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 {
     if (const auto existing = existingFile(dataFile)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
-            return refuse(RunEnd::dataFileWritten, log, dataFile);
+            return refuse({RunEnd::dataFileWritten}, log, dataFile);
         }
         // -f cannot replace a directory.
         if (isDirectory(dataFile)) {
-            return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
+            return refuse({RunEnd::dataFileIsDirectory}, log, dataFile);
         }
         if (!options_.force) {
-            return refuse(RunEnd::dataFileExists, log, dataFile);
+            return refuse({RunEnd::dataFileExists}, log, dataFile);
         }
     }
 
@@ -150,14 +145,11 @@ RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartO
     // Thousands of logs in one directory: each name looked up in it once.
     const CaseLookupMemo memo;
     Batch batch(console, options, convert);
-    RunEnd first = RunEnd::normal;
+    RunEnd end = RunEnd::normal;
     for (const Text& log : logs) {
-        const RunEnd end = batch.convertOne(log);
-        if (first == RunEnd::normal) {
-            first = end;
-        }
+        end = prevailing(end, batch.convertOne(log), Within::batch);
     }
-    return first;
+    return end;
 }
 
 }  // namespace meridox

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "endings/error_trap.hpp"
-#include "endings/summary_line.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/summary_line.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
@@ -83,7 +83,7 @@ public:
         try {
             target_.finish();
         } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
+            end({RunEnd::writeFailure, failure.error()});
         }
     }
 
@@ -96,16 +96,14 @@ public:
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
-                    end(RunEnd::readError, read.error);
+                    end({RunEnd::readError, read.error});
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
                     if (edi_) {
                         ediConversion_.passOverTooLong();
                     }
-                    ++result_.messagesShown;
-                    console_.showLine("Fehler: Eintrag mit mehr als " +
-                                      std::to_string(maxTextLength) + " Zeichen \201bersprungen");
+                    result_.messagesShown += tellTooLongItem(console_);
                     break;
                 case ReadResult::Kind::item:
                     noteUnclosedQuote(read);
@@ -131,7 +129,7 @@ public:
         if (read.kind == ReadResult::Kind::endOfSource) {
             noteEndMark(read);
         } else {
-            end(RunEnd::itemLimit);
+            end({RunEnd::itemLimit});
         }
         return ending();
     }
@@ -142,21 +140,17 @@ private:
         return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
     }
 
-    // Tells an ending and keeps it: the first that is not normal, unless a
-    // later one breaks the run off.
-    void end(RunEnd ending, int error = 0, std::string_view detail = {})
+    // Tells an ending and keeps the one that prevails.
+    void end(const Ending& ending)
     {
-        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet, error, detail);
-        if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
-            ending == RunEnd::readError) {
-            result_.end = ending;
-        }
+        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet);
+        result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
     ConversionResult atEnd(const ReadResult& read)
     {
         if (read.end == SourceEnd::utf16) {
-            end(RunEnd::utf16, 0, source_.utf16Name());
+            end({RunEnd::utf16, 0, Utf16Form{Text(source_.utf16Name())}});
             showSummary();
             return result_;
         }
@@ -206,7 +200,7 @@ private:
                 target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
+            end({RunEnd::writeFailure, failure.error()});
             return false;
         }
         return true;
@@ -222,7 +216,8 @@ private:
             return false;
         }
         if (ediConversion_.fewerRecordsThanDeclared()) {
-            end(RunEnd::recordsMissing, 0, ediConversion_.recordCount());
+            end({RunEnd::recordsMissing, 0,
+                 RecordCount{ediConversion_.recordsDeclared(), ediConversion_.recordsFound()}});
         }
         return true;
     }
@@ -232,7 +227,7 @@ private:
     void noteUnclosedQuote(const ReadResult& read)
     {
         if (read.unclosed) {
-            end(RunEnd::unclosedQuote);
+            end({RunEnd::unclosedQuote});
         }
     }
 
@@ -240,7 +235,7 @@ private:
     void noteEndMark(const ReadResult& read)
     {
         if (read.end == SourceEnd::textAfterEndMark) {
-            end(RunEnd::textAfterEndMark);
+            end({RunEnd::textAfterEndMark});
         }
     }
 
@@ -249,7 +244,7 @@ private:
     ConversionResult ending()
     {
         if (headerPhase()) {
-            end(RunEnd::noHeader);
+            end({RunEnd::noHeader});
         }
         // A target with records stays: its close is checked before the summary.
         if (result_.recordsWritten > 0) {
@@ -286,7 +281,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
-        (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
+        (void)tellEnding(console, {RunEnd::namesRefused}, files, quiet);
         return {0, 0, RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
@@ -312,12 +307,9 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
     ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
-    // A target of this run's own without a record goes again when the run
-    // failed, or when it never got its header.
     const auto leaveTarget = [&target, &loop](RunEnd end) {
         const ConversionResult& result = loop.result();
-        if ((!result.targetWritten || ruleOf(end).removesUnfinishedTarget) &&
-            result.recordsWritten == 0) {
+        if (removesCreatedTarget(end, result.targetWritten, result.recordsWritten)) {
             target.removeIfCreated();
         }
     };
@@ -331,7 +323,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         }
         return result;
     } catch (const StopRequested& stop) {
-        leaveTarget(endingOfStop(stop.exitStatus()));
+        leaveTarget(endingOfStop(stop).kind);
         if (loop.result().recordsWritten > 0) {
             tellStoppedConversion(console, files.targetName);
         }

@@ -13,7 +13,6 @@
 #include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
 #include "console/terminal_mode.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "text/cp437.hpp"
 
@@ -113,7 +112,7 @@ struct Console::State {
     void checkScreen() const
     {
         if (outputFailed) {
-            requestStop(exitStatus::outputFailed);
+            requestStop(StopCause::screenGone);
             throwStopRequested();
         }
     }
@@ -345,7 +344,7 @@ Text Console::State::nextKey(bool blocking)
         }
         // No byte left to decode.
         if (inputClosed) {
-            requestStop(exitStatus::keyboardClosed);
+            requestStop(StopCause::keyboardClosed);
             throwStopRequested();
         }
         if (!blocking) {

@@ -441,14 +441,14 @@ TEST_F(SourceFileTest, CtrlCEndsAReadThatWaitsOnAPipe)
     source.open(fifo);
     // Whether the signal comes before or during the wait, the read ends.
     std::thread interrupter([] { ::kill(::getpid(), SIGINT); });
-    int status = 0;
+    int signalNumber = 0;
     try {
         (void)source.readItem();
     } catch (const StopRequested& stop) {
-        status = stop.exitStatus();
+        signalNumber = stop.cause() == StopCause::signal ? stop.signalNumber() : -1;
     }
     interrupter.join();
-    EXPECT_EQ(status, 128 + SIGINT);
+    EXPECT_EQ(signalNumber, SIGINT);
     ::close(writer);
     clearStopRequest();
 }
