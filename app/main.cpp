@@ -13,6 +13,7 @@
 #include "console/terminal_mode.hpp"
 #include "endings/before_console.hpp"
 #include "endings/error_trap.hpp"
+#include "endings/program_end.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
 
@@ -55,42 +56,15 @@ int run(int argc, char** argv)
     console.enterRawMode();
     meridox::Ending end;
     try {
-        end.kind = meridox::runProgram(console, invocation);
+        end = meridox::runProgram(console, invocation);
     } catch (const meridox::StopRequested& stop) {
         end = meridox::endingOfStop(stop);
-        // The shell's prompt must not start in the middle of an answer.
-        console.endLineOnTerminal();
     } catch (const std::bad_alloc&) {
-        console.flush();
-        console.restoreTerminal();
-        meridox::tellOutOfMemory();
-        return meridox::exitStatusOf({meridox::RunEnd::outOfMemory});
+        end = meridox::RunEnd::outOfMemory;
     } catch (const std::exception& error) {
-        // Still hand the terminal back in its old state before reporting.
-        console.flush();
-        console.restoreTerminal();
-        const meridox::Ending internal{meridox::RunEnd::internalError, 0,
-                                       meridox::InternalFault{error.what()}};
-        (void)meridox::tellEnding(console, internal, {});
-        return meridox::exitStatusOf(internal);
+        end = {meridox::RunEnd::internalError, 0, meridox::InternalFault{error.what()}};
     }
-    console.flush();
-    console.restoreTerminal();
-    if (console.outputFailed()) {
-        const meridox::Ending lost{meridox::RunEnd::screenGone, console.outputError()};
-        (void)meridox::tellEnding(console, lost, {});
-        end.kind = meridox::prevailing(end.kind, lost.kind, meridox::Within::oneRun);
-    }
-    if (const int signalNumber = meridox::stopSignal(); signalNumber != 0) {
-        // Files are closed and the terminal is back: end as the signal asked.
-        meridox::endBySignal(signalNumber);
-        return meridox::exitStatusOf(
-            meridox::endingOfStop(meridox::StopCause::signal, signalNumber));
-    }
-    if (end.kind == meridox::RunEnd::keyboardClosed) {
-        (void)meridox::tellEnding(console, end, {});
-    }
-    return meridox::exitStatusOf(end);
+    return meridox::endProgram(console, end);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/help_screen.hpp"
-#include "endings/error_trap.hpp"
+#include "endings/program_end.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {

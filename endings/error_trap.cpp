@@ -181,18 +181,6 @@ bool removesCreatedTarget(RunEnd end, bool headerWritten, long recordsWritten) n
     return recordsWritten == 0 && (!headerWritten || !ruleOf(end).keepsHeaderOnlyTarget);
 }
 
-void closeProgram(Console& console, RunEnd end, bool quiet, Within within)
-{
-    if (quiet || (within == Within::oneRun && end == RunEnd::fileRefused)) {
-        return;
-    }
-    if (within == Within::oneRun) {
-        console.newLine();
-    }
-    console.showText("Ende des Programms");
-    console.newLine();
-}
-
 Ending endingOfStop(StopCause cause, int signalNumber) noexcept
 {
     switch (cause) {

@@ -2,6 +2,7 @@
 
 #include "common/failure.hpp"
 #include "endings/ending.hpp"
+#include "endings/program_end.hpp"
 #include "endings/run_files.hpp"
 #include "process/stop_request.hpp"
 
@@ -24,9 +25,6 @@ struct EndingRule {
 [[nodiscard]] EndingRule ruleOf(RunEnd end) noexcept;
 [[nodiscard]] int exitStatusOf(const Ending& end) noexcept;
 
-// Where a second ending comes: in the same run, or in a later log of a batch.
-enum class Within { oneRun, batch };
-
 // The ending kept when a second one happens: the first that is not normal,
 // unless, in the same run, the second breaks the run off. A later log of a
 // batch is a run of its own and never overrides an earlier log's ending.
@@ -38,13 +36,6 @@ enum class Within { oneRun, batch };
 // header alone.
 [[nodiscard]] bool removesCreatedTarget(RunEnd end, bool headerWritten,
                                         long recordsWritten) noexcept;
-
-// The program's closing line "Ende des Programms", not under quiet. A run
-// of its own ends without it when its files were refused (going on would
-// only run empty passes); a batch always closes with it, each of its logs
-// having ended as a run of its own, the last with its empty line. Endings
-// that stop the program (a stop, memory, an internal error) never come here.
-void closeProgram(Console& console, RunEnd end, bool quiet, Within within);
 
 // The ending a stop stands for.
 [[nodiscard]] Ending endingOfStop(StopCause cause, int signalNumber) noexcept;
