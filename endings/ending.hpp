@@ -53,4 +53,7 @@ struct Ending {
     EndingDetail detail;
 };
 
+// Where a second ending comes: in the same run, or in a later log of a batch.
+enum class Within { oneRun, batch };
+
 }  // namespace meridox

@@ -131,13 +131,15 @@ int refuseFiles(Console& console, const RunFiles& files, bool quiet, const Text&
 
 EndingRule ruleOf(RunEnd end) noexcept
 {
+    // {exit status, breaks the run off, keeps a target with the header alone}
     switch (end) {
         case RunEnd::normal: return {exitStatus::normal, false, true};
+        // The source not read whole: what was read before is converted and kept.
         case RunEnd::itemLimit:
         case RunEnd::textAfterEndMark:
         case RunEnd::unclosedQuote:
         case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, true};
-        // What was read before is converted and kept.
+        // A broken medium gives the same error again and again: reading stops.
         case RunEnd::readError: return {exitStatus::sourceIncomplete, true, true};
         case RunEnd::noHeader:
         case RunEnd::utf16: return {exitStatus::noHeader, false, false};
@@ -152,11 +154,13 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
         case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, false};
+        // The target is not whole, whatever came before: its status says so.
         case RunEnd::writeFailure: return {exitStatus::writeFailure, true, false};
         case RunEnd::outOfMemory:
         case RunEnd::internalError: return {exitStatus::internalError, false, false};
         case RunEnd::keyboardClosed: return {exitStatus::keyboardClosed, false, false};
         case RunEnd::screenGone: return {exitStatus::outputFailed, false, false};
+        // Plus the signal's number, as a shell reports a process it ended.
         case RunEnd::stoppedBySignal: return {exitStatus::bySignal(0), false, false};
     }
     return {exitStatus::internalError, false, false};
@@ -213,7 +217,6 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                         "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen",
                         source, "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
         case RunEnd::readError:
-            // A broken medium gives the same error again and again: reading stops.
             return tell(console,
                         "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen",
                         source,
@@ -232,7 +235,7 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                             " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
                             detailOf<Utf16Form>(end).iconvName + " -t CP437)",
                         source, "UTF-16-Text, nichts konvertiert");
-        // The command line's own line is made by its parser and written before the console exists.
+        // Its line is the parser's, written before the console exists.
         case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
         case RunEnd::fileRefused: {

@@ -2,7 +2,6 @@
 
 #include "common/failure.hpp"
 #include "endings/ending.hpp"
-#include "endings/program_end.hpp"
 #include "endings/run_files.hpp"
 #include "process/stop_request.hpp"
 

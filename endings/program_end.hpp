@@ -6,14 +6,11 @@ namespace meridox {
 
 class Console;
 
-// Where a second ending comes: in the same run, or in a later log of a batch.
-enum class Within { oneRun, batch };
-
-// The program's closing line "Ende des Programms", not under quiet. A run
-// of its own ends without it when its files were refused (going on would
-// only run empty passes); a batch always closes with it, each of its logs
-// having ended as a run of its own, the last with its empty line. Endings
-// that stop the program (a stop, memory, an internal error) never come here.
+// The program's closing line, not under quiet. A run of one source ends
+// without it when its files were refused (going on would only run empty
+// passes); a batch always closes with it, each of its logs having ended as a
+// run of its own, the last with its empty line. Endings that stop the
+// program (a stop, memory, an internal error) never come here.
 void closeProgram(Console& console, RunEnd end, bool quiet, Within within);
 
 // The program's last steps once its run has ended, returned or broken off:
