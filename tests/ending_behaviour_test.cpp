@@ -49,6 +49,7 @@ std::string repeated(const std::string& text, int count)
 enum class Setup {
     none,
     fileSizeLimit,    // 512 bytes, as ulimit -f 1 in sh: the ninth record fails
+    noFileSize,       // not a byte: the header fails
     fullScreen,       // standard output is /dev/full
     keyboardAndAlarm  // standard input never ends; SIGALRM after a second
 };
@@ -57,8 +58,10 @@ void prepare(Setup setup)
 {
     switch (setup) {
         case Setup::none: break;
-        case Setup::fileSizeLimit: {
-            const rlimit limit{512, 512};
+        case Setup::fileSizeLimit:
+        case Setup::noFileSize: {
+            const rlim_t size = setup == Setup::fileSizeLimit ? 512 : 0;
+            const rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);
             break;
         }
@@ -301,6 +304,16 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: a.log: \" ohne schließendes, Rest der Datei als ein Eintrag gelesen\n"
          "meridox: a.dat: Datei zu groß\n",
          Setup::fileSizeLimit},
+        // A target that got no record is not kept after a write failure.
+        {RunEnd::writeFailure,
+         {"-q", "-g", "C", "07099601.log", "a.dat"},
+         {{"07099601.log", sample}},
+         2,
+         "0 Datensätze geschrieben, 1 Fehlermeldung",
+         "a.dat",
+         false,
+         "meridox: a.dat: Datei zu groß\n",
+         Setup::noFileSize},
         {RunEnd::keyboardClosed,
          {},
          {},
@@ -325,6 +338,16 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          128 + SIGALRM,
          nullptr,
          nullptr,
+         false,
+         "",
+         Setup::keyboardAndAlarm},
+        // Stopped while it waits for the source: its target, without a record, goes.
+        {RunEnd::stoppedBySignal,
+         {"-g", "C", "/dev/stdin", "a.dat"},
+         {},
+         128 + SIGALRM,
+         nullptr,
+         "a.dat",
          false,
          "",
          Setup::keyboardAndAlarm},
