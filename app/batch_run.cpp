@@ -33,8 +33,7 @@ private:
 
     RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
-        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet);
-        return end.kind;
+        return tellRefusedLog(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet);
     }
 
     Console& console_;
@@ -73,11 +72,7 @@ RunEnd Batch::convertOne(const Text& log)
         if (!look.utf16Name.empty()) {
             // A log all the same, only saved in a form that is not read: said
             // so, with the way to the form that is.
-            (void)refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
-            if (!options_.quiet) {
-                console_.newLine();
-            }
-            return RunEnd::utf16;
+            return refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
         }
         return refuse({RunEnd::notEdiLog}, log, {});
     }

@@ -303,6 +303,15 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
     return 0;
 }
 
+RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files, bool quiet)
+{
+    // A refusal's own line has its empty line; a "Fehler: " line has none.
+    if (tellEnding(console, end, files, quiet) > 0 && !quiet) {
+        console.newLine();
+    }
+    return end.kind;
+}
+
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
 {
     switch (failure.kind()) {

@@ -50,6 +50,10 @@ struct EndingRule {
 // lines shown.
 int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool quiet = false);
 
+// A log of many not converted, told as tellEnding tells it; its block
+// ends with an empty line (not under quiet), as a converted log's does.
+RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files, bool quiet);
+
 // A failure to its ending, told as tellEnding tells it; failures that the
 // run goes on after (a directory that cannot be listed, a lost current
 // directory) are passed over and give RunEnd::normal.
