@@ -42,7 +42,7 @@ using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, EdiBan
 // there is one, and what it names (fileRefused: the Failure itself).
 struct Ending {
     Ending() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor): a kind alone is an ending
+    // Not explicit: a kind alone is an ending.
     Ending(RunEnd endKind, int errorNumber = 0, EndingDetail what = {})
         : kind(endKind), error(errorNumber), detail(std::move(what))
     {
