@@ -74,11 +74,11 @@ RunEnd Batch::convertOne(const Text& log)
             // so, with the way to the form that is.
             return refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
         }
-        return refuse({RunEnd::notEdiLog}, log, {});
+        return refuse(RunEnd::notEdiLog, log, {});
     }
     const std::optional<LogNaming> naming = nameByRule(log);
     if (!naming) {
-        return refuse({RunEnd::logOutsideRule}, log, {});
+        return refuse(RunEnd::logOutsideRule, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
@@ -91,7 +91,7 @@ RunEnd Batch::convertOne(const Text& log)
 RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
 {
     if (!facts.firstDay) {
-        return refuse({RunEnd::ediWithoutDate}, log, {});
+        return refuse(RunEnd::ediWithoutDate, log, {});
     }
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup
@@ -106,14 +106,14 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 {
     if (const auto existing = existingFile(dataFile)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
-            return refuse({RunEnd::dataFileWritten}, log, dataFile);
+            return refuse(RunEnd::dataFileWritten, log, dataFile);
         }
         // -f cannot replace a directory.
         if (isDirectory(dataFile)) {
-            return refuse({RunEnd::dataFileIsDirectory}, log, dataFile);
+            return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
         }
         if (!options_.force) {
-            return refuse({RunEnd::dataFileExists}, log, dataFile);
+            return refuse(RunEnd::dataFileExists, log, dataFile);
         }
     }
 

@@ -129,7 +129,7 @@ public:
         if (read.kind == ReadResult::Kind::endOfSource) {
             noteEndMark(read);
         } else {
-            end({RunEnd::itemLimit});
+            end(RunEnd::itemLimit);
         }
         return ending();
     }
@@ -227,7 +227,7 @@ private:
     void noteUnclosedQuote(const ReadResult& read)
     {
         if (read.unclosed) {
-            end({RunEnd::unclosedQuote});
+            end(RunEnd::unclosedQuote);
         }
     }
 
@@ -235,7 +235,7 @@ private:
     void noteEndMark(const ReadResult& read)
     {
         if (read.end == SourceEnd::textAfterEndMark) {
-            end({RunEnd::textAfterEndMark});
+            end(RunEnd::textAfterEndMark);
         }
     }
 
@@ -244,7 +244,7 @@ private:
     ConversionResult ending()
     {
         if (headerPhase()) {
-            end({RunEnd::noHeader});
+            end(RunEnd::noHeader);
         }
         // A target with records stays: its close is checked before the summary.
         if (result_.recordsWritten > 0) {
@@ -281,7 +281,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
-        (void)tellEnding(console, {RunEnd::namesRefused}, files, quiet);
+        (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
         return {0, 0, RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
