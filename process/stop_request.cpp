@@ -16,13 +16,12 @@ namespace meridox {
 
 namespace {
 
+constexpr auto noCause = static_cast<std::sig_atomic_t>(StopCause::none);
 // The StopCause asked for, none while no stop is requested; the first
 // request wins.
-volatile std::sig_atomic_t requestedCause = 0;
+volatile std::sig_atomic_t requestedCause = noCause;
 // The signal behind that request, 0 for a request of the program's own.
 volatile std::sig_atomic_t requestedSignal = 0;
-
-constexpr auto noCause = static_cast<std::sig_atomic_t>(StopCause::none);
 
 // Both ends of the pipe that wakes a waiting poll; set up before the handlers.
 int wakeReadFd = -1;
