@@ -1,4 +1,5 @@
-// The table of endings and the lines the error trap tells for them.
+// Which ending prevails, the endings that no run from outside reaches, and
+// the lines the error trap tells.
 #include "endings/error_trap.hpp"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,10 @@ TEST(EndingRules, ALaterEndingWinsOnlyWhenItBreaksTheSameRunOff)
     }
 }
 
-// The endings that the real program reaches only where no test can make it
-// (ending_behaviour_test.cpp holds the others): an escaped exception, and a
-// stop by a signal whose status is the signal's own.
+// What the table of the real program (ending_behaviour_test.cpp) cannot
+// hold: an internal error, which no run from outside makes; memory run out,
+// which ending_session_test.cpp reaches only at limits that vary; and the
+// status of each cause of a stop.
 TEST(EndingRules, WhatNoRunFromOutsideReaches)
 {
     EXPECT_EQ(exitStatusOf({RunEnd::internalError}), 70);
