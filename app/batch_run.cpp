@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/command_line.hpp"
 #include "app/edi_naming.hpp"
-#include "endings/error_trap.hpp"
-#include "convert/log_naming.hpp"
+#include "cli/command_line.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
+#include "convert/log_naming.hpp"
+#include "endings/error_trap.hpp"
 #include "files/case_lookup.hpp"
-#include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
 #include "files/log_guard.hpp"
 #include "reader/band_group.hpp"
-#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -34,11 +32,9 @@ private:
     RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
     RunEnd convertInto(const Text& log, const Text& dataFile, char group);
 
-    RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
+    RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
-        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet, 0,
-                         detail);
-        return end;
+        return tellRefusedLog(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet);
     }
 
     Console& console_;
@@ -67,23 +63,19 @@ RunEnd Batch::convertOne(const Text& log)
     // one has no other way than EDI, so it is told of here.
     if (isEdiName(log)) {
         if (nameRefused) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
+            return refuse({RunEnd::ediUnreadable, 0, LookFailure::badName}, log, {});
         }
         if (look.readError != 0) {
-            return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
+            return refuse({RunEnd::ediUnreadable, look.readError}, log, {});
         }
         // Its first lines were not looked at, so nothing is said of them.
         if (look.notLookedInto) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
+            return refuse({RunEnd::ediUnreadable, 0, LookFailure::notRegularFile}, log, {});
         }
         if (!look.utf16Name.empty()) {
             // A log all the same, only saved in a form that is not read: said
             // so, with the way to the form that is.
-            (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
-            if (!options_.quiet) {
-                console_.newLine();
-            }
-            return RunEnd::utf16;
+            return refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
         }
         return refuse(RunEnd::notEdiLog, log, {});
     }
@@ -94,8 +86,7 @@ RunEnd Batch::convertOne(const Text& log)
     const std::optional<char> group =
         options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
     if (!group) {
-        return refuse(RunEnd::groupWithoutLetter, log, {},
-                      "Wertungsgruppe " + twoDigitText(naming->darcGroup));
+        return refuse({RunEnd::groupWithoutLetter, 0, DarcGroup{naming->darcGroup}}, log, {});
     }
     return convertInto(log, naming->dataFile, *group);
 }
@@ -109,8 +100,7 @@ RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
         options_.scoringGroup ? options_.scoringGroup
                               : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
     if (!group) {
-        const Text band = facts.band ? "PBand " + *facts.band : Text("PBand fehlt,");
-        return refuse(RunEnd::groupWithoutLetter, log, {}, band);
+        return refuse({RunEnd::groupWithoutLetter, 0, EdiBand{facts.band}}, log, {});
     }
     return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
 }
@@ -151,14 +141,11 @@ RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartO
                    const ConvertLog& convert)
 {
     Batch batch(console, options, convert);
-    RunEnd first = RunEnd::normal;
+    RunEnd end = RunEnd::normal;
     for (const Text& log : logs) {
-        const RunEnd end = batch.convertOne(log);
-        if (first == RunEnd::normal) {
-            first = end;
-        }
+        end = prevailing(end, batch.convertOne(log), Within::batch);
     }
-    return first;
+    return end;
 }
 
 }  // namespace meridox

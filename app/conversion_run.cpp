@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "endings/error_trap.hpp"
-#include "endings/summary_line.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/summary_line.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
@@ -85,7 +85,7 @@ public:
         try {
             target_.finish();
         } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
+            end({RunEnd::writeFailure, failure.error()});
         }
     }
 
@@ -98,16 +98,14 @@ public:
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
-                    end(RunEnd::readError, read.error);
+                    end({RunEnd::readError, read.error});
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
                     if (edi_) {
                         ediConversion_.passOverTooLong();
                     }
-                    ++result_.messagesShown;
-                    console_.showLine("Fehler: Eintrag mit mehr als " +
-                                      std::to_string(maxTextLength) + " Zeichen \201bersprungen");
+                    result_.messagesShown += tellTooLongItem(console_);
                     break;
                 case ReadResult::Kind::item:
                     noteUnclosedQuote(read);
@@ -144,21 +142,17 @@ private:
         return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
     }
 
-    // Tells an ending and keeps it: the first that is not normal, unless a
-    // later one breaks the run off.
-    void end(RunEnd ending, int error = 0, std::string_view detail = {})
+    // Tells an ending and keeps the one that prevails.
+    void end(const Ending& ending)
     {
-        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet, error, detail);
-        if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
-            ending == RunEnd::readError) {
-            result_.end = ending;
-        }
+        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet);
+        result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
     ConversionResult atEnd(const ReadResult& read)
     {
         if (read.end == SourceEnd::utf16) {
-            end(RunEnd::utf16, 0, source_.utf16Name());
+            end({RunEnd::utf16, 0, Utf16Form{Text(source_.utf16Name())}});
             showSummary();
             return result_;
         }
@@ -208,7 +202,7 @@ private:
                 target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
+            end({RunEnd::writeFailure, failure.error()});
             return false;
         }
         return true;
@@ -224,7 +218,8 @@ private:
             return false;
         }
         if (ediConversion_.fewerRecordsThanDeclared()) {
-            end(RunEnd::recordsMissing, 0, ediConversion_.recordCount());
+            end({RunEnd::recordsMissing, 0,
+                 RecordCount{ediConversion_.recordsDeclared(), ediConversion_.recordsFound()}});
         }
         return true;
     }
@@ -315,12 +310,9 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
     ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
-    // A target of this run's own without a record goes again when the run
-    // failed, or when it never got its header.
     const auto leaveTarget = [&target, &loop](RunEnd end) {
         const ConversionResult& result = loop.result();
-        if ((!result.targetWritten || ruleOf(end).removesUnfinishedTarget) &&
-            result.recordsWritten == 0) {
+        if (removesCreatedTarget(end, result.targetWritten, result.recordsWritten)) {
             target.removeIfCreated();
         }
     };
@@ -334,7 +326,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         }
         return result;
     } catch (const StopRequested& stop) {
-        leaveTarget(endingOfStop(stop.exitStatus()));
+        leaveTarget(endingOfStop(stop).kind);
         if (loop.result().recordsWritten > 0) {
             tellStoppedConversion(console, files.targetName);
         }

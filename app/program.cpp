@@ -4,24 +4,17 @@
 #include <variant>
 
 #include "app/batch_run.hpp"
-#include "cli/command_line.hpp"
 #include "app/conversion_run.hpp"
-#include "dialogue/dialogue.hpp"
-#include "endings/error_trap.hpp"
-#include "dialogue/help_screen.hpp"
+#include "cli/command_line.hpp"
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
+#include "dialogue/help_screen.hpp"
+#include "endings/program_end.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
 
 namespace {
-
-void finish(Console& console)
-{
-    console.newLine();
-    console.showText("Ende des Programms");
-    console.newLine();
-}
 
 // The help screen and its key wait, unless -g asked for a run without
 // questions; false after Esc.
@@ -38,8 +31,10 @@ bool helpScreenPassed(Console& console, const StartOptions& options)
     return true;
 }
 
-RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names,
-                const StartOptions& options)
+// One source into one target: past the help screen, the names from the
+// command line or asked for, the scoring group given or asked for.
+RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text>& names,
+                        const StartOptions& options)
 {
     if (!helpScreenPassed(console, options) || mode == StartMode::helpOnly) {
         return RunEnd::normal;
@@ -84,10 +79,7 @@ RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const Start
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);
-    if (!options.quiet) {
-        console.showText("Ende des Programms");
-        console.newLine();
-    }
+    closeProgram(console, end, options.quiet, Within::batch);
     return end;
 }
 
@@ -102,10 +94,8 @@ RunEnd runProgram(Console& console, const Invocation& invocation)
     if (invocation.mode == StartMode::batch) {
         return convertBatch(console, names, invocation.options);
     }
-    const RunEnd end = converse(console, invocation.mode, names, invocation.options);
-    if (!ruleOf(end).endsAtOnce && !invocation.options.quiet) {
-        finish(console);
-    }
+    const RunEnd end = runOneConversion(console, invocation.mode, names, invocation.options);
+    closeProgram(console, end, invocation.options.quiet, Within::oneRun);
     return end;
 }
 

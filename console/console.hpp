@@ -51,7 +51,7 @@ public:
     void flush();
     // Whether a write of the screen output failed, and its errno (0 when the
     // system gave none). From then on nothing more is written, and a wait
-    // for a key ends the program (StopRequested, exitStatus::outputFailed).
+    // for a key ends the program (StopRequested, StopCause::screenGone).
     [[nodiscard]] bool outputFailed() const;
     [[nodiscard]] int outputError() const;
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "console/terminal_mode.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 
 namespace meridox {
@@ -95,7 +94,7 @@ Text Keyboard::nextKey(bool blocking)
         }
         // No byte left to decode.
         if (inputClosed_) {
-            requestStop(exitStatus::keyboardClosed);
+            requestStop(StopCause::keyboardClosed);
             throwStopRequested();
         }
         if (!blocking) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "console/terminal_mode.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "text/cp437.hpp"
 
@@ -105,7 +104,7 @@ void Screen::clear()
 void Screen::checkScreen() const
 {
     if (outputFailed_) {
-        requestStop(exitStatus::outputFailed);
+        requestStop(StopCause::screenGone);
         throwStopRequested();
     }
 }

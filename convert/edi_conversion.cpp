@@ -83,9 +83,8 @@ void EdiConversion::finish(ItemOutcome& outcome)
         message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
     } else if (phase_ != Phase::refused && declared_ && *declared_ != found_) {
-        recordCount_ = std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
-                       std::to_string(found_) + " gefunden";
-        message_ = "Fehler: " + recordCount_;
+        message_ = "Fehler: " + std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
+                   std::to_string(found_) + " gefunden";
         outcome.add(OutcomeLine::Kind::message, message_);
     }
 }

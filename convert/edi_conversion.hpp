@@ -49,9 +49,10 @@ public:
     {
         return declared_ && found_ < *declared_;
     }
-    // The words of the record-count line that finish showed, without
-    // "Fehler: ", for standard error.
-    [[nodiscard]] const Text& recordCount() const noexcept { return recordCount_; }
+    // The record lines that "[QSORecords;N]" declared (0 when none did), and
+    // those found.
+    [[nodiscard]] long recordsDeclared() const noexcept { return declared_.value_or(0); }
+    [[nodiscard]] long recordsFound() const noexcept { return found_; }
 
 private:
     enum class Phase { header, records, afterRecords, refused };
@@ -67,7 +68,6 @@ private:
     std::optional<long> declared_;
     long found_ = 0;
     Text message_;  // a line made for this line or the end
-    Text recordCount_;
 };
 
 }  // namespace meridox

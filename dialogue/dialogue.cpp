@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <optional>
 
-#include "endings/error_report.hpp"
-#include "endings/error_trap.hpp"
-#include "dialogue/file_listing.hpp"
-#include "convert/log_naming.hpp"
 #include "console/console.hpp"
+#include "convert/log_naming.hpp"
+#include "dialogue/file_listing.hpp"
+#include "endings/error_trap.hpp"
 #include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
@@ -95,9 +94,7 @@ std::optional<Text> askDirectory(Console& console)
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
         } catch (const Failure& failure) {
             if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
-                const Text reason = "nicht lesbar (" + errorReason(failure.error()) + ")";
-                console.showLine(Text("Verzeichnis ").append(dirPrefix).append(" ").append(reason));
-                reportError(console, dirPrefix, "Verzeichnis " + reason);
+                tellUnreadableDirectory(console, dirPrefix, failure.error());
                 return dirPrefix;
             }
             console.showLine("Verzeichnis " + dirPrefix + " nicht gefunden");

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string_view>
-
-#include "endings/run_ending.hpp"
-#include "endings/run_files.hpp"
 #include "common/failure.hpp"
+#include "endings/ending.hpp"
+#include "endings/run_files.hpp"
+#include "process/stop_request.hpp"
 
 namespace meridox {
 
@@ -12,30 +11,48 @@ class Console;
 
 // What an ending means for the program, from the one table of endings.
 struct EndingRule {
-    int exitStatus = 0;
-    // The program ends without its closing line "Ende des Programms".
-    bool endsAtOnce = false;
-    // A target that this run created and that holds no record is removed.
-    bool removesUnfinishedTarget = false;
+    int exitStatus = 0;  // for a stop by signal the base that the signal's number is added to
+    // Wins over an ending that came earlier in the same run: the run was
+    // broken off (the rest of the source unread, the target not whole), which
+    // its status must say.
+    bool breaksOff = false;
+    // A target that this run created and that got its header but no record
+    // stays: what was read is kept.
+    bool keepsHeaderOnlyTarget = false;
 };
 
 [[nodiscard]] EndingRule ruleOf(RunEnd end) noexcept;
-[[nodiscard]] inline int exitStatusOf(RunEnd end) noexcept
+[[nodiscard]] int exitStatusOf(const Ending& end) noexcept;
+
+// The ending kept when a second one happens: the first that is not normal,
+// unless, in the same run, the second breaks the run off. A later log of a
+// batch is a run of its own and never overrides an earlier log's ending.
+[[nodiscard]] RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept;
+
+// Whether a target that this run created is removed at the run's end: only
+// one without a record, and then when the run never wrote its header (it
+// holds nothing of this run) or its ending does not keep a target with the
+// header alone.
+[[nodiscard]] bool removesCreatedTarget(RunEnd end, bool headerWritten,
+                                        long recordsWritten) noexcept;
+
+// The ending a stop stands for.
+[[nodiscard]] Ending endingOfStop(StopCause cause, int signalNumber) noexcept;
+[[nodiscard]] inline Ending endingOfStop(const StopRequested& stop) noexcept
 {
-    return ruleOf(end).exitStatus;
+    return endingOfStop(stop.cause(), stop.signalNumber());
 }
-// The ending that a stop request's exit status stands for.
-[[nodiscard]] RunEnd endingOfStop(int exitStatus) noexcept;
 
 // The one place that tells an ending: its line on the screen (not under
 // quiet, except for a "Fehler: " line) and its line on standard error, each
 // right after the other. files names the source and the target (for one log
-// of many: the log and its data file); error is the errno where there is
-// one; detail what the ending names besides (the UTF-16 form for iconv, the
-// DARC group, an EDI log's record count). Returns the number of "Fehler: "
+// of many: the log and its data file). Returns the number of "Fehler: "
 // lines shown.
-int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet = false,
-               int error = 0, std::string_view detail = {});
+int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool quiet = false);
+
+// A log of many not converted, told as tellEnding tells it; its block
+// ends with an empty line (not under quiet), as a converted log's does.
+RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files, bool quiet);
 
 // A failure to its ending, told as tellEnding tells it; failures that the
 // run goes on after (a directory that cannot be listed, a lost current
@@ -47,7 +64,12 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
 // error says which file is not whole.
 void tellStoppedConversion(Console& console, const Text& targetName);
 
-// The line for an allocation that failed: written without allocating.
-void tellOutOfMemory() noexcept;
+// An item longer than a run takes, passed over: its "Fehler: " line.
+// Returns the number of "Fehler: " lines shown.
+int tellTooLongItem(Console& console);
+
+// A directory whose listing the dialogue cannot show (but that exists): on
+// the screen and on standard error; the dialogue goes on.
+void tellUnreadableDirectory(Console& console, const Text& directory, int error);
 
 }  // namespace meridox

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/conversion_run.hpp"
-#include "endings/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
 #include "convert/edi_conversion.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/exit_status.hpp"
 #include "files/source_file.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "reader/column_item_reader.hpp"
 #include "reader/edi_lines.hpp"

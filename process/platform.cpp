@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "common/failure.hpp"
-#include "process/exit_status.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
@@ -27,16 +26,17 @@ Text currentDirectory()
     return nameToCp437(path);
 }
 
-void openClosedStandardDescriptors() noexcept
+bool openClosedStandardDescriptors() noexcept
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
             // The lowest free descriptor is this one.
             if (::open("/dev/null", O_RDWR) < 0) {
-                ::_exit(exitStatus::internalError);
+                return false;
             }
         }
     }
+    return true;
 }
 
 bool writeWhole(int fd, std::string_view bytes) noexcept

@@ -112,14 +112,14 @@ TEST_F(SourceFileTest, CtrlCEndsAReadThatWaitsOnAPipe)
     ColumnItemReader items(source);
     // Whether the signal comes before or during the wait, the read ends.
     std::thread interrupter([] { ::kill(::getpid(), SIGINT); });
-    int status = 0;
+    int signalNumber = 0;
     try {
         (void)items.next();
     } catch (const StopRequested& stop) {
-        status = stop.exitStatus();
+        signalNumber = stop.cause() == StopCause::signal ? stop.signalNumber() : -1;
     }
     interrupter.join();
-    EXPECT_EQ(status, 128 + SIGINT);
+    EXPECT_EQ(signalNumber, SIGINT);
     ::close(writer);
     clearStopRequest();
 }
