@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/invocation.hpp"
+#include "common/scoring_group.hpp"
 #include "endings/run_ending.hpp"
 #include "text/text.hpp"
 
@@ -20,7 +21,7 @@ struct LogConversion {
 // Converts one log into its data file with the scoring group letter, showing
 // what the conversion shows, its summary included.
 using ConvertLog =
-    std::function<LogConversion(const Text& log, const Text& dataFile, char scoringGroup)>;
+    std::function<LogConversion(const Text& log, const Text& dataFile, ScoringGroup group)>;
 
 // Every log into the data file that the naming rule gives, one after the
 // other: a log outside the rule, one whose DARC group has no letter (and no

@@ -65,9 +65,9 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
         console.newLine();
     }
     if (options.scoringGroup) {
-        return convertFiles(console, files, Text(1, *options.scoringGroup), {quiet, false}).end;
+        return convertFiles(console, files, *options.scoringGroup, {quiet, false}).end;
     }
-    // An empty answer leaves the letter to an EDI log's PBand.
+    // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
     return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
@@ -77,9 +77,9 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
 RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
-                                                       char group) {
+                                                       ScoringGroup group) {
         const ConversionResult result = convertFiles(console, filesFromCommandLine({log, dataFile}),
-                                                     Text(1, group), {options.quiet, true});
+                                                     group, {options.quiet, true});
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);

@@ -113,9 +113,9 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::namesRefused:
         case RunEnd::logOutsideRule:
         case RunEnd::groupWithoutLetter:
-        case RunEnd::ediUnreadable:
-        case RunEnd::notEdiLog:
-        case RunEnd::ediWithoutDate:
+        case RunEnd::logUnreadable:
+        case RunEnd::notInNamedForm:
+        case RunEnd::withoutNamingDate:
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
         case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, true};
@@ -196,15 +196,15 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                 console, quiet,
                 source + ": " + Text(detail) + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
                 source, Text(detail) + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
-        case RunEnd::ediUnreadable:
+        case RunEnd::logUnreadable:
             return refuseLog(console, quiet,
                              source + " nicht lesbar (" + Text(detail) + "), nicht konvertiert",
                              source, Text(detail));
-        case RunEnd::notEdiLog:
+        case RunEnd::notInNamedForm:
             return refuseLog(console, quiet,
                              source + " ist kein EDI-Log ([REG1TEST; fehlt), nicht konvertiert",
                              source, "kein EDI-Log ([REG1TEST; fehlt)");
-        case RunEnd::ediWithoutDate:
+        case RunEnd::withoutNamingDate:
             return refuseLog(console, quiet, source + ": kein g\201ltiges TDate, nicht konvertiert",
                              source, "kein g\201ltiges TDate, Name der Zorvikdatei unbekannt");
         case RunEnd::dataFileExists:

@@ -30,6 +30,9 @@ namespace meridox {
 }
 // Removes every blank (code 32) and nothing else: TAB is no blank.
 [[nodiscard]] Text removeBlanks(const Text& text);
+// Without the blanks and TABs around it, which carry nothing in an EDI
+// line's values and fields or in a PBand.
+[[nodiscard]] std::string_view withoutBlankSpace(std::string_view text) noexcept;
 // At most count characters of text from index first on; a window that starts
 // past the end is empty, one that runs over it is cut short.
 [[nodiscard]] inline std::string_view textWindow(std::string_view text, std::size_t first,
