@@ -32,9 +32,6 @@ struct FormatEnd {
 // the one contact path (ContactPath), which makes the lines of the outcome.
 class LogFormat {
 public:
-    LogFormat() = default;
-    LogFormat(const LogFormat&) = delete;
-    LogFormat& operator=(const LogFormat&) = delete;
     virtual ~LogFormat() = default;
 
     // The next unit of the source: an item, or a whole line.
