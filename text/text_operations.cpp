@@ -26,15 +26,6 @@ Text removeBlanks(const Text& text)
     return result;
 }
 
-std::string_view withoutBlankSpace(std::string_view text) noexcept
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 Text twoDigitText(int number)
 {
     return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
