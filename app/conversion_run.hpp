@@ -1,10 +1,10 @@
 #pragma once
 
-#include "endings/run_ending.hpp"
-#include "endings/run_files.hpp"
 #include "common/scoring_group.hpp"
 #include "convert/item_limit.hpp"
 #include "convert/log_format.hpp"
+#include "endings/run_ending.hpp"
+#include "endings/run_files.hpp"
 #include "text/text.hpp"
 
 namespace meridox {

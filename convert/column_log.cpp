@@ -46,9 +46,8 @@ DataFileNaming ColumnLog::nameDataFile(const Text& log, SourceFile& source,
     // A log all the same, only saved in a form that is not read: said so,
     // with the way to the form that is.
     const Text utf16(source.utf16Name());
-    return nameByLogName(log, given,
-                         utf16.empty() ? NamingRefusal::notInNamedForm : NamingRefusal::utf16, 0,
-                         utf16);
+    return nameByLogName(
+        log, given, utf16.empty() ? NamingRefusal::notInNamedForm : NamingRefusal::utf16, 0, utf16);
 }
 
 }  // namespace meridox

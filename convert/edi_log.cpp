@@ -49,8 +49,8 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
     } else if (!bandGroup) {
         message_ = "Fehler: PBand " + *header.band + " nennt keine Wertungsgruppe" + written;
     } else {
-        message_ = "Fehler: PBand " + *header.band + " ist Wertungsgruppe " + bandGroup->text() +
-                   written;
+        message_ =
+            "Fehler: PBand " + *header.band + " ist Wertungsgruppe " + bandGroup->text() + written;
     }
     outcome.add(OutcomeLine::Kind::message, message_);
 }

@@ -77,8 +77,7 @@ DataFileNaming nameByLogName(const Text& log, std::optional<ScoringGroup> given,
 }
 
 DataFileNaming nameByContestDay(const Text& log, const std::optional<ContestDay>& firstDay,
-                                const std::optional<Text>& band,
-                                std::optional<ScoringGroup> given)
+                                const std::optional<Text>& band, std::optional<ScoringGroup> given)
 {
     if (!firstDay) {
         return refused(NamingRefusal::noDate);
@@ -89,8 +88,8 @@ DataFileNaming nameByContestDay(const Text& log, const std::optional<ContestDay>
         return refused(NamingRefusal::groupWithoutLetter, 0,
                        band ? "PBand " + *band : Text("PBand fehlt,"));
     }
-    return {directoryOf(log) + "ZV" + yymmdd(*firstDay) + ".DAT", *group, NamingRefusal::none, 0,
-            {}};
+    return {
+        directoryOf(log) + "ZV" + yymmdd(*firstDay) + ".DAT", *group, NamingRefusal::none, 0, {}};
 }
 
 Text withExtension(const Text& name, const Text& extension)

@@ -12,16 +12,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/conversion_run.hpp"
-#include "endings/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
 #include "convert/item_limit.hpp"
 #include "convert/log_formats.hpp"
+#include "endings/error_trap.hpp"
 #include "files/source_file.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
@@ -190,8 +190,8 @@ Expected expectedTarget(const std::string& sourcePath)
             check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long unit");
             const bool cutShort = format->finish(outcome).kind == FormatEnd::Kind::recordsMissing;
             takeRecords(outcome, expected);
-            expected.incomplete = expected.incomplete || cutShort ||
-                                  read.end == SourceEnd::textAfterEndMark;
+            expected.incomplete =
+                expected.incomplete || cutShort || read.end == SourceEnd::textAfterEndMark;
             break;
         }
         format->take(read, outcome);

@@ -39,8 +39,7 @@ bool takeSerial(std::string_view serial, bool plain, FieldText& field)
     return true;
 }
 
-void splitReportSerial(std::string_view compact, bool plain, FieldText& report,
-                       FieldText& serial)
+void splitReportSerial(std::string_view compact, bool plain, FieldText& report, FieldText& serial)
 {
     const std::size_t length = compact.size();
     std::size_t reportLength = 2;

@@ -32,7 +32,6 @@ bool takeSerial(std::string_view serial, bool plain, FieldText& field);
 // EDI report field without its serial): seven characters are 3 and 4, a
 // third character 9 gives 3 and 3, else 2 and the rest; fewer than five
 // characters overlap.
-void splitReportSerial(std::string_view compact, bool plain, FieldText& report,
-                       FieldText& serial);
+void splitReportSerial(std::string_view compact, bool plain, FieldText& report, FieldText& serial);
 
 }  // namespace meridox

@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 
-#include "reader/edi_lines.hpp"
 #include "reader/contact_rules.hpp"
+#include "reader/edi_lines.hpp"
 #include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"

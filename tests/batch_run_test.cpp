@@ -101,7 +101,9 @@ TEST_F(BatchRun, ForceReplacesAnOldFileButNotOneOfThisRunAndGroupOptionWins)
 
 TEST_F(BatchRun, DarcGroupWithoutLetter)
 {
-    const ConvertLog convert = [&](const Text&, const Text&, ScoringGroup) { return LogConversion{}; };
+    const ConvertLog convert = [&](const Text&, const Text&, ScoringGroup) {
+        return LogConversion{};
+    };
     EXPECT_EQ(convertLogs(*console_, {"07099621.log"}, StartOptions{}, convert),
               RunEnd::groupWithoutLetter);
     EXPECT_EQ(screen(),
@@ -132,7 +134,9 @@ TEST_F(BatchRun, ADataFileThatIsADirectoryGetsNoHintOfForce)
 {
     const Text d = dir_.path() + "/";
     ASSERT_EQ(::mkdir((d + "ZV960907.DAT").c_str(), 0700), 0);
-    const ConvertLog convert = [&](const Text&, const Text&, ScoringGroup) { return LogConversion{}; };
+    const ConvertLog convert = [&](const Text&, const Text&, ScoringGroup) {
+        return LogConversion{};
+    };
     for (const bool force : {false, true}) {
         StartOptions options;
         options.force = force;

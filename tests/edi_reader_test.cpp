@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/scoring_group.hpp"
-#include "support/scoring_group_letter.hpp"
 #include "reader/edi_header.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
+#include "support/scoring_group_letter.hpp"
 
 namespace meridox {
 namespace {

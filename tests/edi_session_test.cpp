@@ -106,8 +106,7 @@ TEST(EdiSession, EveryContactRuleGivesTheBytesOfTheColumnTable)
         std::string columnLine;
         std::string ediRecord;
     } contacts[] = {
-        {"small letters",
-         "07.09.1996   14:03   qq1abc         59001     59003     JO40XP      325",
+        {"small letters", "07.09.1996   14:03   qq1abc         59001     59003     JO40XP      325",
          "19960907;1403;qq1abc;1;59;001;59;003;;JO40XP;325;;;;"},
         {"a code page 437 letter",
          "07.09.1996   14:07   qq2\x84"

@@ -73,8 +73,10 @@ void expectTheRulesBands(const std::vector<ListedBand>& bands)
         SCOPED_TRACE(std::to_string(band.low) + "-" + std::to_string(band.high));
         EXPECT_EQ(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.low))), band.letter);
         EXPECT_EQ(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.high))), band.letter);
-        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.low - 1))), band.letter);
-        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.high + 1))), band.letter);
+        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.low - 1))),
+                  band.letter);
+        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.high + 1))),
+                  band.letter);
         letters.insert(band.letter);
     }
     EXPECT_EQ(bands.size(), 14U);

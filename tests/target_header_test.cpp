@@ -41,7 +41,8 @@ TEST(TargetHeader, BuildsBothLinesFromLetterCallAndLocator)
     };
     for (const HeaderLinesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TargetHeaderLines lines = targetHeaderLines(testing::groupOf(c.letter), c.ownCall, c.ownLocator);
+        const TargetHeaderLines lines =
+            targetHeaderLines(testing::groupOf(c.letter), c.ownCall, c.ownLocator);
         EXPECT_EQ(lines.first, c.first + "\r\n");
         EXPECT_EQ(lines.second, c.second + "\r\n");
     }
@@ -59,7 +60,8 @@ TEST(TargetHeader, TakesTheLetterNotTheScoringGroupOfTheSource)
     const HeaderRecognition header =
         recogniseHeaderLine("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1");
     ASSERT_TRUE(header.recognised);
-    const TargetHeaderLines lines = targetHeaderLines(testing::groupOf('E'), header.ownCall, header.ownLocator);
+    const TargetHeaderLines lines =
+        targetHeaderLines(testing::groupOf('E'), header.ownCall, header.ownLocator);
     EXPECT_EQ(lines.first, "ZVDAT;2;Kontest Wertungsgr. E\r\n");
     EXPECT_EQ(lines.second, "E;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n");
 }
@@ -95,7 +97,8 @@ TEST_F(TargetHeaderFile, WritesExactlyTheTwoLinesWithCrLf)
     {
         TargetFile target;
         target.open(fileName_);
-        const TargetHeaderLines lines = targetHeaderLines(testing::groupOf('C'), "QQ0QQQ/P", "JN58TD");
+        const TargetHeaderLines lines =
+            targetHeaderLines(testing::groupOf('C'), "QQ0QQQ/P", "JN58TD");
         target.writeLine(lines.first);
         target.writeLine(lines.second);
         target.close();
