@@ -1,19 +1,22 @@
 #include "app/batch_run.hpp"
 
-#include <algorithm>
-#include <optional>
+#include <sys/stat.h>
 
-#include "app/edi_naming.hpp"
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
 #include "cli/command_line.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
+#include "convert/log_formats.hpp"
 #include "convert/log_naming.hpp"
 #include "endings/error_trap.hpp"
 #include "files/case_lookup.hpp"
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
-#include "files/log_guard.hpp"
-#include "reader/band_group.hpp"
+#include "files/source_file.hpp"
 
 namespace meridox {
 
@@ -29,8 +32,7 @@ public:
     RunEnd convertOne(const Text& log);
 
 private:
-    RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
-    RunEnd convertInto(const Text& log, const Text& dataFile, char group);
+    RunEnd convertInto(const Text& log, const Text& dataFile, ScoringGroup group);
 
     RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
@@ -45,67 +47,75 @@ private:
     CaseLookup names_;
 };
 
+// What a look into a log found before it is named: its start, or why it was
+// not looked at.
+struct LogLook {
+    bool lookedAt = false;
+    std::string_view start;
+    int error = 0;             // errno: it could not be opened, or is a directory
+    bool nameRefused = false;  // a name that the system cannot take whole
+};
+
+// Only a regular file is looked into: a pipe read here would be read no more
+// by the conversion, and one opened and closed again could leave its writer
+// without a reader.
+LogLook lookInto(const Text& log, SourceFile& source, CaseLookup& names)
+{
+    struct stat status {};
+    if (::stat(names.resolve(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return {false, {}, S_ISDIR(status.st_mode) ? EISDIR : 0, false};
+    }
+    try {
+        source.open(log, &names);
+    } catch (const Failure& failure) {
+        return {false, {}, failure.error(), failure.error() == 0};
+    }
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {true, {}, 0, false};
+    }
+    return {true, source.lookAhead(formatLookLines, formatDecided), 0, false};
+}
+
 RunEnd Batch::convertOne(const Text& log)
 {
-    // An EDI log is known by its first lines, whatever its name.
-    EdiLook look;
-    bool nameRefused = false;
-    try {
-        look = readEdiFacts(log, &names_);
-    } catch (const Failure& failure) {
-        look.readError = failure.error();
-        nameRefused = look.readError == 0;
-    }
-    if (look.facts) {
-        return convertEdi(log, *look.facts);
-    }
-    // A .log that cannot be looked into is told of by its conversion; a .edi
-    // one has no other way than EDI, so it is told of here.
-    if (isEdiName(log)) {
-        if (nameRefused) {
-            return refuse({RunEnd::ediUnreadable, 0, LookFailure::badName}, log, {});
-        }
-        if (look.readError != 0) {
-            return refuse({RunEnd::ediUnreadable, look.readError}, log, {});
-        }
+    // A log is named as its format names it, known by its first lines.
+    SourceFile source;
+    const LogLook look = lookInto(log, source, names_);
+    const DataFileNaming naming =
+        look.lookedAt
+            ? nameDataFile(log, look.start, source, options_.scoringGroup)
+            : nameByLogName(log, options_.scoringGroup, NamingRefusal::unreadable, look.error);
+    switch (naming.refusal) {
+        case NamingRefusal::none: break;
         // Its first lines were not looked at, so nothing is said of them.
-        if (look.notLookedInto) {
-            return refuse({RunEnd::ediUnreadable, 0, LookFailure::notRegularFile}, log, {});
-        }
-        if (!look.utf16Name.empty()) {
-            // A log all the same, only saved in a form that is not read: said
-            // so, with the way to the form that is.
-            return refuse({RunEnd::utf16, 0, Utf16Form{look.utf16Name}}, log, {});
-        }
-        return refuse(RunEnd::notEdiLog, log, {});
+        case NamingRefusal::unreadable:
+            if (look.nameRefused) {
+                return refuse({RunEnd::logUnreadable, 0, LookFailure::badName}, log, {});
+            }
+            if (naming.error != 0) {
+                return refuse({RunEnd::logUnreadable, naming.error}, log, {});
+            }
+            return refuse({RunEnd::logUnreadable, 0, LookFailure::notRegularFile}, log, {});
+        // A log all the same, only saved in a form that is not read: said so,
+        // with the way to the form that is.
+        case NamingRefusal::utf16:
+            return refuse({RunEnd::utf16, 0, Utf16Form{naming.utf16Form}}, log, {});
+        case NamingRefusal::outsideRule: return refuse(RunEnd::logOutsideRule, log, {});
+        case NamingRefusal::groupWithoutLetter:
+            if (naming.darcGroup) {
+                return refuse({RunEnd::groupWithoutLetter, 0, DarcGroup{*naming.darcGroup}}, log,
+                              {});
+            }
+            return refuse({RunEnd::groupWithoutLetter, 0, LogBand{naming.band}}, log, {});
+        case NamingRefusal::notInNamedForm: return refuse(RunEnd::notInNamedForm, log, {});
+        case NamingRefusal::noDate: return refuse(RunEnd::withoutNamingDate, log, {});
     }
-    const std::optional<LogNaming> naming = nameByRule(log);
-    if (!naming) {
-        return refuse(RunEnd::logOutsideRule, log, {});
-    }
-    const std::optional<char> group =
-        options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
-    if (!group) {
-        return refuse({RunEnd::groupWithoutLetter, 0, DarcGroup{naming->darcGroup}}, log, {});
-    }
-    return convertInto(log, naming->dataFile, *group);
+    // The conversion reads it anew.
+    source.close();
+    return convertInto(log, naming.dataFile, naming.group);
 }
 
-RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
-{
-    if (!facts.firstDay) {
-        return refuse(RunEnd::ediWithoutDate, log, {});
-    }
-    const std::optional<char> group =
-        options_.scoringGroup ? options_.scoringGroup
-                              : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
-    if (!group) {
-        return refuse({RunEnd::groupWithoutLetter, 0, EdiBand{facts.band}}, log, {});
-    }
-    return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
-}
-
-RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
+RunEnd Batch::convertInto(const Text& log, const Text& dataFile, ScoringGroup group)
 {
     if (const auto existing = existingFile(dataFile, &names_)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/invocation.hpp"
+#include "common/scoring_group.hpp"
 #include "endings/run_ending.hpp"
 #include "text/text.hpp"
 
@@ -22,7 +23,7 @@ struct LogConversion {
 // what the conversion shows, its summary included; its names are looked up
 // through the batch's names.
 using ConvertLog = std::function<LogConversion(const Text& log, const Text& dataFile,
-                                               char scoringGroup, CaseLookup& names)>;
+                                               ScoringGroup group, CaseLookup& names)>;
 
 // Every log into the data file that the naming rule gives, one after the
 // other: a log outside the rule, one whose DARC group has no letter (and no

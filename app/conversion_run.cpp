@@ -1,21 +1,19 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "console/console.hpp"
-#include "convert/conversion.hpp"
+#include "convert/log_formats.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/summary_line.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "process/stop_request.hpp"
-#include "reader/column_item_reader.hpp"
-#include "reader/edi_lines.hpp"
-#include "writer/target_header.hpp"
 
 namespace meridox {
 
@@ -57,17 +55,9 @@ bool hasMessage(const ItemOutcome& outcome)
 
 class ConversionLoop {
 public:
-    ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   LetterSource letterSource, ConversionStyle style, SourceFile& source,
-                   TargetFile& target)
-        : console_(console),
-          files_(files),
-          scoringGroupLetter_(scoringGroupLetter),
-          style_(style),
-          source_(source),
-          items_(source),
-          target_(target),
-          ediConversion_(scoringGroupLetter, letterSource)
+    ConversionLoop(Console& console, const RunFiles& files, ConversionStyle style,
+                   SourceFile& source, TargetFile& target)
+        : console_(console), files_(files), style_(style), source_(source), target_(target)
     {
     }
 
@@ -89,12 +79,12 @@ public:
         }
     }
 
-    ConversionResult run()
+    // The source in the format that the look at its start found.
+    ConversionResult run(LogFormat& format)
     {
-        // An EDI log says so in its first lines; any other log is a column table.
-        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines, startsEdiLog));
+        format_ = &format;
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = edi_ ? source_.readLine() : items_.next();
+            const ReadResult read = format.read(source_);
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
@@ -102,30 +92,22 @@ public:
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
-                    if (edi_) {
-                        ediConversion_.passOverTooLong();
-                    }
+                    format.passOver();
                     result_.messagesShown += tellTooLongItem(console_);
                     break;
                 case ReadResult::Kind::item:
                     noteUnclosedQuote(read);
                     outcome_.clear();
-                    if (edi_) {
-                        ediConversion_.take(read.item, outcome_);
-                    } else {
-                        // An unclosed quote has had its line: the item is taken as it is.
-                        conversion_.take(read.item, read.spannedLines && !read.unclosed, outcome_);
-                    }
-                    if (!handOn(outcome_)) {
+                    format.take(read, outcome_);
+                    if (!writeAndShow(outcome_)) {
                         return ending();
                     }
                     break;
             }
         }
         // After the last allowed pass: said when the source still holds items.
-        const ReadResult read = edi_ ? source_.readLine() : items_.next();
-        // An EDI log still owes its record count and its header's faults.
-        if (edi_ && read.kind == ReadResult::Kind::endOfSource) {
+        const ReadResult read = format.read(source_);
+        if (format.endCountsAfterLastPass() && read.kind == ReadResult::Kind::endOfSource) {
             return atEnd(read);
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
@@ -137,11 +119,6 @@ public:
     }
 
 private:
-    [[nodiscard]] bool headerPhase() const noexcept
-    {
-        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
-    }
-
     // Tells an ending and keeps the one that prevails.
     void end(const Ending& ending)
     {
@@ -156,7 +133,7 @@ private:
             showSummary();
             return result_;
         }
-        if (edi_ && !finishEdi()) {
+        if (!finishSource()) {
             return ending();
         }
         noteEndMark(read);
@@ -166,9 +143,10 @@ private:
         return ending();
     }
 
-    // Shows the lines of one item, the record written first; false when the
-    // target cannot be written.
-    bool handOn(const ItemOutcome& outcome)
+    // Writes the record of one item and shows its lines, the record written
+    // before it is shown, and the target's header once the item found it;
+    // false when the target cannot be written.
+    bool writeAndShow(const ItemOutcome& outcome)
     {
         const bool echoShown = !style_.quiet || hasMessage(outcome);
         try {
@@ -193,11 +171,7 @@ private:
                 // Only now: a source without a header leaves an existing target as it was.
                 result_.targetWritten = true;
                 target_.cutToEmpty();
-                const TargetHeaderLines header =
-                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
-                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
-                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
-                                             conversion_.ownLocator());
+                const TargetHeaderLines header = format_->targetHeader();
                 target_.writeLine(header.first);
                 target_.writeLine(header.second);
             }
@@ -208,18 +182,17 @@ private:
         return true;
     }
 
-    // What the end of an EDI log shows; fewer records than it declared make
-    // it a log cut short. False when the target cannot be written.
-    bool finishEdi()
+    // What the end of the source shows in its format, and how it ended
+    // there. False when the target cannot be written.
+    bool finishSource()
     {
         outcome_.clear();
-        ediConversion_.finish(outcome_);
-        if (!handOn(outcome_)) {
+        const FormatEnd formatEnd = format_->finish(outcome_);
+        if (!writeAndShow(outcome_)) {
             return false;
         }
-        if (ediConversion_.fewerRecordsThanDeclared()) {
-            end({RunEnd::recordsMissing, 0,
-                 RecordCount{ediConversion_.recordsDeclared(), ediConversion_.recordsFound()}});
+        if (formatEnd.kind == FormatEnd::Kind::recordsMissing) {
+            end({RunEnd::recordsMissing, 0, RecordCount{formatEnd.declared, formatEnd.found}});
         }
         return true;
     }
@@ -245,7 +218,7 @@ private:
     // counts as no success; the summary in every case.
     ConversionResult ending()
     {
-        if (headerPhase()) {
+        if (format_->headerPhase()) {
             end(RunEnd::noHeader);
         }
         // A target with records stays: its close is checked before the summary.
@@ -264,23 +237,18 @@ private:
 
     Console& console_;
     const RunFiles& files_;
-    const Text& scoringGroupLetter_;
     ConversionStyle style_;
     SourceFile& source_;
-    ColumnItemReader items_;
     TargetFile& target_;
-    Conversion conversion_;
-    bool edi_ = false;
-    EdiConversion ediConversion_;
+    LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 
 }  // namespace
 
-ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, ConversionStyle style,
-                              LetterSource letterSource, CaseLookup* names)
+ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGroup group,
+                              ConversionStyle style, LetterSource letterSource, CaseLookup* names)
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
@@ -309,7 +277,9 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
+    ConversionLoop loop(console, files, style, source, target);
+    // A target of this run's own without a record goes again when the run
+    // failed, or when it never got its header.
     const auto leaveTarget = [&target, &loop](RunEnd end) {
         const ConversionResult& result = loop.result();
         if (removesCreatedTarget(end, result.targetWritten, result.recordsWritten)) {
@@ -317,7 +287,10 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         }
     };
     try {
-        ConversionResult result = loop.run();
+        // The format is known by the first lines, whatever the name.
+        const std::unique_ptr<LogFormat> format =
+            formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
+        ConversionResult result = loop.run(*format);
         leaveTarget(result.end);
         if (target.isOpen()) {
             // Kept without a record (the header alone): checked once it stays.

@@ -60,9 +60,9 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
         console.newLine();
     }
     if (options.scoringGroup) {
-        return convertFiles(console, files, Text(1, *options.scoringGroup), {quiet, false}).end;
+        return convertFiles(console, files, *options.scoringGroup, {quiet, false}).end;
     }
-    // An empty answer leaves the letter to an EDI log's PBand.
+    // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
     return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
@@ -72,9 +72,9 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
 RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
-                                                       char group, CaseLookup& names) {
+                                                       ScoringGroup group, CaseLookup& names) {
         const ConversionResult result =
-            convertFiles(console, filesFromCommandLine({log, dataFile}), Text(1, group),
+            convertFiles(console, filesFromCommandLine({log, dataFile}), group,
                          {options.quiet, true}, LetterSource::given, &names);
         return LogConversion{result.end, result.targetWritten};
     };

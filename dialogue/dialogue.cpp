@@ -140,12 +140,12 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
     return files;
 }
 
-Text scoringGroupFromAnswer(const Text& answer)
+ScoringGroup scoringGroupFromAnswer(const Text& answer)
 {
-    // The first character decides; an empty answer has none, and its test
-    // fails over to the default.
-    const Text letter = upperCase(answer.substr(0, 1));
-    return letter.empty() || letter[0] < 'A' || letter[0] > 'N' ? Text("C") : letter;
+    // The first character decides; an empty answer has none.
+    const std::optional<ScoringGroup> group =
+        answer.empty() ? std::nullopt : ScoringGroup::ofLetter(answer.front());
+    return group.value_or(ScoringGroup::fallback());
 }
 
 Text askScoringGroup(Console& console)

@@ -19,13 +19,13 @@ struct RecordCount {  // recordsMissing: "[QSORecords;N]" and the record lines f
 struct DarcGroup {  // groupWithoutLetter, a column log: its name's ww
     int number = 0;
 };
-struct EdiBand {  // groupWithoutLetter, an EDI log: its PBand, if it has one
+struct LogBand {  // groupWithoutLetter, an EDI log: its PBand, if it has one
     std::optional<Text> band;
 };
 struct Utf16Form {  // utf16: the form as iconv names it (UTF-16LE, UTF-16BE)
     Text iconvName;
 };
-enum class LookFailure {  // ediUnreadable without an errno
+enum class LookFailure {  // logUnreadable without an errno
     badName,
     notRegularFile,
 };
@@ -35,7 +35,7 @@ struct InternalFault {  // internalError: what the exception says
 struct StopSignal {  // stoppedBySignal
     int number = 0;
 };
-using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, EdiBand, Utf16Form,
+using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, Utf16Form,
                                   LookFailure, InternalFault, StopSignal, Failure>;
 
 // An ending as it happened, made where it happens: its kind, the errno where

@@ -59,7 +59,7 @@ Text groupWords(const Ending& end)
     if (const auto* group = std::get_if<DarcGroup>(&end.detail)) {
         return "Wertungsgruppe " + twoDigitText(group->number);
     }
-    const EdiBand& band = detailOf<EdiBand>(end);
+    const LogBand& band = detailOf<LogBand>(end);
     return band.band ? "PBand " + *band.band : Text("PBand fehlt,");
 }
 
@@ -148,9 +148,9 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::fileRefused:
         case RunEnd::logOutsideRule:
         case RunEnd::groupWithoutLetter:
-        case RunEnd::ediUnreadable:
-        case RunEnd::notEdiLog:
-        case RunEnd::ediWithoutDate:
+        case RunEnd::logUnreadable:
+        case RunEnd::notInNamedForm:
+        case RunEnd::withoutNamingDate:
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
         case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, false};
@@ -257,17 +257,17 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 source + ": " + group + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)", source,
                 group + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
         }
-        case RunEnd::ediUnreadable: {
+        case RunEnd::logUnreadable: {
             const Text reason = lookWords(end);
             return refuseLog(console, quiet,
                              source + " nicht lesbar (" + reason + "), nicht konvertiert", source,
                              reason);
         }
-        case RunEnd::notEdiLog:
+        case RunEnd::notInNamedForm:
             return refuseLog(console, quiet,
                              source + " ist kein EDI-Log ([REG1TEST; fehlt), nicht konvertiert",
                              source, "kein EDI-Log ([REG1TEST; fehlt)");
-        case RunEnd::ediWithoutDate:
+        case RunEnd::withoutNamingDate:
             return refuseLog(console, quiet, source + ": kein g\201ltiges TDate, nicht konvertiert",
                              source, "kein g\201ltiges TDate, Name der Zorvikdatei unbekannt");
         case RunEnd::dataFileExists:

@@ -46,7 +46,7 @@ TEST(ScoringGroup, LetterRule)
     };
     for (const auto& [answer, letter] : cases) {
         SCOPED_TRACE(answer);
-        EXPECT_EQ(scoringGroupFromAnswer(answer), letter);
+        EXPECT_EQ(scoringGroupFromAnswer(answer).text(), letter);
     }
 }
 
