@@ -138,7 +138,7 @@ private:
         }
         noteEndMark(read);
         if (!style_.quiet) {
-            console_.showLine("Datei " + files_.shownSource + " zu Ende");
+            tellSourceEnd(console_, files_);
         }
         return ending();
     }
@@ -252,8 +252,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
-        (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
-        return {0, 0, RunEnd::namesRefused};
+        return {0, tellEnding(console, RunEnd::namesRefused, files, quiet), RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.

@@ -321,11 +321,10 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
         case FailureKind::locked:
         case FailureKind::keptIntact:
         case FailureKind::otherLink:
-            (void)tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files,
-                             quiet);
+            tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files, quiet);
             return RunEnd::fileRefused;
         case FailureKind::writing:
-            (void)tellEnding(console, {RunEnd::writeFailure, failure.error()}, files, quiet);
+            tellEnding(console, {RunEnd::writeFailure, failure.error()}, files, quiet);
             return RunEnd::writeFailure;
         // The dialogue goes on without the directory it could not show.
         case FailureKind::listing:
@@ -337,6 +336,11 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
 void tellStoppedConversion(Console& console, const Text& targetName)
 {
     reportError(console, targetName, "nicht vollst\x84ndig geschrieben (Programm abgebrochen)");
+}
+
+void tellSourceEnd(Console& console, const RunFiles& files)
+{
+    console.showLine("Datei " + files.shownSource + " zu Ende");
 }
 
 int tellTooLongItem(Console& console)

@@ -64,6 +64,9 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
 // error says which file is not whole.
 void tellStoppedConversion(Console& console, const Text& targetName);
 
+// The source read to its end: the screen's line for it.
+void tellSourceEnd(Console& console, const RunFiles& files);
+
 // An item longer than a run takes, passed over: its "Fehler: " line.
 // Returns the number of "Fehler: " lines shown.
 int tellTooLongItem(Console& console);

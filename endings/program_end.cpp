@@ -30,12 +30,12 @@ int endProgram(Console& console, Ending end)
     // The terminal in its old state before anything more is said.
     console.restoreTerminal();
     if (end.kind == RunEnd::outOfMemory || end.kind == RunEnd::internalError) {
-        (void)tellEnding(console, end, {});
+        tellEnding(console, end, {});
         return exitStatusOf(end);
     }
     if (console.outputFailed()) {
         const Ending lost{RunEnd::screenGone, console.outputError()};
-        (void)tellEnding(console, lost, {});
+        tellEnding(console, lost, {});
         end.kind = prevailing(end.kind, lost.kind, Within::oneRun);
     }
     if (const int signalNumber = stopSignal(); signalNumber != 0) {
@@ -44,7 +44,7 @@ int endProgram(Console& console, Ending end)
         return exitStatusOf(endingOfStop(StopCause::signal, signalNumber));
     }
     if (end.kind == RunEnd::keyboardClosed) {
-        (void)tellEnding(console, end, {});
+        tellEnding(console, end, {});
     }
     return exitStatusOf(end);
 }
