@@ -15,19 +15,20 @@
 
 #include "endings/run_ending.hpp"
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
 using testing::fileExists;
+using testing::headerLine;
 using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
+using testing::sampleLog;
 using testing::TempDirectory;
 using testing::writeFile;
 
-const std::string sample = readFile(std::string(MERIDOX_SOURCE_DIR) + "/examples/07099601.log");
-const std::string logHeader = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
 const std::string contact =
     "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\r\n";
 const std::string ediHeader =
@@ -107,11 +108,11 @@ std::string lastLineOf(std::string output)
 
 TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
 {
-    const std::string ninthQuoted = logHeader + repeated(contact, 8) + "\"" + contact;
+    const std::string ninthQuoted = headerLine + repeated(contact, 8) + "\"" + contact;
     const Row rows[] = {
         {RunEnd::normal,
          {"-g", "C", "07099601.log", "a.dat"},
-         {{"07099601.log", sample}},
+         {{"07099601.log", sampleLog}},
          0,
          "Ende des Programms",
          "a.dat",
@@ -120,7 +121,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
         // What was read before an ending of the source is kept, the header alone too.
         {RunEnd::itemLimit,
          {"-q", "-g", "C", "a.log", "a.dat"},
-         {{"a.log", logHeader + repeated("x\r\n", 200001)}},
+         {{"a.log", headerLine + repeated("x\r\n", 200001)}},
          4,
          "0 Datensätze geschrieben, 1 Fehlermeldung",
          "a.dat",
@@ -128,7 +129,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: a.log: mehr als 200000 Einträge, Rest nicht gelesen\n"},
         {RunEnd::textAfterEndMark,
          {"-g", "C", "a.log", "a.dat"},
-         {{"a.log", logHeader + "\x1ahidden"}},
+         {{"a.log", headerLine + "\x1ahidden"}},
          4,
          "Ende des Programms",
          "a.dat",
@@ -146,7 +147,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: a.log: keine Kopfzeile gefunden\n"},
         {RunEnd::unclosedQuote,
          {"-q", "-g", "C", "a.log", "a.dat"},
-         {{"a.log", logHeader + "\"abc"}},
+         {{"a.log", headerLine + "\"abc"}},
          4,
          "0 Datensätze geschrieben, 1 Fehlermeldung",
          "a.dat",
@@ -221,7 +222,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: 09099601.log: nicht gefunden\n"},
         {RunEnd::logOutsideRule,
          {"gpl.log"},
-         {{"gpl.log", sample}},
+         {{"gpl.log", sampleLog}},
          1,
          "Ende des Programms",
          nullptr,
@@ -229,7 +230,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: gpl.log: Name nicht nach der Regel ddmmyyww.log\n"},
         {RunEnd::groupWithoutLetter,
          {"07099621.log"},
-         {{"07099621.log", sample}},
+         {{"07099621.log", sampleLog}},
          1,
          "Ende des Programms",
          "ZV960907.DAT",
@@ -269,7 +270,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: nodate.edi: kein gültiges TDate, Name der Zorvikdatei unbekannt\n"},
         {RunEnd::dataFileExists,
          {"07099601.log"},
-         {{"07099601.log", sample}, {"ZV960907.DAT", "old data\r\n"}},
+         {{"07099601.log", sampleLog}, {"ZV960907.DAT", "old data\r\n"}},
          1,
          "Ende des Programms",
          "ZV960907.DAT",
@@ -277,7 +278,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: 07099601.log: ZV960907.DAT gibt es schon, nicht konvertiert (-f ersetzt es)\n"},
         {RunEnd::dataFileIsDirectory,
          {"-f", "07099601.log"},
-         {{"07099601.log", sample}, {"ZV960907.DAT/", ""}},
+         {{"07099601.log", sampleLog}, {"ZV960907.DAT/", ""}},
          1,
          "Ende des Programms",
          nullptr,
@@ -285,7 +286,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: 07099601.log: ZV960907.DAT ist ein Verzeichnis, nicht konvertiert\n"},
         {RunEnd::dataFileWritten,
          {"-f", "07099601.log", "07099602.log"},
-         {{"07099601.log", sample}, {"07099602.log", sample}},
+         {{"07099601.log", sampleLog}, {"07099602.log", sampleLog}},
          1,
          "Ende des Programms",
          "ZV960907.DAT",
@@ -307,7 +308,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
         // A target that got no record is not kept after a write failure.
         {RunEnd::writeFailure,
          {"-q", "-g", "C", "07099601.log", "a.dat"},
-         {{"07099601.log", sample}},
+         {{"07099601.log", sampleLog}},
          2,
          "0 Datensätze geschrieben, 1 Fehlermeldung",
          "a.dat",
@@ -324,7 +325,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: Standardeingabe: zu Ende, Programm abgebrochen\n"},
         {RunEnd::screenGone,
          {"-g", "C", "07099601.log", "a.dat"},
-         {{"07099601.log", sample}},
+         {{"07099601.log", sampleLog}},
          6,
          "",
          "a.dat",
