@@ -22,7 +22,6 @@ namespace {
 
 using testing::fileExists;
 using testing::headerLine;
-using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
 using testing::sampleLog;
