@@ -108,11 +108,17 @@ RunEnd Batch::convertOne(const Text& log)
             }
             return refuse({RunEnd::groupWithoutLetter, 0, LogBand{naming.band}}, log, {});
         case NamingRefusal::notInNamedForm: return refuse(RunEnd::notInNamedForm, log, {});
+        case NamingRefusal::unreadForm:
+            return refuse({RunEnd::unreadForm, 0, naming.unreadForm}, log, {});
         case NamingRefusal::noDate: return refuse(RunEnd::withoutNamingDate, log, {});
     }
-    // The conversion reads it anew.
+    // The conversion reads it anew, once for each data file.
     source.close();
-    return convertInto(log, naming.dataFile, naming.group);
+    RunEnd end = convertInto(log, naming.dataFile, naming.group);
+    for (const DataFileOfGroup& more : naming.moreFiles) {
+        end = prevailing(end, convertInto(log, more.dataFile, more.group), Within::batch);
+    }
+    return end;
 }
 
 RunEnd Batch::convertInto(const Text& log, const Text& dataFile, ScoringGroup group)

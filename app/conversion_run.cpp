@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.hpp"
 #include "convert/log_formats.hpp"
@@ -136,6 +137,10 @@ private:
         if (!finishSource()) {
             return ending();
         }
+        if (unreadForm_) {
+            showSummary();
+            return result_;
+        }
         noteEndMark(read);
         if (!style_.quiet) {
             tellSourceEnd(console_, files_);
@@ -149,10 +154,15 @@ private:
     bool writeAndShow(const ItemOutcome& outcome)
     {
         const bool echoShown = !style_.quiet || hasMessage(outcome);
+        bool headerDue = outcome.headerFound;
         try {
             for (const OutcomeLine& line : outcome) {
                 switch (line.kind) {
                     case OutcomeLine::Kind::record:
+                        // A unit that names the station and holds a contact.
+                        if (std::exchange(headerDue, false)) {
+                            writeTargetHeader();
+                        }
                         writeQsoRecord(console_, target_, line, !style_.quiet);
                         ++result_.recordsWritten;
                         break;
@@ -167,19 +177,24 @@ private:
                         break;
                 }
             }
-            if (outcome.headerFound) {
-                // Only now: a source without a header leaves an existing target as it was.
-                result_.targetWritten = true;
-                target_.cutToEmpty();
-                const TargetHeaderLines header = format_->targetHeader();
-                target_.writeLine(header.first);
-                target_.writeLine(header.second);
+            if (headerDue) {
+                writeTargetHeader();
             }
         } catch (const Failure& failure) {
             end({RunEnd::writeFailure, failure.error()});
             return false;
         }
         return true;
+    }
+
+    void writeTargetHeader()
+    {
+        // Only now: a source without a header leaves an existing target as it was.
+        result_.targetWritten = true;
+        target_.cutToEmpty();
+        const TargetHeaderLines header = format_->targetHeader();
+        target_.writeLine(header.first);
+        target_.writeLine(header.second);
     }
 
     // What the end of the source shows in its format, and how it ended
@@ -191,8 +206,16 @@ private:
         if (!writeAndShow(outcome_)) {
             return false;
         }
-        if (formatEnd.kind == FormatEnd::Kind::recordsMissing) {
-            end({RunEnd::recordsMissing, 0, RecordCount{formatEnd.declared, formatEnd.found}});
+        switch (formatEnd.kind) {
+            case FormatEnd::Kind::whole: break;
+            case FormatEnd::Kind::recordsMissing:
+                end({RunEnd::recordsMissing, 0, RecordCount{formatEnd.declared, formatEnd.found}});
+                break;
+            case FormatEnd::Kind::cutShort: end(RunEnd::sourceCutShort); break;
+            case FormatEnd::Kind::unreadForm:
+                end({RunEnd::unreadForm, 0, formatEnd.form});
+                unreadForm_ = true;
+                break;
         }
         return true;
     }
@@ -243,6 +266,7 @@ private:
     LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
+    bool unreadForm_ = false;  // a form not read: nothing more is said of the source
 };
 
 }  // namespace

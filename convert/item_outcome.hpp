@@ -23,7 +23,7 @@ struct OutcomeLine {
 // long as the item's own text.
 class ItemOutcome {
 public:
-    static constexpr std::size_t mostLines = 4;
+    static constexpr std::size_t mostLines = 6;
 
     void add(OutcomeLine::Kind kind, std::string_view text, std::string_view fileLine = {},
              bool plain = false)
@@ -40,8 +40,8 @@ public:
     [[nodiscard]] const OutcomeLine* begin() const noexcept { return lines_.data(); }
     [[nodiscard]] const OutcomeLine* end() const noexcept { return lines_.data() + count_; }
 
-    // The item was the header: the target gets its header lines now, after
-    // the lines of the item.
+    // The item was the header: the target gets its header lines now, before
+    // its first record or else after its lines.
     bool headerFound = false;
 
 private:

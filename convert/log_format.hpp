@@ -21,11 +21,14 @@ struct FormatEnd {
     enum class Kind {
         whole,
         recordsMissing,  // fewer records than the log declares: it looks cut short
+        cutShort,        // it ends inside a unit, and has said so: it looks cut short
+        unreadForm,      // a form that is known and not read: nothing is converted
     };
     Kind kind = Kind::whole;
     // recordsMissing: the records the log declares and the record lines found.
     long declared = 0;
     long found = 0;
+    UnreadForm form = UnreadForm::adx;  // unreadForm
 };
 
 // One form of source log (the column table, EDI). The read loop is handed

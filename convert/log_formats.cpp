@@ -1,13 +1,16 @@
 #include "convert/log_formats.hpp"
 
+#include "convert/adif_log.hpp"
 #include "convert/column_log.hpp"
 #include "convert/edi_log.hpp"
+#include "convert/unread_log.hpp"
+#include "reader/adif_marks.hpp"
 
 namespace meridox {
 
 bool formatDecided(std::string_view start) noexcept
 {
-    return EdiLog::isItsForm(start);
+    return EdiLog::isItsForm(start) || adifMarksDecided(start);
 }
 
 std::unique_ptr<LogFormat> formatOfStart(std::string_view start, ScoringGroup group,
@@ -15,6 +18,12 @@ std::unique_ptr<LogFormat> formatOfStart(std::string_view start, ScoringGroup gr
 {
     if (EdiLog::isItsForm(start)) {
         return std::make_unique<EdiLog>(group, letters);
+    }
+    if (const std::optional<UnreadForm> form = UnreadLog::formOf(start)) {
+        return std::make_unique<UnreadLog>(*form);
+    }
+    if (AdifLog::isItsForm(start)) {
+        return std::make_unique<AdifLog>(group, letters);
     }
     return std::make_unique<ColumnLog>(group);
 }

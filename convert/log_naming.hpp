@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "common/scoring_group.hpp"
 #include "reader/edi_header.hpp"
@@ -21,6 +22,10 @@ struct LogNaming {
 // does not follow the rule. "/" and "\" both end a directory.
 [[nodiscard]] std::optional<LogNaming> nameByRule(const Text& logName);
 
+// A form of exchange log that is known and not read, so that it is named
+// rather than misread.
+enum class UnreadForm { adx, cabrillo };
+
 // Why one log of many gets no data file.
 enum class NamingRefusal {
     none,
@@ -30,12 +35,22 @@ enum class NamingRefusal {
     utf16,               // the same, saved as UTF-16 text
     notInNamedForm,      // the same, and its lines are not in that form
     noDate,              // its form names it by a date that it lacks (TDate)
+    unreadForm,          // a form that is not read (unreadForm)
+};
+
+// One data file of a log, with the group written into it.
+struct DataFileOfGroup {
+    Text dataFile;
+    ScoringGroup group = ScoringGroup::fallback();
 };
 
 // What names the data file of one log of many, or why none is named.
 struct DataFileNaming {
     Text dataFile;
     ScoringGroup group = ScoringGroup::fallback();
+    // A log of several groups: the data files of the others, each converted
+    // with its group given.
+    std::vector<DataFileOfGroup> moreFiles;
     NamingRefusal refusal = NamingRefusal::none;
     int error = 0;  // unreadable: the errno, 0 when the log was not read
     // groupWithoutLetter: the DARC group of a log named by the rule, or else
@@ -43,6 +58,7 @@ struct DataFileNaming {
     std::optional<int> darcGroup;
     std::optional<Text> band;
     Text utf16Form;  // utf16: the form as iconv names it
+    UnreadForm unreadForm = UnreadForm::adx;
 };
 
 // A log named by its name: by the rule, with the group of its DARC group

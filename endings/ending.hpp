@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "common/failure.hpp"
+#include "convert/log_naming.hpp"
 #include "endings/run_ending.hpp"
 #include "text/text.hpp"
 
@@ -35,8 +36,9 @@ struct InternalFault {  // internalError: what the exception says
 struct StopSignal {  // stoppedBySignal
     int number = 0;
 };
+// unreadForm: the form the log is in (UnreadForm).
 using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, Utf16Form,
-                                  LookFailure, InternalFault, StopSignal, Failure>;
+                                  LookFailure, InternalFault, StopSignal, Failure, UnreadForm>;
 
 // An ending as it happened, made where it happens: its kind, the errno where
 // there is one, and what it names (fileRefused: the Failure itself).

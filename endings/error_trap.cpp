@@ -53,6 +53,15 @@ Text recordCountWords(const RecordCount& count)
            std::to_string(count.found) + " gefunden";
 }
 
+Text unreadFormWords(UnreadForm form)
+{
+    switch (form) {
+        case UnreadForm::adx: return "ADX (ADIF als XML)";
+        case UnreadForm::cabrillo: return "ein Cabrillo-Log";
+    }
+    return {};
+}
+
 // What gave no scoring-group letter: a column log's DARC group, an EDI log's PBand.
 Text groupWords(const Ending& end)
 {
@@ -138,11 +147,13 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::itemLimit:
         case RunEnd::textAfterEndMark:
         case RunEnd::unclosedQuote:
-        case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, true};
+        case RunEnd::recordsMissing:
+        case RunEnd::sourceCutShort: return {exitStatus::sourceIncomplete, false, true};
         // A broken medium gives the same error again and again: reading stops.
         case RunEnd::readError: return {exitStatus::sourceIncomplete, true, true};
         case RunEnd::noHeader:
-        case RunEnd::utf16: return {exitStatus::noHeader, false, false};
+        case RunEnd::utf16:
+        case RunEnd::unreadForm: return {exitStatus::noHeader, false, false};
         case RunEnd::usageRefused: return {exitStatus::usageError, false, false};
         case RunEnd::namesRefused:
         case RunEnd::fileRefused:
@@ -226,6 +237,17 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
             // The EDI conversion has shown its line among its own.
             reportError(console, source, recordCountWords(detailOf<RecordCount>(end)));
             return 0;
+        case RunEnd::sourceCutShort:
+            // The format has shown its line among its own.
+            reportError(console, source, "endet mitten in einem Datensatz, scheint abgeschnitten");
+            return 0;
+        case RunEnd::unreadForm: {
+            const Text form = unreadFormWords(detailOf<UnreadForm>(end));
+            return tell(console,
+                        "Fehler: " + source + " ist " + form +
+                            ", das nicht gelesen wird, bitte als ADIF (.adi) exportieren",
+                        source, form + ", nichts konvertiert (als ADIF exportieren)");
+        }
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
                         "keine Kopfzeile gefunden");

@@ -12,9 +12,11 @@ enum class RunEnd {
     unclosedQuote,     // a quote still open at the end of the file
     readError,
     recordsMissing,  // an EDI log with fewer records than it declares
+    sourceCutShort,  // a log that ends inside a record, as its format has said
     // Nothing to convert.
     noHeader,
     utf16,
+    unreadForm,  // a form of log that is known and not read (ADX, Cabrillo)
     // Refused before anything was read.
     usageRefused,  // the command line, before anything is opened
     namesRefused,  // empty, too short, or more than two

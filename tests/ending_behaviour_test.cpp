@@ -34,6 +34,10 @@ const std::string ediHeader =
     "[REG1TEST;1]\r\nTDate=19960907;19960908\r\nPCall=QQ0QQQ/P\r\nPWWLo=JN58TD\r\n"
     "PBand=144 MHz\r\n";
 const std::string ediContact = "960907;1403;QQ1ABC;1;59;001;59;003;;JO40XP;303;;;;\r\n";
+const std::string adifContact =
+    "<CALL:6>QQ1ABC <QSO_DATE:8>19960907 <TIME_ON:4>1403 <RST_SENT:2>59 <STX:3>001 "
+    "<RST_RCVD:2>59 <SRX:3>003 <GRIDSQUARE:6>JO40XP <BAND:2>2m <STATION_CALLSIGN:8>QQ0QQQ/P "
+    "<MY_GRIDSQUARE:6>JN58TD ";
 const std::string theEnd = "Ende des Programms";
 
 std::string repeated(const std::string& text, int count)
@@ -169,6 +173,14 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "a.dat",
          true,
          "meridox: day.edi: 3 QSO-Zeilen angegeben, 2 gefunden\n"},
+        {RunEnd::sourceCutShort,
+         {"-g", "C", "a.adi", "a.dat"},
+         {{"a.adi", "<EOH>\n" + adifContact + "<EOR>\n" + adifContact}},
+         4,
+         "Ende des Programms",
+         "a.dat",
+         true,
+         "meridox: a.adi: endet mitten in einem Datensatz, scheint abgeschnitten\n"},
         {RunEnd::noHeader,
          {"-g", "C", "a.log", "a.dat"},
          {{"a.log", "no header here\r\n"}},
@@ -185,6 +197,23 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "a.dat",
          false,
          "meridox: a.log: UTF-16-Text, nichts konvertiert\n"},
+        // Forms that are known and not read: named, nothing written.
+        {RunEnd::unreadForm,
+         {"-g", "C", "a.log", "a.dat"},
+         {{"a.log", "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AA\r\n"}},
+         5,
+         "Ende des Programms",
+         "a.dat",
+         false,
+         "meridox: a.log: ein Cabrillo-Log, nichts konvertiert (als ADIF exportieren)\n"},
+        {RunEnd::unreadForm,
+         {"-g", "C", "a.adx", "a.dat"},
+         {{"a.adx", "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<ADX>\n<HEADER></HEADER>\n"}},
+         5,
+         "Ende des Programms",
+         "a.dat",
+         false,
+         "meridox: a.adx: ADX (ADIF als XML), nichts konvertiert (als ADIF exportieren)\n"},
         {RunEnd::usageRefused,
          {"-x"},
          {},

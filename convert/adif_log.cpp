@@ -1,0 +1,229 @@
+#include "convert/adif_log.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "reader/adif_marks.hpp"
+#include "reader/edi_header.hpp"
+#include "reader/strict_fields.hpp"
+#include "text/record_fields.hpp"
+#include "text/text_operations.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr std::string_view cutShortMessage =
+    "Fehler: Datei endet mitten in einem Datensatz, sie scheint abgeschnitten";
+
+std::size_t slotOf(ScoringGroup group) noexcept
+{
+    return static_cast<std::size_t>(group.letter() - 'A');
+}
+
+}  // namespace
+
+bool AdifLog::isItsForm(std::string_view start) noexcept
+{
+    return startsAdifLog(start);
+}
+
+ReadResult AdifLog::read(SourceFile& source)
+{
+    if (!fields_) {
+        fields_.emplace(source);
+    }
+    record_.clear();
+    for (;;) {
+        const AdifField field = fields_->next();
+        switch (field.kind) {
+            case AdifField::Kind::field: record_.take(field.name, field.data, field.dataCut); break;
+            // The header's fields are not used.
+            case AdifField::Kind::endOfHeader: record_.clear(); break;
+            case AdifField::Kind::endOfRecord:
+                if (record_.fieldCount() == 0) {
+                    break;
+                }
+                makeEcho();
+                return {ReadResult::Kind::item, echo_};
+            case AdifField::Kind::cutShort: cutShort_ = true; break;
+            case AdifField::Kind::endOfSource:
+                if (field.read.kind == ReadResult::Kind::endOfSource && record_.fieldCount() > 0) {
+                    cutShort_ = true;
+                }
+                return field.read;
+        }
+    }
+}
+
+void AdifLog::makeEcho()
+{
+    using enum AdifTagName;
+    echo_.clear();
+    for (const AdifTagName name : {qsoDate, timeOn, call, rstSent, stx, stxString, rstRcvd, srx,
+                                   srxString, gridsquare, band, freq}) {
+        if (record_.has(name)) {
+            if (!echo_.empty()) {
+                echo_ += ' ';
+            }
+            echo_ += record_.value(name);
+        }
+    }
+}
+
+void AdifLog::takeStation(ItemOutcome& outcome)
+{
+    const AdifStation station = adifStation(record_);
+    if (station.call.empty() || station.locator.empty()) {
+        message_ = station.call.empty()
+                       ? "Fehler: erstes QSO ohne STATION_CALLSIGN und OPERATOR, nichts konvertiert"
+                       : "Fehler: erstes QSO ohne MY_GRIDSQUARE, nichts konvertiert";
+        outcome.add(OutcomeLine::Kind::message, message_);
+        phase_ = Phase::refused;
+        return;
+    }
+    ownLocator_ = station.locator;
+    phase_ = Phase::records;
+    if (source_ == LetterSource::bandOrDefault) {
+        group_ = adifGroups(record_).group.value_or(group_);
+    }
+    path_.takeStation(station.call, station.locator, outcome);
+}
+
+void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
+{
+    if (phase_ == Phase::station) {
+        takeStation(outcome);
+    }
+    if (phase_ != Phase::records) {
+        return;
+    }
+    const AdifGroups groups = adifGroups(record_);
+    if (groups.group && *groups.group != group_) {
+        ++otherGroups_[slotOf(*groups.group)];
+        return;
+    }
+    const AdifStation station = adifStation(record_);
+    if (!station.locator.empty() && station.locator != ownLocator_) {
+        outcome.add(OutcomeLine::Kind::echo, echo_);
+        message_ = "Fehler: MY_GRIDSQUARE " + station.locator + " statt " + ownLocator_ +
+                   ", QSO nicht \201bernommen";
+        outcome.add(OutcomeLine::Kind::message, message_);
+        return;
+    }
+    AdifContact contact = cutAdifContact(record_);
+    if (!contact.complete) {
+        outcome.add(OutcomeLine::Kind::echo, echo_);
+        outcome.add(OutcomeLine::Kind::message, contact.message);
+        return;
+    }
+    contact.fields.fromPlainLine = contact.fields.fromPlainLine && isPrintableAscii(echo_);
+    path_.takeContact(contact.fields, echo_, outcome);
+    if (contact.bandContradicted) {
+        bandMessage_ = "Fehler: BAND " + Text(record_.value(AdifTagName::band)) +
+                       " widerspricht FREQ " + Text(record_.value(AdifTagName::freq)) +
+                       ", es z\204hlt FREQ";
+        outcome.add(OutcomeLine::Kind::message, bandMessage_);
+    }
+}
+
+FormatEnd AdifLog::finish(ItemOutcome& outcome)
+{
+    long others = 0;
+    Text counts;
+    for (std::size_t slot = 0; slot < otherGroups_.size(); ++slot) {
+        if (otherGroups_[slot] > 0) {
+            others += otherGroups_[slot];
+            counts += (counts.empty() ? "" : ", ") + Text(1, static_cast<char>('A' + slot)) + ": " +
+                      std::to_string(otherGroups_[slot]);
+        }
+    }
+    if (others > 0) {
+        message_ = "Fehler: " + std::to_string(others) +
+                   " QSOs anderer Wertungsgruppen nicht geschrieben (" + counts + ")";
+        outcome.add(OutcomeLine::Kind::message, message_);
+    }
+    if (!cutShort_) {
+        return {};
+    }
+    outcome.add(OutcomeLine::Kind::message, cutShortMessage);
+    FormatEnd end;
+    end.kind = FormatEnd::Kind::cutShort;
+    return end;
+}
+
+DataFileNaming AdifLog::nameDataFile(const Text& log, SourceFile& source,
+                                     std::optional<ScoringGroup> given)
+{
+    // The earliest day of each group's records, as yyyymmdd.
+    std::array<FieldText, 14> earliest{};
+    AdifFieldReader fields(source);
+    AdifRecord record;
+    for (;;) {
+        const AdifField field = fields.next();
+        if (field.kind == AdifField::Kind::endOfSource || field.kind == AdifField::Kind::cutShort) {
+            if (field.read.kind == ReadResult::Kind::readError) {
+                return nameByLogName(log, given, NamingRefusal::unreadable, field.read.error);
+            }
+            if (field.kind == AdifField::Kind::endOfSource) {
+                break;
+            }
+            continue;
+        }
+        if (field.kind == AdifField::Kind::field) {
+            record.take(field.name, field.data, field.dataCut);
+            continue;
+        }
+        if (field.kind == AdifField::Kind::endOfRecord) {
+            const std::optional<ScoringGroup> group = adifGroups(record).group;
+            FieldText day;
+            if (group && checkedDate8(record.value(AdifTagName::qsoDate), day)) {
+                FieldText& first = earliest[slotOf(*group)];
+                if (first.empty() || day.view() < first.view()) {
+                    first = day;
+                }
+            }
+        }
+        record.clear();
+    }
+    const auto dayOf = [](const FieldText& date) {
+        return ContestDay{valueOfDigits(date.view().substr(0, 4)),
+                          valueOfDigits(date.view().substr(4, 2)),
+                          valueOfDigits(date.view().substr(6, 2))};
+    };
+    if (given) {
+        const FieldText& date = earliest[slotOf(*given)];
+        return nameByContestDay(log, date.empty() ? std::nullopt : std::optional(dayOf(date)),
+                                std::nullopt, given);
+    }
+    DataFileNaming naming;
+    bool first = true;
+    for (std::size_t slot = 0; slot < earliest.size(); ++slot) {
+        if (earliest[slot].empty()) {
+            continue;
+        }
+        const std::optional<ScoringGroup> group =
+            ScoringGroup::ofLetter(static_cast<char>('A' + slot));
+        // A day that another group of the log shares gets the group's letter.
+        const bool shared =
+            std::any_of(earliest.begin(), earliest.end(), [&](const FieldText& other) {
+                return &other != &earliest[slot] && other == earliest[slot].view();
+            });
+        DataFileNaming one = nameByContestDay(log, dayOf(earliest[slot]), std::nullopt, group);
+        if (shared) {
+            one.dataFile.insert(one.dataFile.size() - 4, 1, group->letter());
+        }
+        if (first) {
+            naming = one;
+            first = false;
+        } else {
+            naming.moreFiles.push_back({one.dataFile, one.group});
+        }
+    }
+    if (first) {
+        naming.refusal = NamingRefusal::noDate;
+    }
+    return naming;
+}
+
+}  // namespace meridox

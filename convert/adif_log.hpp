@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "convert/contact_path.hpp"
+#include "convert/log_format.hpp"
+#include "reader/adif_fields.hpp"
+#include "reader/adif_record.hpp"
+#include "text/text.hpp"
+
+namespace meridox {
+
+// An ADIF (ADI) log: its header, if any, up to <EOH>, then records ended by
+// <EOR>, each one a contact on the one contact path. The own station comes
+// from the first record; the records of the run's group are written, those
+// of other groups counted.
+class AdifLog final : public LogFormat {
+public:
+    AdifLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source) {}
+
+    [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
+
+    // One whole record, its echo as the item.
+    [[nodiscard]] ReadResult read(SourceFile& source) override;
+    // The record that read gave.
+    void take(const ReadResult& read, ItemOutcome& outcome) override;
+    // A last record without <EOR>, a field past the end of the file, and the
+    // records of other groups, each said in one line.
+    [[nodiscard]] FormatEnd finish(ItemOutcome& outcome) override;
+    [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
+    [[nodiscard]] TargetHeaderLines targetHeader() const override
+    {
+        return path_.targetHeader(group_);
+    }
+    // By the earliest QSO_DATE of each group's records: one data file a group.
+    [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
+                                              std::optional<ScoringGroup> given) override;
+
+private:
+    enum class Phase { station, records, refused };
+    void takeStation(ItemOutcome& outcome);
+    void makeEcho();
+
+    ContactPath path_;
+    ScoringGroup group_;
+    LetterSource source_;
+    Phase phase_ = Phase::station;
+    std::optional<AdifFieldReader> fields_;
+    AdifRecord record_;
+    bool cutShort_ = false;  // the source ended inside a record
+    Text ownLocator_;
+    Text echo_;
+    Text message_;                        // one made for this record or the end
+    Text bandMessage_;                    // BAND against FREQ
+    std::array<long, 14> otherGroups_{};  // records of each other group, A to N
+};
+
+}  // namespace meridox

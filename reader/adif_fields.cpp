@@ -1,0 +1,189 @@
+#include "reader/adif_fields.hpp"
+
+#include <algorithm>
+
+#include "text/capped_text.hpp"
+#include "text/character_classes.hpp"
+
+namespace meridox {
+
+namespace {
+
+constexpr int noByte = SourceFile::noByte;
+constexpr char ctrlZ = '\x1a';
+// Nine digits are a length far past any file this program reads.
+constexpr std::size_t mostLengthDigits = 9;
+
+constexpr bool isNameByte(char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+}
+
+}  // namespace
+
+AdifTag parseAdifTag(std::string_view text) noexcept
+{
+    AdifTag tag;
+    const std::size_t nameEnd = text.find(':');
+    tag.name = text.substr(0, nameEnd);
+    if (tag.name.empty() || !std::all_of(tag.name.begin(), tag.name.end(), isNameByte)) {
+        return {};
+    }
+    if (nameEnd == std::string_view::npos) {
+        tag.wellFormed = true;
+        return tag;
+    }
+    std::string_view rest = text.substr(nameEnd + 1);
+    const std::size_t lengthEnd = rest.find(':');
+    const std::string_view digits = rest.substr(0, lengthEnd);
+    if (digits.empty() || digits.size() > mostLengthDigits || !allDigits(digits)) {
+        return {};
+    }
+    if (lengthEnd != std::string_view::npos) {
+        const std::string_view type = rest.substr(lengthEnd + 1);
+        if (!std::all_of(type.begin(), type.end(), isNameByte)) {
+            return {};
+        }
+    }
+    for (const char c : digits) {
+        tag.length = tag.length * 10 + static_cast<std::size_t>(c - '0');
+    }
+    tag.hasLength = true;
+    tag.wellFormed = true;
+    return tag;
+}
+
+bool AdifFieldReader::skipToTag()
+{
+    for (;;) {
+        const std::string_view rest = source_.buffered();
+        const auto stop =
+            std::find_if(rest.begin(), rest.end(), [](char c) { return c == '<' || c == ctrlZ; });
+        source_.advance(static_cast<std::size_t>(stop - rest.begin()));
+        if (stop != rest.end()) {
+            return *stop == '<' || !source_.endMarkAhead();
+        }
+        if (source_.peek() == noByte) {
+            return false;
+        }
+    }
+}
+
+std::string_view AdifFieldReader::tagText()
+{
+    // At the "<": a tag ends at ">" and holds no "<".
+    const std::string_view rest = source_.buffered().substr(1);
+    const std::size_t look = std::min(rest.size(), tag_.size());
+    const std::size_t end = rest.substr(0, look).find_first_of("<>");
+    if (end != std::string_view::npos) {
+        if (rest[end] == '<') {
+            source_.advance(1);
+            return {};
+        }
+        source_.advance(end + 2);
+        return rest.substr(0, end);
+    }
+    if (look == tag_.size()) {
+        source_.advance(1);
+        return {};
+    }
+    // Across a refill: copied, and given up at the first byte that cannot
+    // belong to it.
+    source_.advance(1);
+    std::size_t size = 0;
+    for (int code = source_.peek(); code != noByte; code = source_.peek()) {
+        const char c = static_cast<char>(code);
+        if (c == '<' || c == ctrlZ || size == tag_.size()) {
+            return {};
+        }
+        source_.advance(1);
+        if (c == '>') {
+            return {tag_.data(), size};
+        }
+        tag_[size++] = c;
+    }
+    return {};
+}
+
+bool AdifFieldReader::takeData(std::size_t length, AdifField& field)
+{
+    const std::string_view rest = source_.buffered();
+    if (rest.size() >= length) {
+        field.dataCut = length > keptData;
+        field.data = rest.substr(0, std::min(length, keptData));
+        source_.advance(length);
+        return true;
+    }
+    std::size_t kept = 0;
+    std::size_t left = length;
+    while (left > 0) {
+        if (source_.peek() == noByte) {
+            return false;
+        }
+        const std::string_view bytes = source_.buffered();
+        const std::size_t count = std::min(bytes.size(), left);
+        const std::size_t keep = std::min(count, keptData - kept);
+        std::copy_n(bytes.begin(), keep, data_.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += keep;
+        source_.advance(count);
+        left -= count;
+    }
+    field.dataCut = length > keptData;
+    field.data = {data_.data(), kept};
+    return true;
+}
+
+AdifField AdifFieldReader::atEnd()
+{
+    AdifField field;
+    field.read = source_.finishCopied(true, CappedText{});
+    return field;
+}
+
+AdifField AdifFieldReader::next()
+{
+    if (!source_.readable()) {
+        AdifField field;
+        field.read = source_.unreadable();
+        return field;
+    }
+    for (;;) {
+        if (!skipToTag()) {
+            return atEnd();
+        }
+        const AdifTag tag = parseAdifTag(tagText());
+        if (!tag.wellFormed) {
+            continue;
+        }
+        AdifField field;
+        field.name = tag.name;
+        if (!tag.hasLength) {
+            if (tag.name.size() == 3 && (tag.name[0] | 0x20) == 'e') {
+                const char second = static_cast<char>(tag.name[1] | 0x20);
+                const char third = static_cast<char>(tag.name[2] | 0x20);
+                if (second == 'o' && third == 'h') {
+                    field.kind = AdifField::Kind::endOfHeader;
+                    return field;
+                }
+                if (second == 'o' && third == 'r') {
+                    field.kind = AdifField::Kind::endOfRecord;
+                    return field;
+                }
+            }
+            continue;
+        }
+        // The name's bytes may lie in tag_, which takeData leaves alone.
+        if (tag.name.data() != tag_.data()) {
+            std::copy(tag.name.begin(), tag.name.end(), tag_.begin());
+            field.name = {tag_.data(), tag.name.size()};
+        }
+        if (!takeData(tag.length, field)) {
+            field.kind = AdifField::Kind::cutShort;
+            return field;
+        }
+        field.kind = AdifField::Kind::field;
+        return field;
+    }
+}
+
+}  // namespace meridox
