@@ -88,7 +88,7 @@ std::optional<Text> askDirectory(Console& console)
             dirPrefix += '/';
         }
         try {
-            if (listFiles(console, dirPrefix + "*.log", {"*.edi"})) {
+            if (listFiles(console, dirPrefix + "*.log", {"*.edi", "*.adi", "*.adif"})) {
                 return dirPrefix;
             }
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
@@ -119,8 +119,9 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         if (source.empty()) {
             return RunEnd::normal;
         }
-        // An EDI log is named with its extension.
-        files.shownSource = isEdiName(source) ? source : withExtension(source, ".LOG");
+        // An EDI or ADIF log is named with its extension.
+        files.shownSource =
+            isEdiName(source) || isAdifName(source) ? source : withExtension(source, ".LOG");
         files.sourceName = dirPrefix + files.shownSource;
         // A link that leads nowhere is as missing as no name at all.
         const int missing = whyNoFileToRead(files.sourceName);

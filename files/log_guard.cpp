@@ -47,9 +47,14 @@ bool isEdiName(const std::string& path)
     return endsInAnyCase(path, ".edi");
 }
 
+bool isAdifName(const std::string& path)
+{
+    return endsInAnyCase(path, ".adi") || endsInAnyCase(path, ".adif");
+}
+
 bool isSourceLogName(const std::string& path)
 {
-    return isLogName(path) || isEdiName(path);
+    return isLogName(path) || isEdiName(path) || isAdifName(path);
 }
 
 std::string parentOf(const std::string& path)

@@ -8,6 +8,8 @@ namespace meridox {
 [[nodiscard]] bool isLogName(const std::string& path);
 // A name that ends in .edi, in any case, is a source log of the EDI form.
 [[nodiscard]] bool isEdiName(const std::string& path);
+// A name that ends in .adi or .adif, in any case, is a source log of the ADIF form.
+[[nodiscard]] bool isAdifName(const std::string& path);
 // Either of the two.
 [[nodiscard]] bool isSourceLogName(const std::string& path);
 
