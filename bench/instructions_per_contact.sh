@@ -4,24 +4,28 @@
 # the command line; the difference of their counts over the difference of their
 # contacts, so that start-up and the end drop out.
 #
-#   bench/instructions_per_contact.sh [-l] [-e] BINARY [SAMPLE]
+#   bench/instructions_per_contact.sh [-l] [-e] [-a] BINARY [SAMPLE]
 #
 # -l also counts the larger pair (20000 and 199999 contacts, the most a run reads after the header; slow).
 # -e also counts the same contacts as EDI logs (one record a line, the header
 #    from the sample's station) and gives the ratio of the two figures.
+# -a the same as ADIF logs (a header, one record a line, the own station in
+#    each record as loggers write it).
 set -eu
 
 large=no
 edi=no
+adif=no
 while [ $# -gt 0 ]; do
     case "$1" in
         -l) large=yes; shift ;;
         -e) edi=yes; shift ;;
+        -a) adif=yes; shift ;;
         *) break ;;
     esac
 done
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: $0 [-l] [-e] BINARY [SAMPLE]" >&2
+    echo "usage: $0 [-l] [-e] [-a] BINARY [SAMPLE]" >&2
     exit 64
 fi
 binary=$(realpath "$1")
@@ -63,10 +67,31 @@ make_edi() {
         }' "$work/records" >"$work/$1.edi"
 }
 
-# instructions COUNT [log|edi]
+# The same contacts as an ADIF log: each record's fields as ADI fields.
+make_adif() {
+    awk -F ';' -v count="$1" -v station="$work/clean.dat" '
+        function field(name, value) { return "<" name ":" length(value) ">" value " " }
+        BEGIN { getline < station; getline < station; split($0, own, ";") }
+        {
+            line[NR] = field("QSO_DATE", $1) field("TIME_ON", $2) field("CALL", $3) \
+                field("RST_SENT", $4) field("STX", $5) field("RST_RCVD", $6) field("SRX", $7) \
+                field("GRIDSQUARE", $9) field("BAND", "2m") field("FREQ", "144.300") \
+                field("STATION_CALLSIGN", own[2]) field("MY_GRIDSQUARE", own[3]) "<EOR>"
+        }
+        END {
+            printf "ADIF export of the benchmark\r\n<ADIF_VER:5>3.1.4 <EOH>\r\n"
+            for (k = 0; k < count; ++k) printf "%s\r\n", line[k % NR + 1]
+        }' "$work/records" >"$work/$1.adi"
+}
+
+# instructions COUNT [log|edi|adi]
 instructions() {
     form=${2:-log}
-    if [ "$form" = edi ]; then make_edi "$1"; else make_log "$1"; fi
+    case "$form" in
+        edi) make_edi "$1" ;;
+        adi) make_adif "$1" ;;
+        *) make_log "$1" ;;
+    esac
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
         "$binary" "$1.$form" "$1.dat" <keys >/dev/null 2>"$1.callgrind") ||
         { cat "$work/$1.callgrind" >&2; exit 1; }
@@ -92,6 +117,10 @@ column=$figure
 if [ "$edi" = yes ]; then
     per_contact 10000 60000 edi
     awk -v edi="$figure" -v column="$column" 'BEGIN { printf "EDI over column: %.3f\n", edi / column }'
+fi
+if [ "$adif" = yes ]; then
+    per_contact 10000 60000 adi
+    awk -v adif="$figure" -v column="$column" 'BEGIN { printf "ADIF over column: %.3f\n", adif / column }'
 fi
 if [ "$large" = yes ]; then
     per_contact 20000 199999

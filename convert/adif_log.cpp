@@ -59,16 +59,32 @@ ReadResult AdifLog::read(SourceFile& source)
 void AdifLog::makeEcho()
 {
     using enum AdifTagName;
-    echo_.clear();
+    char* const start = echoBytes_.data();
+    char* end = start;
     for (const AdifTagName name : {qsoDate, timeOn, call, rstSent, stx, stxString, rstRcvd, srx,
                                    srxString, gridsquare, band, freq}) {
         if (record_.has(name)) {
-            if (!echo_.empty()) {
-                echo_ += ' ';
+            if (end != start) {
+                *end++ = ' ';
             }
-            echo_ += record_.value(name);
+            for (const char c : record_.value(name)) {
+                *end++ = c;
+            }
         }
     }
+    echo_ = {start, static_cast<std::size_t>(end - start)};
+}
+
+const AdifGroups& AdifLog::groupsOfRecord()
+{
+    const std::string_view band = record_.value(AdifTagName::band);
+    const std::string_view freq = record_.value(AdifTagName::freq);
+    if (band != lastBand_ || freq != lastFreq_) {
+        lastBand_ = band;
+        lastFreq_ = freq;
+        lastGroups_ = adifGroups(record_);
+    }
+    return lastGroups_;
 }
 
 void AdifLog::takeStation(ItemOutcome& outcome)
@@ -83,6 +99,7 @@ void AdifLog::takeStation(ItemOutcome& outcome)
         return;
     }
     ownLocator_ = station.locator;
+    firstMyGridsquare_ = record_.value(AdifTagName::myGridsquare);
     phase_ = Phase::records;
     if (source_ == LetterSource::bandOrDefault) {
         group_ = adifGroups(record_).group.value_or(group_);
@@ -98,20 +115,23 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
     if (phase_ != Phase::records) {
         return;
     }
-    const AdifGroups groups = adifGroups(record_);
+    const AdifGroups groups = groupsOfRecord();
     if (groups.group && *groups.group != group_) {
         ++otherGroups_[slotOf(*groups.group)];
         return;
     }
-    const AdifStation station = adifStation(record_);
-    if (!station.locator.empty() && station.locator != ownLocator_) {
-        outcome.add(OutcomeLine::Kind::echo, echo_);
-        message_ = "Fehler: MY_GRIDSQUARE " + station.locator + " statt " + ownLocator_ +
-                   ", QSO nicht \201bernommen";
-        outcome.add(OutcomeLine::Kind::message, message_);
-        return;
+    // A rover's log: a square other than the first record's is refused.
+    if (record_.value(AdifTagName::myGridsquare) != firstMyGridsquare_) {
+        const AdifStation station = adifStation(record_);
+        if (!station.locator.empty() && station.locator != ownLocator_) {
+            outcome.add(OutcomeLine::Kind::echo, echo_);
+            message_ = "Fehler: MY_GRIDSQUARE " + station.locator + " statt " + ownLocator_ +
+                       ", QSO nicht \201bernommen";
+            outcome.add(OutcomeLine::Kind::message, message_);
+            return;
+        }
     }
-    AdifContact contact = cutAdifContact(record_);
+    AdifContact contact = cutAdifContact(record_, groups);
     if (!contact.complete) {
         outcome.add(OutcomeLine::Kind::echo, echo_);
         outcome.add(OutcomeLine::Kind::message, contact.message);

@@ -42,6 +42,8 @@ private:
     enum class Phase { station, records, refused };
     void takeStation(ItemOutcome& outcome);
     void makeEcho();
+    // The record's groups; most records name the band of the one before.
+    const AdifGroups& groupsOfRecord();
 
     ContactPath path_;
     ScoringGroup group_;
@@ -51,7 +53,12 @@ private:
     AdifRecord record_;
     bool cutShort_ = false;  // the source ended inside a record
     Text ownLocator_;
-    Text echo_;
+    Text firstMyGridsquare_;  // as the first record wrote it
+    Text lastBand_;
+    Text lastFreq_;
+    AdifGroups lastGroups_;
+    std::array<char, 12 * (AdifRecord::keptBytes + 1)> echoBytes_{};
+    std::string_view echo_;
     Text message_;                        // one made for this record or the end
     Text bandMessage_;                    // BAND against FREQ
     std::array<long, 14> otherGroups_{};  // records of each other group, A to N

@@ -1,6 +1,7 @@
 #include "reader/adif_fields.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "text/capped_text.hpp"
 #include "text/character_classes.hpp"
@@ -14,9 +15,32 @@ constexpr char ctrlZ = '\x1a';
 // Nine digits are a length far past any file this program reads.
 constexpr std::size_t mostLengthDigits = 9;
 
+// Letters, digits and "_".
+constexpr std::array<bool, 256> nameBytes = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    return table;
+}();
+
 constexpr bool isNameByte(char c) noexcept
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+    return nameBytes[static_cast<unsigned char>(c)];
+}
+
+// <EOH> and <EOR> in any case; field for any other tag without a length,
+// which is passed over.
+AdifField::Kind endKind(std::string_view name) noexcept
+{
+    if (name.size() != 3 || (name[0] | 0x20) != 'e' || (name[1] | 0x20) != 'o') {
+        return AdifField::Kind::field;
+    }
+    const char third = static_cast<char>(name[2] | 0x20);
+    return third == 'h'   ? AdifField::Kind::endOfHeader
+           : third == 'r' ? AdifField::Kind::endOfRecord
+                          : AdifField::Kind::field;
 }
 
 }  // namespace
@@ -140,12 +164,84 @@ AdifField AdifFieldReader::atEnd()
     return field;
 }
 
+bool AdifFieldReader::nextInBuffer(AdifField& field)
+{
+    const std::string_view rest = source_.buffered();
+    const char* const bytes = rest.data();
+    const std::size_t size = rest.size();
+    std::size_t at = 0;
+    for (;;) {
+        while (at < size && bytes[at] != '<' && bytes[at] != ctrlZ) {
+            ++at;
+        }
+        if (at == size || bytes[at] == ctrlZ) {
+            source_.advance(at);
+            return false;
+        }
+        // At "<": the tag as parseAdifTag takes it, in one pass.
+        std::size_t k = at + 1;
+        const std::size_t nameStart = k;
+        while (k < size && isNameByte(bytes[k])) {
+            ++k;
+        }
+        const std::size_t nameEnd = k;
+        std::size_t length = 0;
+        bool hasLength = false;
+        if (k < size && bytes[k] == ':' && nameEnd > nameStart) {
+            ++k;
+            const std::size_t digitsStart = k;
+            while (k < size && isDigit(bytes[k]) && k - digitsStart < mostLengthDigits) {
+                length = length * 10 + static_cast<std::size_t>(bytes[k] - '0');
+                ++k;
+            }
+            hasLength = k > digitsStart;
+            if (hasLength && k < size && bytes[k] == ':') {
+                ++k;
+                while (k < size && isNameByte(bytes[k])) {
+                    ++k;
+                }
+            }
+        }
+        if (k == size) {
+            // The tag runs past the buffer: the slow way from its "<".
+            source_.advance(at);
+            return false;
+        }
+        if (bytes[k] != '>' || nameEnd == nameStart || (!hasLength && bytes[nameEnd] != '>')) {
+            ++at;
+            continue;
+        }
+        const std::string_view name(bytes + nameStart, nameEnd - nameStart);
+        if (!hasLength) {
+            source_.advance(k + 1);
+            field.kind = endKind(name);
+            return field.kind != AdifField::Kind::field || nextInBuffer(field);
+        }
+        if (size - (k + 1) < length) {
+            source_.advance(at);
+            return false;
+        }
+        field.kind = AdifField::Kind::field;
+        field.name = name;
+        field.dataCut = length > keptData;
+        field.data = {bytes + k + 1, std::min(length, keptData)};
+        source_.advance(k + 1 + length);
+        return true;
+    }
+}
+
 AdifField AdifFieldReader::next()
 {
     if (!source_.readable()) {
         AdifField field;
         field.read = source_.unreadable();
         return field;
+    }
+    {
+        AdifField field;
+        if (nextInBuffer(field)) {
+            return field;
+        }
     }
     for (;;) {
         if (!skipToTag()) {
@@ -158,17 +254,9 @@ AdifField AdifFieldReader::next()
         AdifField field;
         field.name = tag.name;
         if (!tag.hasLength) {
-            if (tag.name.size() == 3 && (tag.name[0] | 0x20) == 'e') {
-                const char second = static_cast<char>(tag.name[1] | 0x20);
-                const char third = static_cast<char>(tag.name[2] | 0x20);
-                if (second == 'o' && third == 'h') {
-                    field.kind = AdifField::Kind::endOfHeader;
-                    return field;
-                }
-                if (second == 'o' && third == 'r') {
-                    field.kind = AdifField::Kind::endOfRecord;
-                    return field;
-                }
+            field.kind = endKind(tag.name);
+            if (field.kind != AdifField::Kind::field) {
+                return field;
             }
             continue;
         }

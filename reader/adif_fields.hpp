@@ -44,6 +44,9 @@ public:
     [[nodiscard]] AdifField next();
 
 private:
+    // A field, or the end of the header or a record, that lies whole in the
+    // buffer, read in one pass; false, at the "<" to go on from, when none does.
+    bool nextInBuffer(AdifField& field);
     // Passes over the bytes before the next "<"; false at the end.
     bool skipToTag();
     // The tag at the "<" that is next, copied when it does not lie whole in

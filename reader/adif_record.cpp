@@ -105,7 +105,16 @@ AdifContact stopAt(AdifContact& contact, std::string_view message)
 std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
 {
     using enum AdifTagName;
-    const auto is = [name](std::string_view tag) { return sameInAnyCase(name, tag); };
+    // Names are letters, digits and "_": with bit 5 set, letters compare in
+    // any case and the rest stays apart.
+    const auto is = [name](std::string_view tag) {
+        for (std::size_t k = 0; k < tag.size(); ++k) {
+            if ((name[k] | 0x20) != (tag[k] | 0x20)) {
+                return false;
+            }
+        }
+        return true;
+    };
     switch (name.size()) {
         case 3:
             if (is("STX"))
@@ -203,12 +212,11 @@ AdifStation adifStation(const AdifRecord& record)
             upperCase(removeBlanks(Text(record.value(myGridsquare))))};
 }
 
-AdifContact cutAdifContact(const AdifRecord& record)
+AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
 {
     using enum AdifTagName;
     AdifContact contact;
     QsoFields& fields = contact.fields;
-    const AdifGroups groups = adifGroups(record);
     contact.group = groups.group;
     contact.bandContradicted = groups.bandContradicted;
 

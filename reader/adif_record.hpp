@@ -90,14 +90,15 @@ struct AdifContact {
     bool bandContradicted = false;
 };
 
-[[nodiscard]] AdifContact cutAdifContact(const AdifRecord& record);
-
 // The record's group: FREQ's where it names one, else BAND's.
 struct AdifGroups {
     std::optional<ScoringGroup> group;
     bool bandContradicted = false;
 };
 [[nodiscard]] AdifGroups adifGroups(const AdifRecord& record) noexcept;
+
+// groups: the record's, as adifGroups gives them.
+[[nodiscard]] AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups);
 
 // The own station that a record names: STATION_CALLSIGN, else OPERATOR, and
 // MY_GRIDSQUARE, each without blanks and in capitals; empty when absent.
