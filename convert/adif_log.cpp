@@ -35,9 +35,9 @@ ReadResult AdifLog::read(SourceFile& source)
     }
     record_.clear();
     for (;;) {
-        const AdifField field = fields_->next();
+        const AdifField field = fields_->nextEnd(record_);
         switch (field.kind) {
-            case AdifField::Kind::field: record_.take(field.name, field.data, field.dataCut); break;
+            case AdifField::Kind::field: break;
             // The header's fields are not used.
             case AdifField::Kind::endOfHeader: record_.clear(); break;
             case AdifField::Kind::endOfRecord:
@@ -180,19 +180,12 @@ DataFileNaming AdifLog::nameDataFile(const Text& log, SourceFile& source,
     AdifFieldReader fields(source);
     AdifRecord record;
     for (;;) {
-        const AdifField field = fields.next();
-        if (field.kind == AdifField::Kind::endOfSource || field.kind == AdifField::Kind::cutShort) {
+        const AdifField field = fields.nextEnd(record);
+        if (field.kind == AdifField::Kind::endOfSource) {
             if (field.read.kind == ReadResult::Kind::readError) {
                 return nameByLogName(log, given, NamingRefusal::unreadable, field.read.error);
             }
-            if (field.kind == AdifField::Kind::endOfSource) {
-                break;
-            }
-            continue;
-        }
-        if (field.kind == AdifField::Kind::field) {
-            record.take(field.name, field.data, field.dataCut);
-            continue;
+            break;
         }
         if (field.kind == AdifField::Kind::endOfRecord) {
             const std::optional<ScoringGroup> group = adifGroups(record).group;
@@ -204,7 +197,9 @@ DataFileNaming AdifLog::nameDataFile(const Text& log, SourceFile& source,
                 }
             }
         }
-        record.clear();
+        if (field.kind != AdifField::Kind::cutShort) {
+            record.clear();
+        }
     }
     const auto dayOf = [](const FieldText& date) {
         return ContestDay{valueOfDigits(date.view().substr(0, 4)),

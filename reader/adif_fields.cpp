@@ -164,7 +164,7 @@ AdifField AdifFieldReader::atEnd()
     return field;
 }
 
-bool AdifFieldReader::nextInBuffer(AdifField& field)
+bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
 {
     const std::string_view rest = source_.buffered();
     const char* const bytes = rest.data();
@@ -179,15 +179,16 @@ bool AdifFieldReader::nextInBuffer(AdifField& field)
             return false;
         }
         // At "<": the tag as parseAdifTag takes it, in one pass.
-        std::size_t k = at + 1;
-        const std::size_t nameStart = k;
+        const std::size_t nameStart = at + 1;
+        std::size_t k = nameStart;
         while (k < size && isNameByte(bytes[k])) {
             ++k;
         }
         const std::size_t nameEnd = k;
+        const std::string_view name(bytes + nameStart, nameEnd - nameStart);
         std::size_t length = 0;
         bool hasLength = false;
-        if (k < size && bytes[k] == ':' && nameEnd > nameStart) {
+        if (k < size && bytes[k] == ':' && !name.empty()) {
             ++k;
             const std::size_t digitsStart = k;
             while (k < size && isDigit(bytes[k]) && k - digitsStart < mostLengthDigits) {
@@ -207,26 +208,43 @@ bool AdifFieldReader::nextInBuffer(AdifField& field)
             source_.advance(at);
             return false;
         }
-        if (bytes[k] != '>' || nameEnd == nameStart || (!hasLength && bytes[nameEnd] != '>')) {
+        if (bytes[k] != '>' || name.empty() || (!hasLength && bytes[nameEnd] != '>')) {
             ++at;
             continue;
         }
-        const std::string_view name(bytes + nameStart, nameEnd - nameStart);
         if (!hasLength) {
-            source_.advance(k + 1);
-            field.kind = endKind(name);
-            return field.kind != AdifField::Kind::field || nextInBuffer(field);
+            at = k + 1;
+            const AdifField::Kind kind = endKind(name);
+            if (kind != AdifField::Kind::field) {
+                source_.advance(at);
+                end = kind;
+                return true;
+            }
+            continue;
         }
         if (size - (k + 1) < length) {
             source_.advance(at);
             return false;
         }
-        field.kind = AdifField::Kind::field;
-        field.name = name;
-        field.dataCut = length > keptData;
-        field.data = {bytes + k + 1, std::min(length, keptData)};
-        source_.advance(k + 1 + length);
-        return true;
+        record.take(adifTagName(name), {bytes + k + 1, std::min(length, keptData)},
+                    length > keptData);
+        at = k + 1 + length;
+    }
+}
+
+AdifField AdifFieldReader::nextEnd(AdifRecord& record)
+{
+    for (;;) {
+        AdifField end;
+        if (source_.readable() && fieldsInBuffer(record, end.kind)) {
+            return end;
+        }
+        // One step the slow way: across a refill, or to the end.
+        const AdifField field = next();
+        if (field.kind != AdifField::Kind::field) {
+            return field;
+        }
+        record.take(field.name, field.data, field.dataCut);
     }
 }
 
@@ -236,12 +254,6 @@ AdifField AdifFieldReader::next()
         AdifField field;
         field.read = source_.unreadable();
         return field;
-    }
-    {
-        AdifField field;
-        if (nextInBuffer(field)) {
-            return field;
-        }
     }
     for (;;) {
         if (!skipToTag()) {

@@ -6,6 +6,7 @@
 
 #include "files/read_result.hpp"
 #include "files/source_file.hpp"
+#include "reader/adif_record.hpp"
 
 namespace meridox {
 
@@ -42,11 +43,14 @@ public:
 
     // Most fields lie whole in the read buffer and are not copied at all.
     [[nodiscard]] AdifField next();
+    // The fields up to the next end of a record or of the header, or up to
+    // the end of the source, taken into record; that end.
+    [[nodiscard]] AdifField nextEnd(AdifRecord& record);
 
 private:
-    // A field, or the end of the header or a record, that lies whole in the
-    // buffer, read in one pass; false, at the "<" to go on from, when none does.
-    bool nextInBuffer(AdifField& field);
+    // The fields that lie whole in the buffer, taken into record, up to an
+    // end (true, in end) or to the first that does not lie whole (false).
+    bool fieldsInBuffer(AdifRecord& record, AdifField::Kind& end);
     // Passes over the bytes before the next "<"; false at the end.
     bool skipToTag();
     // The tag at the "<" that is next, copied when it does not lie whole in

@@ -1,6 +1,7 @@
 #include "reader/adif_record.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "geo/locator.hpp"
 #include "reader/contact_rules.hpp"
@@ -102,73 +103,83 @@ AdifContact stopAt(AdifContact& contact, std::string_view message)
 
 }  // namespace
 
+namespace {
+
+// count bytes of a name from at, each with bit 5 set, as one word: letters,
+// digits and "_" then compare in any case, and stay apart.
+constexpr std::uint64_t foldedWord(std::string_view name, std::size_t at,
+                                   std::size_t count) noexcept
+{
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[at + k]) | 0x20U)
+                << (8 * k);
+    }
+    return word;
+}
+
+// A name of up to 16 bytes as two folded words.
+struct NameWords {
+    std::uint64_t first;
+    std::uint64_t second;
+    friend constexpr bool operator==(NameWords, NameWords) noexcept = default;
+};
+
+constexpr NameWords wordsOf(std::string_view name) noexcept
+{
+    const std::size_t head = std::min<std::size_t>(name.size(), 8);
+    return {foldedWord(name, 0, head), foldedWord(name, head, name.size() - head)};
+}
+
+}  // namespace
+
 std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
 {
     using enum AdifTagName;
-    // Names are letters, digits and "_": with bit 5 set, letters compare in
-    // any case and the rest stays apart.
-    const auto is = [name](std::string_view tag) {
-        for (std::size_t k = 0; k < tag.size(); ++k) {
-            if ((name[k] | 0x20) != (tag[k] | 0x20)) {
-                return false;
+    struct Known {
+        NameWords words;
+        AdifTagName tag;
+    };
+    constexpr auto known = [](std::string_view tag, AdifTagName value) {
+        return Known{wordsOf(tag), value};
+    };
+    // By length, so that a name is looked at once.
+    static constexpr std::array<Known, 2> three = {known("STX", stx), known("SRX", srx)};
+    static constexpr std::array<Known, 3> four = {known("CALL", call), known("BAND", band),
+                                                  known("FREQ", freq)};
+    static constexpr std::array<Known, 1> seven = {known("TIME_ON", timeOn)};
+    static constexpr std::array<Known, 4> eight = {
+        known("QSO_DATE", qsoDate), known("RST_SENT", rstSent), known("RST_RCVD", rstRcvd),
+        known("OPERATOR", operatorCall)};
+    static constexpr std::array<Known, 3> ten = {known("GRIDSQUARE", gridsquare),
+                                                 known("STX_STRING", stxString),
+                                                 known("SRX_STRING", srxString)};
+    static constexpr std::array<Known, 1> thirteen = {known("MY_GRIDSQUARE", myGridsquare)};
+    static constexpr std::array<Known, 1> sixteen = {known("STATION_CALLSIGN", stationCallsign)};
+    const auto find = [name](const auto& candidates) -> std::optional<AdifTagName> {
+        const NameWords words = wordsOf(name);
+        for (const Known& each : candidates) {
+            if (each.words == words) {
+                return each.tag;
             }
         }
-        return true;
+        return std::nullopt;
     };
     switch (name.size()) {
-        case 3:
-            if (is("STX"))
-                return stx;
-            if (is("SRX"))
-                return srx;
-            break;
-        case 4:
-            if (is("CALL"))
-                return call;
-            if (is("BAND"))
-                return band;
-            if (is("FREQ"))
-                return freq;
-            break;
-        case 7:
-            if (is("TIME_ON"))
-                return timeOn;
-            break;
-        case 8:
-            if (is("QSO_DATE"))
-                return qsoDate;
-            if (is("RST_SENT"))
-                return rstSent;
-            if (is("RST_RCVD"))
-                return rstRcvd;
-            if (is("OPERATOR"))
-                return operatorCall;
-            break;
-        case 10:
-            if (is("GRIDSQUARE"))
-                return gridsquare;
-            if (is("STX_STRING"))
-                return stxString;
-            if (is("SRX_STRING"))
-                return srxString;
-            break;
-        case 13:
-            if (is("MY_GRIDSQUARE"))
-                return myGridsquare;
-            break;
-        case 16:
-            if (is("STATION_CALLSIGN"))
-                return stationCallsign;
-            break;
-        default: break;
+        case 3: return find(three);
+        case 4: return find(four);
+        case 7: return find(seven);
+        case 8: return find(eight);
+        case 10: return find(ten);
+        case 13: return find(thirteen);
+        case 16: return find(sixteen);
+        default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
-void AdifRecord::take(std::string_view name, std::string_view data, bool dataCut) noexcept
+void AdifRecord::take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept
 {
     ++fields_;
-    const std::optional<AdifTagName> tag = adifTagName(name);
     if (!tag || has(*tag)) {
         return;
     }

@@ -30,7 +30,7 @@ enum class AdifTagName : std::size_t {
     count,
 };
 
-// The used field that a tag names, in any case.
+// The used field that a tag names, in any case (a name of letters, digits and "_").
 [[nodiscard]] std::optional<AdifTagName> adifTagName(std::string_view name) noexcept;
 
 // One record as its fields came, each used field's first occurrence kept in
@@ -45,7 +45,12 @@ public:
         fields_ = 0;
     }
     // One field of the record; data: its first bytes, dataCut when it had more.
-    void take(std::string_view name, std::string_view data, bool dataCut) noexcept;
+    void take(std::string_view name, std::string_view data, bool dataCut) noexcept
+    {
+        take(adifTagName(name), data, dataCut);
+    }
+    // The same, the field's name known: nothing for a field that is not used.
+    void take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept;
     // How many fields came, used or not.
     [[nodiscard]] std::size_t fieldCount() const noexcept { return fields_; }
     [[nodiscard]] bool has(AdifTagName name) const noexcept { return (present_ & bit(name)) != 0; }
