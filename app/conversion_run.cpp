@@ -272,7 +272,8 @@ private:
 }  // namespace
 
 ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGroup group,
-                              ConversionStyle style, LetterSource letterSource, CaseLookup* names)
+                              ConversionStyle style, LetterSource letterSource, CaseLookup* names,
+                              const GivenStation* station)
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
@@ -313,6 +314,9 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
         // The format is known by the first lines, whatever the name.
         const std::unique_ptr<LogFormat> format =
             formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
+        if (station != nullptr) {
+            format->takeGivenStation(*station);
+        }
         ConversionResult result = loop.run(*format);
         leaveTarget(result.end);
         if (target.isOpen()) {

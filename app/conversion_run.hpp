@@ -35,6 +35,7 @@ struct ConversionStyle {
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
                                             ScoringGroup group, ConversionStyle style = {},
                                             LetterSource letterSource = LetterSource::given,
-                                            CaseLookup* names = nullptr);
+                                            CaseLookup* names = nullptr,
+                                            const GivenStation* station = nullptr);
 
 }  // namespace meridox

@@ -20,7 +20,7 @@ namespace {
 // questions; false after Esc.
 bool helpScreenPassed(Console& console, const StartOptions& options)
 {
-    if (options.scoringGroup) {
+    if (options.scoringGroup || options.groupFromLog) {
         return true;
     }
     showHelpScreen(console);
@@ -59,13 +59,22 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
         console.showLine("Geschrieben wird in " + files.shownTarget);
         console.newLine();
     }
+    const GivenStation* const station = options.station ? &*options.station : nullptr;
     if (options.scoringGroup) {
-        return convertFiles(console, files, *options.scoringGroup, {quiet, false}).end;
+        return convertFiles(console, files, *options.scoringGroup, {quiet, false},
+                            LetterSource::given, nullptr, station)
+            .end;
+    }
+    if (options.groupFromLog) {
+        return convertFiles(console, files, ScoringGroup::fallback(), {quiet, false},
+                            LetterSource::bandOrDefault, nullptr, station)
+            .end;
     }
     // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
     return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
-                        answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
+                        answer.empty() ? LetterSource::bandOrDefault : LetterSource::given, nullptr,
+                        station)
         .end;
 }
 
@@ -73,9 +82,9 @@ RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const Start
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        ScoringGroup group, CaseLookup& names) {
-        const ConversionResult result =
-            convertFiles(console, filesFromCommandLine({log, dataFile}), group,
-                         {options.quiet, true}, LetterSource::given, &names);
+        const ConversionResult result = convertFiles(
+            console, filesFromCommandLine({log, dataFile}), group, {options.quiet, true},
+            LetterSource::given, &names, options.station ? &*options.station : nullptr);
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);

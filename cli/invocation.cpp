@@ -9,6 +9,7 @@
 #include "files/log_guard.hpp"
 #include "process/error_line.hpp"
 #include "text/cp437.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -25,6 +26,22 @@ Invocation refused(const std::string& argument, std::string_view reason)
     invocation.usageMessage = errorLine(cp437ToUtf8(nameToCp437(argument)),
                                         std::string(reason) + std::string(pointToHelp));
     return invocation;
+}
+
+// CALL,LOCATOR: both there, blanks dropped, in capitals.
+std::optional<GivenStation> givenStation(const std::string& value)
+{
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) {
+        return std::nullopt;
+    }
+    GivenStation station{upperCase(removeBlanks(value.substr(0, comma))),
+                         upperCase(removeBlanks(value.substr(comma + 1)))};
+    if (station.call.empty() || station.locator.empty() ||
+        station.locator.find(',') != std::string::npos) {
+        return std::nullopt;
+    }
+    return station;
 }
 
 bool isHelpSwitch(const std::string& argument)
@@ -75,12 +92,24 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             case 1: invocation.names.emplace_back(optarg); break;
             case groupOption: {
                 const std::string value = optarg;
+                if (sameInAnyCase(value, "auto")) {
+                    invocation.options.groupFromLog = true;
+                    break;
+                }
                 const auto group =
                     value.size() == 1 ? ScoringGroup::ofLetter(value.front()) : std::nullopt;
                 if (!group) {
                     return refused(optarg, "keine Wertungsgruppe A bis N");
                 }
                 invocation.options.scoringGroup = group;
+                break;
+            }
+            case stationOption: {
+                const std::optional<GivenStation> station = givenStation(optarg);
+                if (!station) {
+                    return refused(optarg, "keine Station RUFZEICHEN,LOCATOR");
+                }
+                invocation.options.station = station;
                 break;
             }
             case forceOption: invocation.options.force = true; break;

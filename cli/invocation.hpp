@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/scoring_group.hpp"
+#include "convert/log_format.hpp"
 
 namespace meridox {
 
@@ -22,8 +23,12 @@ enum class StartMode {
 struct StartOptions {
     // -g: the scoring group; no help screen, no prompt.
     std::optional<ScoringGroup> scoringGroup;
+    // -g auto: the log's group, without help screen and prompt.
+    bool groupFromLog = false;
     bool force = false;  // -f: an existing derived data file may be replaced
     bool quiet = false;  // -q: only the "Fehler: " lines and the summary
+    // --station: call and locator, each without blanks and in capitals.
+    std::optional<GivenStation> station;
 };
 
 struct Invocation {

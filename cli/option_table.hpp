@@ -18,6 +18,7 @@ enum OptionCode : int {
     quietOption = 'q',
     helpOption = 256,
     versionOption,
+    stationOption,
 };
 
 // One option of the command line, as --help shows it.
@@ -32,7 +33,7 @@ struct OptionEntry {
 
 // Every option, once: the getopt_long tables, the option lines of --help, the
 // man pages and the completion follow it.
-inline constexpr std::array<OptionEntry, 5> optionTable = {{
+inline constexpr std::array<OptionEntry, 6> optionTable = {{
     {"group",
      'g',
      "BUCHSTABE",
@@ -41,6 +42,11 @@ inline constexpr std::array<OptionEntry, 5> optionTable = {{
       "Hilfebildschirm, keine Frage nach der Wertungsgruppe"}},
     {"force", 'f', nullptr, forceOption, {"vorhandene Zorvikdatei eines LOG ersetzen", nullptr}},
     {"quiet", 'q', nullptr, quietOption, {"nur Fehler-Zeilen und Zusammenfassung zeigen", nullptr}},
+    {"station",
+     '\0',
+     "CALL,LOCATOR",
+     stationOption,
+     {"eigene Station f\201r ein Log, dessen Kopf keine nennt", nullptr}},
     {"help", '\0', nullptr, helpOption, {"diesen Text zeigen", nullptr}},
     {"version", '\0', nullptr, versionOption, {"die Version zeigen", nullptr}},
 }};

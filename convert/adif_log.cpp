@@ -89,7 +89,22 @@ const AdifGroups& AdifLog::groupsOfRecord()
 
 void AdifLog::takeStation(ItemOutcome& outcome)
 {
-    const AdifStation station = adifStation(record_);
+    AdifStation station = adifStation(record_);
+    if (given_) {
+        if (!station.call.empty() && !station.locator.empty() &&
+            (station.call != given_->call || station.locator != given_->locator)) {
+            stationMessage_ = "Fehler: das Log nennt " + station.call + "," + station.locator +
+                              ", --station " + given_->call + "," + given_->locator +
+                              " nicht genommen";
+            outcome.add(OutcomeLine::Kind::message, stationMessage_);
+        }
+        if (station.call.empty()) {
+            station.call = given_->call;
+        }
+        if (station.locator.empty()) {
+            station.locator = given_->locator;
+        }
+    }
     if (station.call.empty() || station.locator.empty()) {
         message_ = station.call.empty()
                        ? "Fehler: erstes QSO ohne STATION_CALLSIGN und OPERATOR, nichts konvertiert"

@@ -22,6 +22,7 @@ public:
 
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
 
+    void takeGivenStation(const GivenStation& station) override { given_ = station; }
     // One whole record, its echo as the item.
     [[nodiscard]] ReadResult read(SourceFile& source) override;
     // The record that read gave.
@@ -52,6 +53,7 @@ private:
     std::optional<AdifFieldReader> fields_;
     AdifRecord record_;
     bool cutShort_ = false;  // the source ended inside a record
+    std::optional<GivenStation> given_;
     Text ownLocator_;
     Text firstMyGridsquare_;  // as the first record wrote it
     Text lastBand_;
@@ -61,6 +63,7 @@ private:
     std::string_view echo_;
     Text message_;                        // one made for this record or the end
     Text bandMessage_;                    // BAND against FREQ
+    Text stationMessage_;                 // the log's station against the given one
     std::array<long, 14> otherGroups_{};  // records of each other group, A to N
 };
 

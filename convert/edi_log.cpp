@@ -25,7 +25,8 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
 void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
 {
     const EdiHeader& header = headerReader_.header();
-    message_ = headerFault(header, true);
+    const EdiHeader& withStation = headerWithStation(outcome);
+    message_ = headerFault(withStation, true);
     if (!message_.empty()) {
         // No record without the own station: the rest is passed over.
         outcome.add(OutcomeLine::Kind::message, message_);
@@ -39,7 +40,7 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
     if (source_ == LetterSource::bandOrDefault) {
         group_ = bandGroup.value_or(ScoringGroup::fallback());
     }
-    path_.takeStation(*header.ownCall, *header.ownLocator, outcome);
+    path_.takeStation(*withStation.ownCall, *withStation.ownLocator, outcome);
     if (bandGroup == group_) {
         return;
     }
@@ -53,6 +54,30 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
             "Fehler: PBand " + *header.band + " ist Wertungsgruppe " + bandGroup->text() + written;
     }
     outcome.add(OutcomeLine::Kind::message, message_);
+}
+
+const EdiHeader& EdiLog::headerWithStation(ItemOutcome& outcome)
+{
+    if (!given_) {
+        return headerReader_.header();
+    }
+    withStation_ = headerReader_.header();
+    EdiHeader& header = withStation_;
+    const bool hasCall = header.ownCall && !header.ownCall->empty();
+    const bool hasLocator = header.ownLocator && !header.ownLocator->empty();
+    if (hasCall && hasLocator &&
+        (*header.ownCall != given_->call || *header.ownLocator != given_->locator)) {
+        stationMessage_ = "Fehler: das Log nennt " + *header.ownCall + "," + *header.ownLocator +
+                          ", --station " + given_->call + "," + given_->locator + " nicht genommen";
+        outcome.add(OutcomeLine::Kind::message, stationMessage_);
+    }
+    if (!hasCall) {
+        header.ownCall = given_->call;
+    }
+    if (!hasLocator) {
+        header.ownLocator = given_->locator;
+    }
+    return header;
 }
 
 void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)

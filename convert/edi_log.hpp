@@ -21,6 +21,7 @@ public:
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
 
     [[nodiscard]] ReadResult read(SourceFile& source) override { return source.readLine(); }
+    void takeGivenStation(const GivenStation& station) override { given_ = station; }
     void take(const ReadResult& read, ItemOutcome& outcome) override { take(read.item, outcome); }
     // One whole line.
     void take(std::string_view line, ItemOutcome& outcome);
@@ -50,6 +51,9 @@ private:
     enum class Phase { header, records, afterRecords, refused };
     // The "[QSORecords" line: the header is whole, or the log is refused.
     void takeRecordsLine(std::string_view line, ItemOutcome& outcome);
+    // The header, with the given station where it names none; a line when
+    // it names another.
+    const EdiHeader& headerWithStation(ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
 
     ContactPath path_;
@@ -59,7 +63,10 @@ private:
     EdiHeaderReader headerReader_;
     std::optional<long> declared_;
     long found_ = 0;
-    Text message_;  // a line made for this line or the end
+    Text message_;                       // a line made for this line or the end
+    std::optional<GivenStation> given_;  // --station, for a header without PCall or PWWLo
+    EdiHeader withStation_;
+    Text stationMessage_;
 };
 
 }  // namespace meridox

@@ -16,6 +16,12 @@ namespace meridox {
 // was empty, C when the log names none.
 enum class LetterSource { given, bandOrDefault };
 
+// The own station given for the run (--station), for a log that names none.
+struct GivenStation {
+    Text call;
+    Text locator;
+};
+
 // How a source ended, as its format sees it at the end.
 struct FormatEnd {
     enum class Kind {
@@ -46,6 +52,9 @@ public:
     virtual void take(const ReadResult& read, ItemOutcome& outcome) = 0;
     // A unit too long to be taken, which has had its own line.
     virtual void passOver() noexcept {}
+    // Before the first unit: the own station for a log whose header names
+    // none; one that names its own keeps it.
+    virtual void takeGivenStation(const GivenStation&) {}
     // The lines of the end of the source (a header never ended, a record
     // count other than the declared one) and how the source ended.
     [[nodiscard]] virtual FormatEnd finish(ItemOutcome& outcome) = 0;

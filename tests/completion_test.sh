@@ -8,7 +8,7 @@ completion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-touch 07099601.LOG b.log 'with blank.Log' notes.txt ZV960907.DAT day.EDI
+touch 07099601.LOG b.log 'with blank.Log' notes.txt ZV960907.DAT day.EDI qso.adi contest.ADIF
 mkdir logs
 
 # shellcheck source=/dev/null
@@ -30,18 +30,18 @@ expect() {
     fi
 }
 
-logs='07099601.LOG|b.log|day.EDI|logs|with blank.Log'
-all='07099601.LOG|ZV960907.DAT|b.log|day.EDI|logs|notes.txt|with blank.Log'
+logs='07099601.LOG|b.log|contest.ADIF|day.EDI|logs|qso.adi|with blank.Log'
+all='07099601.LOG|ZV960907.DAT|b.log|contest.ADIF|day.EDI|logs|notes.txt|qso.adi|with blank.Log'
 letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N'
 expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
 expect "first word, an EDI log" 'day.EDI' meridox d
-expect "first word, a long option" '--force|--group=|--help|--quiet|--version' meridox --
+expect "first word, a long option" '--force|--group=|--help|--quiet|--station=|--version' meridox --
 expect "first word, any option" \
-    '--force|--group=|--help|--quiet|--version|-f|-g|-h|-q' meridox -
+    '--force|--group=|--help|--quiet|--station=|--version|-f|-g|-h|-q' meridox -
 expect "later option, no lone -h" \
-    '--|--force|--group=|--help|--quiet|--version|-f|-g|-q' meridox -q -
+    '--|--force|--group=|--help|--quiet|--station=|--version|-f|-g|-q' meridox -q -
 expect "the group letter" "$letters" meridox -g ''
 expect "the group letter in small" 'E' meridox -q --group e
 expect "the group letter after =" "$letters" meridox --group = ''
@@ -58,4 +58,7 @@ expect "third word after a data file" '' meridox b.log ZV960907.DAT ''
 expect "third word after two logs" "$logs" meridox b.log 07099601.LOG ''
 expect "many logs and options" "$logs" meridox -f b.log -q 07099601.LOG b.log ''
 expect "third word after a log and an EDI log" "$logs" meridox b.log day.EDI ''
+expect "third word after two ADIF logs" "$logs" meridox qso.adi contest.ADIF ''
+expect "first name after --station=" "$logs" meridox --station = QQ0QQQ,JN58TD ''
+expect "the station's value" '' meridox --station = Q
 exit $fail
