@@ -116,7 +116,9 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             case quietOption: invocation.options.quiet = true; break;
             case helpOption: help = true; break;
             case versionOption: version = true; break;
-            case ':': return refused(current(), "Wertungsgruppe fehlt");
+            case ':':
+                return refused(current(),
+                               optopt == stationOption ? "Station fehlt" : "Wertungsgruppe fehlt");
             default: {
                 const std::string argument = current();
                 if (optopt != 0 && argument.rfind("--", 0) == 0) {

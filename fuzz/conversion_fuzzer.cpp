@@ -1,7 +1,7 @@
 // Any bytes as a source log, through the whole conversion of a command-line
 // run: the target file must hold whole CR LF lines, the header of what the run
 // recognised, and exactly the records that its format gives unit by unit
-// (item by item, or line by line for an EDI log).
+// (item by item, line by line for an EDI log, record by record for ADIF).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include "endings/exit_status.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
+#include "reader/adif_marks.hpp"
 #include "reader/edi_lines.hpp"
 #include "text/record_fields.hpp"
 
@@ -173,7 +174,8 @@ Expected expectedTarget(const std::string& sourcePath)
     source.open(sourcePath);
     const std::string_view start = source.lookAhead(formatLookLines, formatDecided);
     Expected expected;
-    expected.edi = startsEdiLog(start);
+    // An ADIF locator, as an EDI one, is its field as written.
+    expected.edi = startsEdiLog(start) || startsAdifLog(start);
     const std::unique_ptr<LogFormat> format =
         formatOfStart(start, *ScoringGroup::ofLetter(scoringGroup[0]));
     ItemOutcome outcome;
@@ -188,7 +190,9 @@ Expected expectedTarget(const std::string& sourcePath)
         outcome.clear();
         if (read.kind != ReadResult::Kind::item) {
             check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long unit");
-            const bool cutShort = format->finish(outcome).kind == FormatEnd::Kind::recordsMissing;
+            const FormatEnd::Kind end = format->finish(outcome).kind;
+            const bool cutShort =
+                end == FormatEnd::Kind::recordsMissing || end == FormatEnd::Kind::cutShort;
             takeRecords(outcome, expected);
             expected.incomplete =
                 expected.incomplete || cutShort || read.end == SourceEnd::textAfterEndMark;

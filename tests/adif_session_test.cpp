@@ -245,5 +245,45 @@ TEST(AdifSession, TheBatchWritesADataFileForEachGroup)
     EXPECT_NE(data70.find("19960906;1403;QQ1ABC;"), std::string::npos) << data70;
 }
 
+// --station stands in for a station that the log does not name, and
+// gives way, with a line, to one that it names.
+TEST(AdifSession, TheGivenStationServesALogThatNamesNone)
+{
+    const std::string withoutStation =
+        "<CALL:6>QQ1ABC <QSO_DATE:8>19960907 <TIME_ON:4>1403 <RST_SENT:2>59 <STX:3>001 "
+        "<RST_RCVD:2>59 <SRX:3>003 <GRIDSQUARE:6>JO40XP <BAND:2>2m <EOR>\r\n";
+    const AdifRun given = convert(withoutStation, {"-g", "C", "--station=qq0qqq/p,jn58td"});
+    EXPECT_EQ(given.exitStatus, 0) << given.output;
+    EXPECT_EQ(given.target, targetHeader + firstRecord);
+    const AdifRun named =
+        convert(firstContact + "<EOR>\r\n", {"-g", "C", "--station=QQ9ZZ,JO40XP"});
+    EXPECT_EQ(named.target, targetHeader + firstRecord);
+    EXPECT_NE(named.output.find("Fehler: das Log nennt QQ0QQQ/P,JN58TD, --station QQ9ZZ,JO40XP "
+                                "nicht genommen\n"),
+              std::string::npos)
+        << named.output;
+    // An EDI log without PCall and PWWLo.
+    const TempDirectory dir;
+    writeFile(dir.file("day.edi"),
+              "[REG1TEST;1]\r\nTDate=19960907;19960908\r\nPBand=144 MHz\r\n"
+              "[QSORecords;1]\r\n"
+              "960907;1403;QQ1ABC;1;59;001;59;003;;JO40XP;303;;;;\r\n");
+    const auto edi =
+        runProgram({"-g", "C", "--station=QQ0QQQ/P,JN58TD", "day.edi", "day.dat"}, "", dir.path());
+    EXPECT_EQ(edi.exitStatus, 0) << edi.output;
+    EXPECT_EQ(readFile(dir.file("day.dat")), targetHeader + firstRecord);
+}
+
+// -g auto takes the log's group, as an empty answer does.
+TEST(AdifSession, AutoTakesTheGroupOfTheLog)
+{
+    std::string contact70 = firstContact;
+    contact70.replace(contact70.find("<BAND:2>2m"), 10, "<BAND:4>70cm");
+    const AdifRun run = convert(contact70 + "<EOR>\r\n", {"-g", "auto"});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(run.target.starts_with("ZVDAT;2;Kontest Wertungsgr. E\r\n")) << run.target;
+    EXPECT_NE(run.target.find("19960907;1403;QQ1ABC;"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace meridox

@@ -101,5 +101,34 @@ TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
     }
 }
 
+// --station takes call and locator without blanks, in capitals; -g auto
+// leaves the group to the log; ADIF names make a batch.
+TEST(Invocation, StationAutoGroupAndAdifNames)
+{
+    const Invocation station = parseCommandLine({"--station=qq0qqq/p, jn58td", "a.adi", "b.ADIF"});
+    EXPECT_EQ(station.mode, StartMode::batch) << station.usageMessage;
+    ASSERT_TRUE(station.options.station);
+    EXPECT_EQ(station.options.station->call, "QQ0QQQ/P");
+    EXPECT_EQ(station.options.station->locator, "JN58TD");
+    for (const char* value : {"auto", "AUTO"}) {
+        const Invocation automatic = parseCommandLine({"-g", value, "a.adi", "a.dat"});
+        EXPECT_EQ(automatic.mode, StartMode::twoNames);
+        EXPECT_TRUE(automatic.options.groupFromLog);
+        EXPECT_FALSE(automatic.options.scoringGroup);
+    }
+    const std::pair<Names, std::string> refusals[] = {
+        {{"--station=QQ0QQQ", "a.adi"}, "meridox: QQ0QQQ: keine Station RUFZEICHEN,LOCATOR"},
+        {{"--station=,JN58TD", "a.adi"}, "meridox: ,JN58TD: keine Station RUFZEICHEN,LOCATOR"},
+        {{"--station=A,B,C", "a.adi"}, "meridox: A,B,C: keine Station RUFZEICHEN,LOCATOR"},
+        {{"a.adi", "--station"}, "meridox: --station: Station fehlt"},
+    };
+    for (const auto& [arguments, message] : refusals) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const Invocation result = parseCommandLine(arguments);
+        EXPECT_EQ(result.mode, StartMode::usageError);
+        EXPECT_EQ(result.usageMessage, message + " (Hilfe: meridox --help)");
+    }
+}
+
 }  // namespace
 }  // namespace meridox
