@@ -1,7 +1,9 @@
 #include "reader/adif_record.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "geo/locator.hpp"
 #include "reader/contact_rules.hpp"
@@ -105,30 +107,25 @@ AdifContact stopAt(AdifContact& contact, std::string_view message)
 
 namespace {
 
-// count bytes of a name from at, each with bit 5 set, as one word: letters,
-// digits and "_" then compare in any case, and stay apart.
-constexpr std::uint64_t foldedWord(std::string_view name, std::size_t at,
-                                   std::size_t count) noexcept
+// A name's bytes as words in the order memcpy gives them, each byte with bit
+// 5 set: letters, digits and "_" then compare in any case, and stay apart.
+constexpr std::uint64_t foldedWord(std::string_view text) noexcept
 {
     std::uint64_t word = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[at + k]) | 0x20U)
-                << (8 * k);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[k]) | 0x20U);
+        word |= byte << (8 * (std::endian::native == std::endian::little ? k : 7 - k));
     }
     return word;
 }
 
-// A name of up to 16 bytes as two folded words.
-struct NameWords {
-    std::uint64_t first;
-    std::uint64_t second;
-    friend constexpr bool operator==(NameWords, NameWords) noexcept = default;
-};
-
-constexpr NameWords wordsOf(std::string_view name) noexcept
+template <std::size_t count>
+std::uint64_t loadFolded(const char* bytes) noexcept
 {
-    const std::size_t head = std::min<std::size_t>(name.size(), 8);
-    return {foldedWord(name, 0, head), foldedWord(name, head, name.size() - head)};
+    static_assert(count <= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word | foldedWord(std::string_view("\0\0\0\0\0\0\0\0", count));
 }
 
 }  // namespace
@@ -136,58 +133,71 @@ constexpr NameWords wordsOf(std::string_view name) noexcept
 std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
 {
     using enum AdifTagName;
-    struct Known {
-        NameWords words;
-        AdifTagName tag;
-    };
-    constexpr auto known = [](std::string_view tag, AdifTagName value) {
-        return Known{wordsOf(tag), value};
-    };
-    // By length, so that a name is looked at once.
-    static constexpr std::array<Known, 2> three = {known("STX", stx), known("SRX", srx)};
-    static constexpr std::array<Known, 3> four = {known("CALL", call), known("BAND", band),
-                                                  known("FREQ", freq)};
-    static constexpr std::array<Known, 1> seven = {known("TIME_ON", timeOn)};
-    static constexpr std::array<Known, 4> eight = {
-        known("QSO_DATE", qsoDate), known("RST_SENT", rstSent), known("RST_RCVD", rstRcvd),
-        known("OPERATOR", operatorCall)};
-    static constexpr std::array<Known, 3> ten = {known("GRIDSQUARE", gridsquare),
-                                                 known("STX_STRING", stxString),
-                                                 known("SRX_STRING", srxString)};
-    static constexpr std::array<Known, 1> thirteen = {known("MY_GRIDSQUARE", myGridsquare)};
-    static constexpr std::array<Known, 1> sixteen = {known("STATION_CALLSIGN", stationCallsign)};
-    const auto find = [name](const auto& candidates) -> std::optional<AdifTagName> {
-        const NameWords words = wordsOf(name);
-        for (const Known& each : candidates) {
-            if (each.words == words) {
-                return each.tag;
-            }
-        }
-        return std::nullopt;
+    const char* const bytes = name.data();
+    const auto is = [](std::uint64_t word, std::string_view tag) {
+        return word == foldedWord(tag);
     };
     switch (name.size()) {
-        case 3: return find(three);
-        case 4: return find(four);
-        case 7: return find(seven);
-        case 8: return find(eight);
-        case 10: return find(ten);
-        case 13: return find(thirteen);
-        case 16: return find(sixteen);
-        default: return std::nullopt;
+        case 3: {
+            const std::uint64_t word = loadFolded<3>(bytes);
+            if (is(word, "STX"))
+                return stx;
+            if (is(word, "SRX"))
+                return srx;
+            break;
+        }
+        case 4: {
+            const std::uint64_t word = loadFolded<4>(bytes);
+            if (is(word, "CALL"))
+                return call;
+            if (is(word, "BAND"))
+                return band;
+            if (is(word, "FREQ"))
+                return freq;
+            break;
+        }
+        case 7:
+            if (is(loadFolded<7>(bytes), "TIME_ON"))
+                return timeOn;
+            break;
+        case 8: {
+            const std::uint64_t word = loadFolded<8>(bytes);
+            if (is(word, "QSO_DATE"))
+                return qsoDate;
+            if (is(word, "RST_SENT"))
+                return rstSent;
+            if (is(word, "RST_RCVD"))
+                return rstRcvd;
+            if (is(word, "OPERATOR"))
+                return operatorCall;
+            break;
+        }
+        case 10: {
+            const std::uint64_t head = loadFolded<8>(bytes);
+            const std::uint64_t tail = loadFolded<2>(bytes + 8);
+            if (is(head, "GRIDSQUA") && is(tail, "RE"))
+                return gridsquare;
+            if (is(tail, "NG")) {
+                if (is(head, "STX_STRI"))
+                    return stxString;
+                if (is(head, "SRX_STRI"))
+                    return srxString;
+            }
+            break;
+        }
+        case 13:
+            if (is(loadFolded<8>(bytes), "MY_GRIDS") && is(loadFolded<5>(bytes + 8), "QUARE")) {
+                return myGridsquare;
+            }
+            break;
+        case 16:
+            if (is(loadFolded<8>(bytes), "STATION_") && is(loadFolded<8>(bytes + 8), "CALLSIGN")) {
+                return stationCallsign;
+            }
+            break;
+        default: break;
     }
-}
-
-void AdifRecord::take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept
-{
-    ++fields_;
-    if (!tag || has(*tag)) {
-        return;
-    }
-    Slot& slot = slots_[static_cast<std::size_t>(*tag)];
-    slot.size = std::min(data.size(), keptBytes);
-    std::copy_n(data.begin(), slot.size, slot.bytes.begin());
-    slot.cut = dataCut || data.size() > keptBytes;
-    present_ |= bit(*tag);
+    return std::nullopt;
 }
 
 std::optional<ScoringGroup> groupOfAdifBand(std::string_view band) noexcept

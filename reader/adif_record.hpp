@@ -50,7 +50,20 @@ public:
         take(adifTagName(name), data, dataCut);
     }
     // The same, the field's name known: nothing for a field that is not used.
-    void take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept;
+    void take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept
+    {
+        ++fields_;
+        if (!tag || has(*tag)) {
+            return;
+        }
+        Slot& slot = slots_[static_cast<std::size_t>(*tag)];
+        slot.size = data.size() < keptBytes ? data.size() : keptBytes;
+        for (std::size_t k = 0; k < slot.size; ++k) {
+            slot.bytes[k] = data[k];
+        }
+        slot.cut = dataCut || data.size() > keptBytes;
+        present_ |= bit(*tag);
+    }
     // How many fields came, used or not.
     [[nodiscard]] std::size_t fieldCount() const noexcept { return fields_; }
     [[nodiscard]] bool has(AdifTagName name) const noexcept { return (present_ & bit(name)) != 0; }
