@@ -243,10 +243,10 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
             return 0;
         case RunEnd::unreadForm: {
             const Text form = unreadFormWords(detailOf<UnreadForm>(end));
-            return tell(console,
-                        "Fehler: " + source + " ist " + form +
-                            ", das nicht gelesen wird, bitte als ADIF (.adi) exportieren",
-                        source, form + ", nichts konvertiert (als ADIF exportieren)");
+            return tell(
+                console,
+                "Fehler: " + source + " ist " + form + ", nicht gelesen: bitte als ADI exportieren",
+                source, form + ", nichts konvertiert (als ADIF exportieren)");
         }
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,

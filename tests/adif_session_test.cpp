@@ -285,5 +285,33 @@ TEST(AdifSession, AutoTakesTheGroupOfTheLog)
     EXPECT_NE(run.target.find("19960907;1403;QQ1ABC;"), std::string::npos);
 }
 
+// Forms that loggers export and that are not read: named in one line, and
+// nothing written, an existing target left as it was.
+TEST(AdifSession, AdxAndCabrilloAreNamedNotMisread)
+{
+    const struct {
+        std::string log;
+        const char* line;
+    } cases[] = {
+        {"\r\n  \xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<!-- export -->\r\n<ADX>\r\n<HEADER/>\r\n",
+         "Fehler: log.adi ist ADX (ADIF als XML), nicht gelesen: bitte als ADI exportieren"},
+        {"\r\n\r\nstart-of-log: 3.0\r\nCALLSIGN: QQ0QQQ\r\n",
+         "Fehler: log.adi ist ein Cabrillo-Log, nicht gelesen: bitte als ADI exportieren"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.line);
+        const TempDirectory dir;
+        writeFile(dir.file("log.adi"), each.log);
+        writeFile(dir.file("log.dat"), "kept\r\n");
+        RunOptions options;
+        options.captureError = true;
+        const auto run = runProgram({"-g", "C", "log.adi", "log.dat"}, "", dir.path(), options);
+        EXPECT_EQ(run.exitStatus, 5);
+        EXPECT_NE(run.output.find(std::string(each.line) + "\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("0 Datensätze geschrieben, 1 Fehlermeldung"), std::string::npos);
+        EXPECT_EQ(readFile(dir.file("log.dat")), "kept\r\n");
+    }
+}
+
 }  // namespace
 }  // namespace meridox
