@@ -137,7 +137,7 @@ private:
         if (!finishSource()) {
             return ending();
         }
-        if (unreadForm_) {
+        if (notRead_) {
             showSummary();
             return result_;
         }
@@ -214,7 +214,11 @@ private:
             case FormatEnd::Kind::cutShort: end(RunEnd::sourceCutShort); break;
             case FormatEnd::Kind::unreadForm:
                 end({RunEnd::unreadForm, 0, formatEnd.form});
-                unreadForm_ = true;
+                notRead_ = true;
+                break;
+            case FormatEnd::Kind::severalGroups:
+                end({RunEnd::severalGroups, 0, GroupCounts{formatEnd.groups}});
+                notRead_ = true;
                 break;
         }
         return true;
@@ -266,7 +270,7 @@ private:
     LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
-    bool unreadForm_ = false;  // a form not read: nothing more is said of the source
+    bool notRead_ = false;  // refused as a whole: nothing more is said of the source
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "convert/adif_log.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
+#include "common/failure.hpp"
 #include "reader/adif_marks.hpp"
 #include "reader/edi_header.hpp"
+#include "reader/station_check.hpp"
 #include "reader/strict_fields.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -32,6 +36,12 @@ ReadResult AdifLog::read(SourceFile& source)
 {
     if (!fields_) {
         fields_.emplace(source);
+        if (source_ == LetterSource::bandOrDefault) {
+            chooseGroup(source);
+        }
+    }
+    if (severalGroups_) {
+        return {};
     }
     record_.clear();
     for (;;) {
@@ -53,6 +63,48 @@ ReadResult AdifLog::read(SourceFile& source)
                 }
                 return field.read;
         }
+    }
+}
+
+void AdifLog::chooseGroup(const SourceFile& source)
+{
+    struct stat status {};
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;
+    }
+    SourceFile again;
+    try {
+        again.open(source.path());
+    } catch (const Failure&) {
+        return;
+    }
+    std::array<long, 14> counts{};
+    AdifFieldReader fields(again);
+    AdifRecord record;
+    for (;;) {
+        const AdifField field = fields.nextEnd(record);
+        if (field.kind == AdifField::Kind::endOfSource) {
+            break;
+        }
+        if (field.kind == AdifField::Kind::endOfRecord) {
+            if (const std::optional<ScoringGroup> group = adifGroups(record).group) {
+                ++counts[slotOf(*group)];
+            }
+        }
+        if (field.kind != AdifField::Kind::cutShort) {
+            record.clear();
+        }
+    }
+    const auto named = std::count_if(counts.begin(), counts.end(), [](long n) { return n > 0; });
+    if (named == 1) {
+        const auto slot = static_cast<std::size_t>(
+            std::find_if(counts.begin(), counts.end(), [](long n) { return n > 0; }) -
+            counts.begin());
+        group_ = *ScoringGroup::ofLetter(static_cast<char>('A' + slot));
+        source_ = LetterSource::given;
+    } else if (named > 1) {
+        severalGroups_ = true;
+        groupCounts_ = counts;
     }
 }
 
@@ -113,6 +165,13 @@ void AdifLog::takeStation(ItemOutcome& outcome)
         phase_ = Phase::refused;
         return;
     }
+    // The target header has no quoting: a station it cannot take converts nothing.
+    if (const std::string_view fault = stationFault(station.call, station.locator);
+        !fault.empty()) {
+        outcome.add(OutcomeLine::Kind::message, fault);
+        phase_ = Phase::refused;
+        return;
+    }
     ownLocator_ = station.locator;
     firstMyGridsquare_ = record_.value(AdifTagName::myGridsquare);
     phase_ = Phase::records;
@@ -164,6 +223,12 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
 
 FormatEnd AdifLog::finish(ItemOutcome& outcome)
 {
+    if (severalGroups_) {
+        FormatEnd end;
+        end.kind = FormatEnd::Kind::severalGroups;
+        end.groups = groupCounts_;
+        return end;
+    }
     long others = 0;
     Text counts;
     for (std::size_t slot = 0; slot < otherGroups_.size(); ++slot) {

@@ -30,7 +30,10 @@ public:
     // A last record without <EOR>, a field past the end of the file, and the
     // records of other groups, each said in one line.
     [[nodiscard]] FormatEnd finish(ItemOutcome& outcome) override;
-    [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
+    [[nodiscard]] bool headerPhase() const noexcept override
+    {
+        return !severalGroups_ && path_.headerPhase();
+    }
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {
         return path_.targetHeader(group_);
@@ -42,6 +45,9 @@ public:
 private:
     enum class Phase { station, records, refused };
     void takeStation(ItemOutcome& outcome);
+    // Left to the log: its group when it names one; a log of several is
+    // refused. Only a regular file is read ahead, once more on its own.
+    void chooseGroup(const SourceFile& source);
     void makeEcho();
     // The record's groups; most records name the band of the one before.
     const AdifGroups& groupsOfRecord();
@@ -65,6 +71,8 @@ private:
     Text bandMessage_;                    // BAND against FREQ
     Text stationMessage_;                 // the log's station against the given one
     std::array<long, 14> otherGroups_{};  // records of each other group, A to N
+    bool severalGroups_ = false;          // left to the log, which names several
+    std::array<long, 14> groupCounts_{};
 };
 
 }  // namespace meridox

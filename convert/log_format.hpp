@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "common/scoring_group.hpp"
@@ -29,12 +30,14 @@ struct FormatEnd {
         recordsMissing,  // fewer records than the log declares: it looks cut short
         cutShort,        // it ends inside a unit, and has said so: it looks cut short
         unreadForm,      // a form that is known and not read: nothing is converted
+        severalGroups,   // the log was to name the group and names several: not converted
     };
     Kind kind = Kind::whole;
     // recordsMissing: the records the log declares and the record lines found.
     long declared = 0;
     long found = 0;
     UnreadForm form = UnreadForm::adx;  // unreadForm
+    std::array<long, 14> groups{};      // severalGroups: the contacts of each group, A to N
 };
 
 // One form of source log (the column table, EDI). The read loop is handed

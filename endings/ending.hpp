@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -36,9 +37,13 @@ struct InternalFault {  // internalError: what the exception says
 struct StopSignal {  // stoppedBySignal
     int number = 0;
 };
+struct GroupCounts {  // severalGroups: the contacts of each group, A to N
+    std::array<long, 14> contacts{};
+};
 // unreadForm: the form the log is in (UnreadForm).
-using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, Utf16Form,
-                                  LookFailure, InternalFault, StopSignal, Failure, UnreadForm>;
+using EndingDetail =
+    std::variant<std::monostate, RecordCount, DarcGroup, LogBand, Utf16Form, LookFailure,
+                 InternalFault, StopSignal, Failure, UnreadForm, GroupCounts>;
 
 // An ending as it happened, made where it happens: its kind, the errno where
 // there is one, and what it names (fileRefused: the Failure itself).

@@ -62,6 +62,19 @@ Text unreadFormWords(UnreadForm form)
     return {};
 }
 
+// C: 11, E: 1
+Text groupCountWords(const GroupCounts& groups)
+{
+    Text words;
+    for (std::size_t slot = 0; slot < groups.contacts.size(); ++slot) {
+        if (groups.contacts[slot] > 0) {
+            words += (words.empty() ? "" : ", ") + Text(1, static_cast<char>('A' + slot)) + ": " +
+                     std::to_string(groups.contacts[slot]);
+        }
+    }
+    return words;
+}
+
 // What gave no scoring-group letter: a column log's DARC group, an EDI log's PBand.
 Text groupWords(const Ending& end)
 {
@@ -164,7 +177,8 @@ EndingRule ruleOf(RunEnd end) noexcept
         case RunEnd::withoutNamingDate:
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
-        case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, false};
+        case RunEnd::dataFileWritten:
+        case RunEnd::severalGroups: return {exitStatus::fileMessage, false, false};
         // The target is not whole, whatever came before: its status says so.
         case RunEnd::writeFailure: return {exitStatus::writeFailure, true, false};
         case RunEnd::outOfMemory:
@@ -247,6 +261,13 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 console,
                 "Fehler: " + source + " ist " + form + ", nicht gelesen: bitte als ADI exportieren",
                 source, form + ", nichts konvertiert (als ADIF exportieren)");
+        }
+        case RunEnd::severalGroups: {
+            const Text groups = groupCountWords(detailOf<GroupCounts>(end));
+            return tell(console,
+                        "Fehler: " + source + ": mehrere Wertungsgruppen (" + groups +
+                            "), -g w\204hlt eine",
+                        source, "mehrere Wertungsgruppen (" + groups + "), nichts konvertiert");
         }
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,

@@ -16,7 +16,8 @@ enum class RunEnd {
     // Nothing to convert.
     noHeader,
     utf16,
-    unreadForm,  // a form of log that is known and not read (ADX, Cabrillo)
+    unreadForm,     // a form of log that is known and not read (ADX, Cabrillo)
+    severalGroups,  // left to name its group, the log names several
     // Refused before anything was read.
     usageRefused,  // the command line, before anything is opened
     namesRefused,  // empty, too short, or more than two

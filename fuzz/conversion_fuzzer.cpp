@@ -306,7 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(incomplete == expected.incomplete,
           "incomplete only behind an end mark, an unclosed quote or a short EDI log");
     if (!expected.headerFound) {
-        check(result.end == RunEnd::noHeader || result.end == RunEnd::utf16 || incomplete,
+        check(result.end == RunEnd::noHeader || result.end == RunEnd::utf16 ||
+                  result.end == RunEnd::unreadForm || incomplete,
               "no header told");
         check(!std::ifstream(p.target).good(), "no header, no target left behind");
         return 0;

@@ -274,15 +274,27 @@ TEST(AdifSession, TheGivenStationServesALogThatNamesNone)
     EXPECT_EQ(readFile(dir.file("day.dat")), targetHeader + firstRecord);
 }
 
-// -g auto takes the log's group, as an empty answer does.
+// -g auto takes the log's group, as an empty answer does; a log of several
+// groups is refused with their counts, and nothing is written.
 TEST(AdifSession, AutoTakesTheGroupOfTheLog)
 {
     std::string contact70 = firstContact;
     contact70.replace(contact70.find("<BAND:2>2m"), 10, "<BAND:4>70cm");
-    const AdifRun run = convert(contact70 + "<EOR>\r\n", {"-g", "auto"});
+    // A record without a group counts for none.
+    const std::string hf = "<BAND:3>20m " + firstContact.substr(firstContact.find("<STATION"));
+    const AdifRun run = convert(hf + "<EOR>\r\n" + contact70 + "<EOR>\r\n", {"-g", "auto"});
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_TRUE(run.target.starts_with("ZVDAT;2;Kontest Wertungsgr. E\r\n")) << run.target;
     EXPECT_NE(run.target.find("19960907;1403;QQ1ABC;"), std::string::npos);
+
+    const std::string contact = firstContact + "<EOR>\r\n";
+    const AdifRun several = convert(contact + contact + contact70 + "<EOR>\r\n", {"-g", "auto"});
+    EXPECT_EQ(several.exitStatus, 1);
+    EXPECT_FALSE(several.targetExists);
+    EXPECT_NE(several.output.find("Fehler: log.adi: mehrere Wertungsgruppen (C: 2, E: 1), -g wählt "
+                                  "eine\n"),
+              std::string::npos)
+        << several.output;
 }
 
 // Forms that loggers export and that are not read: named in one line, and
