@@ -27,6 +27,9 @@ public:
     // it is refused.
     void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
 
+    // A four-character locator stands for its square's centre.
+    void takeSquareCentres() noexcept { distance_.squareCentres = true; }
+
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     // The two header lines of the target, once the station is known.
     [[nodiscard]] TargetHeaderLines targetHeader(ScoringGroup group) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "geo/locator.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
 #include "text/text_operations.hpp"
@@ -22,12 +23,30 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
     }
 }
 
+namespace {
+
+constexpr std::string_view misspeltMessage =
+    "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;";
+constexpr std::string_view squareCentreMessage =
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Quadrats";
+constexpr std::string_view duplicateMessage = "Fehler: QSO im Log als doppelt markiert (D)";
+
+}  // namespace
+
+void EdiLog::noteMisspeltIdentifier(ItemOutcome& outcome)
+{
+    if (headerReader_.misspeltIdentifier()) {
+        outcome.add(OutcomeLine::Kind::message, misspeltMessage);
+    }
+}
+
 void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
 {
     const EdiHeader& header = headerReader_.header();
     message_ = headerFault(header, true);
     if (!message_.empty()) {
         // No record without the own station: the rest is passed over.
+        noteMisspeltIdentifier(outcome);
         outcome.add(OutcomeLine::Kind::message, message_);
         phase_ = Phase::refused;
         return;
@@ -40,6 +59,11 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
         group_ = bandGroup.value_or(ScoringGroup::fallback());
     }
     path_.takeStation(*header.ownCall, *header.ownLocator, outcome);
+    noteMisspeltIdentifier(outcome);
+    if (isSquareLocator(*header.ownLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
     if (bandGroup == group_) {
         return;
     }
@@ -75,23 +99,39 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
         return;
     }
     path_.takeContact(record.fields, line, outcome);
+    if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
+    if (record.duplicate) {
+        outcome.add(OutcomeLine::Kind::message, duplicateMessage);
+    }
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)
 {
     if (phase_ == Phase::header) {
+        noteMisspeltIdentifier(outcome);
         message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
         return {};
     }
-    if (phase_ == Phase::refused || !declared_ || *declared_ == found_) {
+    if (phase_ == Phase::refused) {
         return {};
     }
-    const Text counts = std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
-                        std::to_string(found_) + " gefunden";
-    message_ = "Fehler: " + counts;
+    const Text found = std::to_string(found_) + " gefunden";
+    if (!declared_) {
+        message_ = "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, " + found;
+        outcome.add(OutcomeLine::Kind::message, message_);
+        return {};
+    }
+    const int comparison = compareCount(*declared_, found_);
+    if (comparison == 0) {
+        return {};
+    }
+    message_ = "Fehler: " + *declared_ + " QSO-Zeilen angegeben, " + found;
     outcome.add(OutcomeLine::Kind::message, message_);
-    if (found_ > *declared_) {
+    if (comparison < 0) {
         return {};
     }
     return {FormatEnd::Kind::recordsMissing, *declared_, found_};

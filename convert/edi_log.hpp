@@ -15,7 +15,10 @@ namespace meridox {
 // section; every contact goes the column log's way.
 class EdiLog final : public LogFormat {
 public:
-    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source) {}
+    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source)
+    {
+        path_.takeSquareCentres();
+    }
 
     // Whether one of the first lines of a source's start is the identifier.
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
@@ -51,14 +54,17 @@ private:
     // The "[QSORecords" line: the header is whole, or the log is refused.
     void takeRecordsLine(std::string_view line, ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
+    // The misspelt identifier, said once, right after the header.
+    void noteMisspeltIdentifier(ItemOutcome& outcome);
 
     ContactPath path_;
     ScoringGroup group_;
     LetterSource source_;
     Phase phase_ = Phase::header;
     EdiHeaderReader headerReader_;
-    std::optional<long> declared_;
+    std::optional<Text> declared_;  // the digits of "[QSORecords;N]", when it has them
     long found_ = 0;
+    bool squareCentreSaid_ = false;
     Text message_;  // a line made for this line or the end
 };
 

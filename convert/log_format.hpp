@@ -24,7 +24,7 @@ struct FormatEnd {
     };
     Kind kind = Kind::whole;
     // recordsMissing: the records the log declares and the record lines found.
-    long declared = 0;
+    Text declared;  // its digits
     long found = 0;
 };
 

@@ -13,7 +13,7 @@ namespace meridox {
 // What an ending names besides its files, each for the kind that has it;
 // the words for it are the endings room's.
 struct RecordCount {  // recordsMissing: "[QSORecords;N]" and the record lines found
-    long declared = 0;
+    Text declared;    // its digits
     long found = 0;
 };
 struct DarcGroup {  // groupWithoutLetter, a column log: its name's ww

@@ -49,8 +49,7 @@ const Detail& detailOf(const Ending& end)
 
 Text recordCountWords(const RecordCount& count)
 {
-    return std::to_string(count.declared) + " QSO-Zeilen angegeben, " +
-           std::to_string(count.found) + " gefunden";
+    return count.declared + " QSO-Zeilen angegeben, " + std::to_string(count.found) + " gefunden";
 }
 
 // What gave no scoring-group letter: a column log's DARC group, an EDI log's PBand.

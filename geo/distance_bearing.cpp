@@ -70,7 +70,9 @@ void takeOwnLocator(const Text& ownLocator, DistanceState& state)
     if (own.known && own.locator == ownLocator) {
         return;
     }
-    const LocatorPosition position = locatorToDegrees(ownLocator);
+    const LocatorPosition position = state.squareCentres && isSquareLocator(ownLocator)
+                                         ? squareCentreToDegrees(ownLocator)
+                                         : locatorToDegrees(ownLocator);
     own.locator = ownLocator;
     own.known = true;
     own.valid = position.locatorError == 0;
@@ -95,12 +97,25 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, std::string_view 
         result.rejected = RejectedLocator::own;
         return result;
     }
-    if (locatorError(contactLocator) != 0) {
-        result.rejected = RejectedLocator::contact;
-        return result;
+    LongitudeTerms squareLongitude;
+    LatitudeTerms squareLatitude;
+    const bool square = locatorError(contactLocator) != 0;
+    if (square) {
+        if (!state.squareCentres || !isSquareLocator(contactLocator)) {
+            result.rejected = RejectedLocator::contact;
+            return result;
+        }
+        // Rare: worked out each time, outside the memo of the sub-squares.
+        const LocatorPosition centre = squareCentreToDegrees(contactLocator);
+        const float lonRad = toRadians(centre.longitudeDeg);
+        const float latRad = toRadians(centre.latitudeDeg);
+        const Wide gap = std::fabs(Wide{own.longitudeRad} - lonRad);
+        squareLongitude = {lonRad, std::sin(gap), std::cos(gap)};
+        squareLatitude = {latRad, std::sin(Wide{latRad}), std::cos(Wide{latRad})};
     }
-    const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
-    const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
+    const LongitudeTerms& longitude =
+        square ? squareLongitude : longitudeTerms(contactLocator, state);
+    const LatitudeTerms& latitude = square ? squareLatitude : latitudeTerms(contactLocator, state);
 
     // Multiplied from left to right, the product with the own sine added last.
     const auto cosAngle = static_cast<float>(own.cosLatitude * longitude.cosGap * latitude.cosine +
