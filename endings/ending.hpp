@@ -22,7 +22,7 @@ struct DarcGroup {  // groupWithoutLetter, a column log: its name's ww
 struct LogBand {  // groupWithoutLetter, an EDI log: its PBand, if it has one
     std::optional<Text> band;
 };
-struct Utf16Form {  // utf16: the form as iconv names it (UTF-16LE, UTF-16BE)
+struct Utf16Form {  // utf16: the form as iconv names it (UTF-16LE, UTF-32BE, ...)
     Text iconvName;
 };
 enum class LookFailure {  // logUnreadable without an errno

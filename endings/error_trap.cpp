@@ -228,12 +228,16 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
                         "keine Kopfzeile gefunden");
-        case RunEnd::utf16:
+        case RunEnd::utf16: {
+            // UTF-16 or UTF-32, as the name for iconv begins.
+            const Text& iconvName = detailOf<Utf16Form>(end).iconvName;
+            const Text form = iconvName.substr(0, 6);
             return tell(console,
-                        "Fehler: " + source +
-                            " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
-                            detailOf<Utf16Form>(end).iconvName + " -t CP437)",
-                        source, "UTF-16-Text, nichts konvertiert");
+                        "Fehler: " + source + " ist " + form +
+                            "-Text, bitte als CP437 speichern (iconv -f " + iconvName +
+                            " -t CP437)",
+                        source, form + "-Text, nichts konvertiert");
+        }
         // Its line is the parser's, written before the console exists.
         case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);

@@ -11,6 +11,7 @@
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/utf32_detection.hpp"
 
 namespace meridox {
 
@@ -138,7 +139,11 @@ bool SourceFile::startBlock()
         return true;
     }
     started_ = true;
-    utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    // UTF-32 first: its byte order mark begins as UTF-16's does.
+    utf16Name_ = iconvNameOfUtf32({buffer_.data(), filled_});
+    if (utf16Name_.empty()) {
+        utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    }
     if (utf16Name_.empty()) {
         return true;
     }
@@ -171,10 +176,18 @@ std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
         return newLine;
     };
     bool newLine = countLineEnds(0);
+    // The lines may be as long as a line that is read is kept: the buffer
+    // grows for them, never beyond.
+    const std::size_t lookLimit = std::max(bufferSize, lines * (maxTextLength + 2));
     // A slow source (a pipe) is waited for as every read waits: the look
     // decides how the whole source is read.
-    while (!atEnd_ && filled_ < buffer_.size() && lineEnds < lines &&
-           !(newLine && decided({buffer_.data(), filled_}))) {
+    while (!atEnd_ && lineEnds < lines && !(newLine && decided({buffer_.data(), filled_}))) {
+        if (filled_ == buffer_.size()) {
+            if (buffer_.size() >= lookLimit) {
+                break;
+            }
+            buffer_.resize(std::min(lookLimit, buffer_.size() * 2));
+        }
         const std::size_t from = filled_;
         const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
         if (count <= 0) {

@@ -457,6 +457,29 @@ TEST(EdiSession, FourCharacterLocatorsStandForTheirSquaresCentre)
               "4 Datensätze geschrieben, 1 Fehlermeldung\n");
 }
 
+TEST(EdiSession, TheIdentifierIsFoundBehindLongLines)
+{
+    const std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    const std::string nineteen = [] {
+        std::string lines;
+        for (int k = 0; k < 19; ++k) {
+            lines += "X-Note: " + std::string(3500, 'n') + "\r\n";
+        }
+        return lines;
+    }();
+    for (const std::string& before : {std::string(70000, 'x') + "\r\n", nineteen}) {
+        SCOPED_TRACE(before.size());
+        const EdiRun run = convert(before + log, "", {"-q", "-g", "C"});
+        EXPECT_EQ(run.exitStatus, 0) << run.transcript;
+        EXPECT_EQ(run.target, targetHeader('C') + firstRecord + "\r\n");
+        const TempDirectory dir;
+        writeFile(dir.file("day.edi"), before + log);
+        const auto batch = runProgram({"-q", "day.edi"}, "", dir.path());
+        EXPECT_EQ(batch.exitStatus, 0) << batch.output;
+        EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
+    }
+}
+
 TEST(EdiSession, AtTheLineLimitTheRecordCountIsStillChecked)
 {
     // 200000 lines, the last pass the last line: six of header, the rest records.
@@ -700,6 +723,41 @@ TEST(EdiSession, UTF16TextIsRefusedAsEver)
         << batch.output;
     EXPECT_EQ(batch.errorOutput, "meridox: day.edi: UTF-16-Text, nichts konvertiert\n");
     EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
+}
+
+TEST(EdiSession, UTF32TextIsRefusedInItsFourForms)
+{
+    const auto asUtf32 = [](const std::string& text, bool littleEndian) {
+        std::string wide;
+        for (const char c : text) {
+            wide +=
+                littleEndian ? std::string{c, '\0', '\0', '\0'} : std::string{'\0', '\0', '\0', c};
+        }
+        return wide;
+    };
+    const std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    const struct {
+        std::string text;
+        const char* iconvName;
+    } cases[] = {
+        {std::string("\xff\xfe\0\0", 4) + asUtf32(log, true), "UTF-32"},
+        {std::string("\0\0\xfe\xff", 4) + asUtf32(log, false), "UTF-32"},
+        {asUtf32(log, true), "UTF-32LE"},
+        {asUtf32(log, false), "UTF-32BE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iconvName);
+        const EdiRun run = convert(c.text, "", {"-q", "-g", "C"});
+        EXPECT_EQ(run.exitStatus, 5);
+        EXPECT_FALSE(run.targetExists);
+        // The screen breaks the line at its 80 columns.
+        std::string joined = run.transcript;
+        std::erase(joined, '\n');
+        EXPECT_EQ(joined, "Fehler: day.edi ist UTF-32-Text, bitte als CP437 speichern (iconv -f " +
+                              std::string(c.iconvName) +
+                              " -t CP437)0 Datensätze geschrieben, 1 Fehlermeldung");
+        EXPECT_EQ(run.errors, "meridox: day.edi: UTF-32-Text, nichts konvertiert\n");
+    }
 }
 
 TEST(EdiSession, AnEdiLogIsNeverATarget)
