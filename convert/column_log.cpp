@@ -40,6 +40,11 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
     }
 }
 
+OwnGroup ColumnLog::ownGroup(const Text& log, std::string_view start) const
+{
+    return groupByLogName(log, darcGroupOfHeader(start));
+}
+
 DataFileNaming ColumnLog::nameDataFile(const Text& log, SourceFile& source,
                                        std::optional<ScoringGroup> given)
 {

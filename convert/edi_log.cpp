@@ -137,6 +137,16 @@ FormatEnd EdiLog::finish(ItemOutcome& outcome)
     return {FormatEnd::Kind::recordsMissing, *declared_, found_};
 }
 
+OwnGroup EdiLog::ownGroup(const Text& /*log*/, std::string_view start) const
+{
+    return groupByBand(headerInStart(start).header.band);
+}
+
+bool EdiLog::headerInLook(std::string_view start)
+{
+    return headerInStart(start).whole;
+}
+
 bool EdiLog::isItsForm(std::string_view start) noexcept
 {
     return startsEdiLog(start);

@@ -44,6 +44,10 @@ public:
     {
         return path_.targetHeader(group_);
     }
+    // Its PBand's.
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
+    // The look holds the whole header.
+    [[nodiscard]] static bool headerInLook(std::string_view start);
     // By its TDate and PBand, whatever its name; a header that cannot be
     // read leaves it to its name.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,

@@ -10,6 +10,7 @@
 #include "endings/exit_status.hpp"
 #include "endings/output_failure.hpp"
 #include "files/error_reason.hpp"
+#include "files/file_names.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -105,7 +106,7 @@ int refuseNames(Console& console, const RunFiles& files, bool quiet)
     } else if (files.targetMissing) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
+        reportError(console, isTooShortName(files.sourceName) ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
     return 0;
@@ -254,6 +255,11 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 source + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", source,
                 "Name nicht nach der Regel ddmmyyww.log");
         case RunEnd::groupWithoutLetter: {
+            if (std::holds_alternative<NoGroupNamed>(end.detail)) {
+                return refuseLog(console, quiet,
+                                 source + " nennt keine Wertungsgruppe, nicht konvertiert (-g)",
+                                 source, "nennt keine Wertungsgruppe (-g gibt sie an)");
+            }
             const Text group = groupWords(end);
             return refuseLog(
                 console, quiet,
@@ -315,12 +321,25 @@ RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files
     return end.kind;
 }
 
+Ending endingOfOwnGroup(const OwnGroup& own)
+{
+    switch (own.missing) {
+        case OwnGroup::Missing::darcGroup:
+            return {RunEnd::groupWithoutLetter, 0, DarcGroup{own.darcGroup}};
+        case OwnGroup::Missing::band: return {RunEnd::groupWithoutLetter, 0, LogBand{own.band}};
+        case OwnGroup::Missing::none:
+        case OwnGroup::Missing::anyGroup: break;
+    }
+    return {RunEnd::groupWithoutLetter, 0, NoGroupNamed{}};
+}
+
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
 {
     switch (failure.kind()) {
         // Any failure to name or open either file gets the file message.
         case FailureKind::badName:
         case FailureKind::opening:
+        case FailureKind::creating:
         case FailureKind::locked:
         case FailureKind::keptIntact:
         case FailureKind::otherLink:

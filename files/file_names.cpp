@@ -20,6 +20,18 @@
 
 namespace meridox {
 
+namespace {
+
+bool directoryExists(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat status {};
+    return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
 std::string systemPath(const Text& name)
 {
     Text typed = name;
@@ -110,6 +122,11 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
         // Not there as typed, and its directory could not be looked through
         // for the name in another case: that is the cause, not its absence.
         const int error = errno == ENOENT && listingError != 0 ? listingError : errno;
+        // A directory that is there but makes no such name (/proc) is not
+        // a directory missing.
+        if (opened.created && error == ENOENT && directoryExists(path)) {
+            throw Failure(FailureKind::creating, name, error);
+        }
         throw Failure(FailureKind::opening, name, error);
     }
     const auto refuse = [fd, &name](FailureKind kind, int error) {

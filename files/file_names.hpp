@@ -13,6 +13,18 @@ enum class OpenMode { reading, writing };
 
 // A file that openByName opened: its descriptor (close-on-exec), the path
 // it was reached by, and whether this open created it.
+// "-": standard input as the source, standard output as the target.
+[[nodiscard]] inline bool namesStandardStream(const Text& name) noexcept
+{
+    return name == "-";
+}
+
+// Shorter than two bytes: no file name a run takes, "-" apart.
+[[nodiscard]] inline bool isTooShortName(const Text& name) noexcept
+{
+    return name.size() < 2 && !namesStandardStream(name);
+}
+
 struct OpenedFile {
     int fd = -1;
     std::string path;

@@ -1,5 +1,6 @@
 #include "files/source_file.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,9 +37,18 @@ void SourceFile::open(const WholeName& name, CaseLookup* names)
     if (isOpen()) {
         throw std::logic_error("source file already open");
     }
-    OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
-    fd_ = opened.fd;
-    path_ = std::move(opened.path);
+    if (namesStandardStream(name.text())) {
+        // A copy of its own, closed as any source is.
+        fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw Failure(FailureKind::opening, name.text(), errno);
+        }
+        path_ = name.text();
+    } else {
+        OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
+        fd_ = opened.fd;
+        path_ = std::move(opened.path);
+    }
     struct stat status {};
     regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     buffer_.resize(bufferSize);

@@ -46,6 +46,12 @@ public:
     // the look and is reported once its bytes have been read. Nothing is
     // consumed.
     [[nodiscard]] std::string_view lookAhead(std::size_t lines, LookDecided decided);
+    // The errno of a read that failed during the look, 0 when none did: it is
+    // reported once the bytes before it have been read.
+    [[nodiscard]] int lookError() const noexcept
+    {
+        return deferredError_ != 0 ? deferredError_ : readError_;
+    }
     // One whole line, without its end (CR LF, LF or CR): commas, quotes and
     // TABs are bytes like any other. A Ctrl-Z ends the line, and at the start
     // of a line the source. Most lines lie whole in the buffer and are not

@@ -1,5 +1,6 @@
 #include "files/target_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,17 @@ void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLooku
         throw std::logic_error("target file already open");
     }
     name_ = name.text();
+    wholeLinesEnd_ = 0;
+    createdPath_.clear();
+    stream_ = namesStandardStream(name_);
+    if (stream_) {
+        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw Failure(FailureKind::opening, name_, errno);
+        }
+        mayStall_ = writesMayWait(fd_);
+        return;
+    }
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
@@ -54,7 +66,7 @@ void TargetFile::cutToEmpty()
     // A file that is empty already is not cut: on some file systems (ext4) a
     // cut file is written back as soon as it is closed, at a cost for every run.
     struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+    if (!stream_ && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
         ::ftruncate(fd_, 0) != 0) {
         throw Failure(FailureKind::writing, name_, errno);
     }
@@ -80,7 +92,7 @@ void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 {
     // Only a regular file can be cut; a device or pipe keeps what it took. A
     // cut that fails is not told: the write failure that brought us here is.
-    if (anyWritten) {
+    if (anyWritten && !stream_) {
         (void)!::ftruncate(fd_, wholeLinesEnd_);
     }
 }

@@ -27,7 +27,8 @@ public:
     // Fails as openByName does; a name that leads to the open source, which
     // must not be emptied, is kept intact. The file stays locked until it is
     // closed: one run per target. The name is looked up through names as
-    // openByName does.
+    // openByName does. "-" is standard output, which has no lock, no guard,
+    // and is never cut or removed.
     void open(const WholeName& name, const SourceFile* source = nullptr,
               CaseLookup* names = nullptr);
     // Removes the file again when this run created it and it is still there
@@ -54,6 +55,7 @@ private:
     std::string createdPath_;  // where this run created the file, else empty
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
     bool mayStall_ = false;    // a FIFO or the like, whose reader may stall
+    bool stream_ = false;      // standard output
 };
 
 }  // namespace meridox

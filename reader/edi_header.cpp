@@ -90,6 +90,21 @@ bool EdiHeaderReader::endsHeader(std::string_view line)
     return false;
 }
 
+HeaderInStart headerInStart(std::string_view start)
+{
+    EdiHeaderReader reader;
+    // Only lines that have ended: the last may be cut off by the look.
+    for (std::size_t end = start.find_first_of("\r\n"); end != std::string_view::npos;
+         end = start.find_first_of("\r\n")) {
+        if (reader.endsHeader(start.substr(0, end))) {
+            return {reader.header(), true};
+        }
+        const bool crLf = start[end] == '\r' && end + 1 < start.size() && start[end + 1] == '\n';
+        start.remove_prefix(end + (crLf ? 2 : 1));
+    }
+    return {reader.header(), false};
+}
+
 std::optional<Text> declaredRecords(std::string_view recordsLine)
 {
     std::string_view rest = withoutBlankSpace(recordsLine);

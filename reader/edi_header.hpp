@@ -52,6 +52,14 @@ private:
     EdiHeader header_;
 };
 
+// The header that the lines of a source's start give, and whether its
+// "[QSORecords" line is among them (whole: the header ends there).
+struct HeaderInStart {
+    EdiHeader header;
+    bool whole = false;
+};
+[[nodiscard]] HeaderInStart headerInStart(std::string_view start);
+
 // The N of "[QSORecords;N]", any string of digits, as its digits without
 // leading zeros; nothing when it is missing, empty or not digits.
 [[nodiscard]] std::optional<Text> declaredRecords(std::string_view recordsLine);
