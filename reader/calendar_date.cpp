@@ -47,8 +47,14 @@ int nearestYear(int yy, int month, int day, const std::optional<CalendarDate>& n
     if (!near) {
         return yy >= 70 ? 1900 + yy : 2000 + yy;
     }
-    const long nearDay = dayNumber(near->year, near->month, near->day);
     const int century = near->year / 100 * 100;
+    // Within 48 years of the first day's year no other century comes near.
+    const int sameCentury = century + yy;
+    constexpr int surelyNearest = 48;
+    if (sameCentury - near->year <= surelyNearest && near->year - sameCentury <= surelyNearest) {
+        return sameCentury;
+    }
+    const long nearDay = dayNumber(near->year, near->month, near->day);
     int best = century - 100 + yy;
     long bestGap = std::labs(dayNumber(best, month, day) - nearDay);
     for (const int year : {century + yy, century + 100 + yy}) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 
@@ -41,6 +42,16 @@ bool takeSerial(std::string_view serial, bool plain, FieldText& field)
 
 DigitSerial takeDigitSerial(std::string_view serial, FieldText& field)
 {
+    // Most serials are nothing but digits.
+    if (!serial.empty() && allDigits(serial)) {
+        const std::size_t first = std::min(serial.find_first_not_of('0'), serial.size() - 1);
+        if (serial.size() - first > FieldText::capacity) {
+            field.clear();
+            return DigitSerial::tooLong;
+        }
+        field.assign(serial.substr(first));
+        return DigitSerial::taken;
+    }
     char* const kept = field.overwrite(FieldText::capacity);
     std::size_t size = 0;
     std::size_t digits = 0;

@@ -54,6 +54,26 @@ bool isDuplicateMark(const std::optional<std::string_view>& field)
     return field && (*field == "D" || *field == "d");
 }
 
+// Whether field number (from 1) of fields is a duplicate mark: one plain
+// pass over the few bytes behind the tenth field.
+bool marksDuplicateAmong(std::string_view fields, std::size_t number) noexcept
+{
+    std::size_t semicolons = 0;
+    bool mark = false;
+    bool other = false;
+    for (const char c : fields) {
+        if (c == ';') {
+            if (++semicolons == number) {
+                break;
+            }
+        } else if (semicolons + 1 == number && c != ' ' && c != '\t') {
+            other = other || mark || (c != 'D' && c != 'd');
+            mark = true;
+        }
+    }
+    return semicolons + 1 >= number && mark && !other;
+}
+
 // Each field without the blank space around it.
 RecordFields splitFields(std::string_view line)
 {
@@ -97,6 +117,10 @@ bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay,
     const std::optional<CalendarDate> day = contactDate(value, firstDay);
     if (!day) {
         return false;
+    }
+    if (value.size() == 8) {
+        date.assign(value);
+        return true;
     }
     char full[FieldText::capacity] = {'0', '0', '0'};
     const int shortBy = day->year < 10 ? 3 : day->year < 100 ? 2 : day->year < 1000 ? 1 : 0;
@@ -208,7 +232,7 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     }
     record.complete = true;
     record.duplicate =
-        split.hasRest && isDuplicateMark(fieldAmong(split.rest, duplicateField - fewestFields));
+        split.hasRest && marksDuplicateAmong(split.rest, duplicateField - fewestFields);
     return record;
 }
 
