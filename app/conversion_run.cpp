@@ -12,6 +12,7 @@
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
+#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "reader/edi_lines.hpp"
 #include "writer/target_header.hpp"
@@ -54,6 +55,13 @@ bool hasMessage(const ItemOutcome& outcome)
     });
 }
 
+// What was read is converted: a normal end, or a source not read whole.
+bool keepsTarget(RunEnd end)
+{
+    const int status = exitStatusOf(end);
+    return status == exitStatus::normal || status == exitStatus::sourceIncomplete;
+}
+
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
@@ -71,21 +79,6 @@ public:
 
     // What the run has done so far, also for a run broken off by a stop.
     [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
-
-    // What the system reports only at the close (NFS, a quota) is a write
-    // failure too, unless one has been told already.
-    void finishTarget()
-    {
-        if (result_.end == RunEnd::writeFailure) {
-            target_.close();
-            return;
-        }
-        try {
-            target_.finish();
-        } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
-        }
-    }
 
     ConversionResult run()
     {
@@ -146,7 +139,10 @@ private:
     // later one breaks the run off.
     void end(RunEnd ending, int error = 0, std::string_view detail = {})
     {
-        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet, error, detail);
+        result_.messagesShown +=
+            ending == RunEnd::writeFailure
+                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(), error)
+                : tellEnding(console_, ending, files_, style_.quiet, error, detail);
         if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
             ending == RunEnd::readError) {
             result_.end = ending;
@@ -196,7 +192,6 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 result_.targetWritten = true;
-                target_.cutToEmpty();
                 const TargetHeaderLines header =
                     edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
                                              ediConversion_.ownCall(), ediConversion_.ownLocator())
@@ -251,12 +246,26 @@ private:
         if (headerPhase()) {
             end(RunEnd::noHeader);
         }
-        // A target with records stays: its close is checked before the summary.
-        if (result_.recordsWritten > 0) {
-            finishTarget();
-        }
+        settleTarget();
         showSummary();
         return result_;
+    }
+
+    // Kept only when the run has converted what it read; a failure to keep
+    // it is told before the summary.
+    void settleTarget()
+    {
+        if (result_.targetWritten && keepsTarget(result_.end)) {
+            try {
+                target_.keep();
+                return;
+            } catch (const Failure& failure) {
+                end(RunEnd::writeFailure, failure.error());
+            }
+        }
+        target_.discard();
+        result_.targetWritten =
+            result_.targetWritten && target_.fateUnlessKept() == TargetFate::partlyWritten;
     }
 
     void showSummary()
@@ -312,33 +321,25 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
     ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
-    // A target of this run's own without a record goes again when the run
-    // failed, or when it never got its header.
-    const auto leaveTarget = [&target, &loop](RunEnd end) {
-        const ConversionResult& result = loop.result();
-        if ((!result.targetWritten || ruleOf(end).removesUnfinishedTarget) &&
-            result.recordsWritten == 0) {
-            target.removeIfCreated();
+    // Broken off: the target as it was, and standard error says so.
+    const auto leaveTarget = [&](RunEnd end) {
+        target.discard();
+        if (target.fateUnlessKept() != TargetFate::partlyWritten ||
+            loop.result().recordsWritten > 0) {
+            tellStoppedConversion(console, files.targetName, target.fateUnlessKept(), end);
         }
     };
     try {
-        ConversionResult result = loop.run();
-        leaveTarget(result.end);
-        if (target.isOpen()) {
-            // Kept without a record (the header alone): checked once it stays.
-            loop.finishTarget();
-            result = loop.result();
-        }
-        return result;
+        return loop.run();
     } catch (const StopRequested& stop) {
         leaveTarget(endingOfStop(stop.exitStatus()));
-        if (loop.result().recordsWritten > 0) {
-            tellStoppedConversion(console, files.targetName);
-        }
         throw;
     } catch (const std::bad_alloc&) {
         // The program ends: main tells it.
-        leaveTarget(RunEnd::outOfMemory);
+        try {
+            leaveTarget(RunEnd::outOfMemory);
+        } catch (const std::bad_alloc&) {
+        }
         throw;
     }
 }

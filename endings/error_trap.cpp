@@ -23,8 +23,6 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
     switch (failure.kind()) {
         case FailureKind::badName: return "Name nicht verwendbar";
         case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
-        case FailureKind::otherLink:
-            return "ist eine weitere Verkn\x81pfung einer Datei, bleibt unver\x84ndert";
         case FailureKind::opening:
             // A target is created when it is missing: then its directory is.
             if (failure.error() == ENOENT && failure.file() == files.targetName) {
@@ -221,12 +219,8 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                 console, quiet,
                 target + " in diesem Lauf schon geschrieben, " + source + " nicht konvertiert",
                 source, target + " in diesem Lauf schon geschrieben, nicht konvertiert");
-        case RunEnd::writeFailure: {
-            const Text reason = writeReason(error);
-            return tell(console,
-                        "Fehler: " + target + " nicht vollst\x84ndig geschrieben (" + reason + ")",
-                        target, reason);
-        }
+        case RunEnd::writeFailure:
+            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, error);
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
         case RunEnd::internalError: reportError(console, "interner Fehler", Text(detail)); return 0;
         case RunEnd::keyboardClosed:
@@ -246,7 +240,6 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
         case FailureKind::opening:
         case FailureKind::locked:
         case FailureKind::keptIntact:
-        case FailureKind::otherLink:
             (void)refuseFiles(console, files, quiet, failure.file(), refusalReason(failure, files));
             return RunEnd::fileRefused;
         case FailureKind::writing:
@@ -259,9 +252,33 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
     return RunEnd::normal;
 }
 
-void tellStoppedConversion(Console& console, const Text& targetName)
+namespace {
+
+// What a target that the run does not keep holds now.
+Text fateWords(TargetFate fate)
 {
-    reportError(console, targetName, "nicht vollst\x84ndig geschrieben (Programm abgebrochen)");
+    switch (fate) {
+        case TargetFate::oldContentKept: return "nicht geschrieben, der alte Inhalt bleibt";
+        case TargetFate::notCreated: return "nicht angelegt";
+        case TargetFate::partlyWritten: break;
+    }
+    return "nicht vollst\x84ndig geschrieben";
+}
+
+}  // namespace
+
+int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error)
+{
+    const Text reason = writeReason(error);
+    const Text told = fateWords(fate) + " (" + reason + ")";
+    return tell(console, "Fehler: " + targetName + " " + told, targetName,
+                fate == TargetFate::partlyWritten ? reason : told);
+}
+
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate, RunEnd end)
+{
+    const Text cause = end == RunEnd::outOfMemory ? "kein Speicher mehr" : "Programm abgebrochen";
+    reportError(console, targetName, fateWords(fate) + " (" + cause + ")");
 }
 
 void tellOutOfMemory() noexcept

@@ -5,6 +5,7 @@
 #include "endings/run_ending.hpp"
 #include "endings/run_files.hpp"
 #include "common/failure.hpp"
+#include "files/target_file.hpp"
 
 namespace meridox {
 
@@ -43,9 +44,14 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet =
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console,
                      bool quiet = false);
 
-// A stop that broke off a conversion whose target keeps records: standard
-// error says which file is not whole.
-void tellStoppedConversion(Console& console, const Text& targetName);
+// A write failure of the target: its "Fehler: " line (under quiet too) and
+// its line on standard error, each saying what the target holds now.
+// Returns the number of "Fehler: " lines shown.
+int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error);
+
+// A conversion broken off by end (a stop, memory run out) without keeping
+// its target: standard error says what the target holds now, and why.
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate, RunEnd end);
 
 // The line for an allocation that failed: written without allocating.
 void tellOutOfMemory() noexcept;

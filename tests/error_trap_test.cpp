@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 #include "process/exit_status.hpp"
 #include "support/screen_in_file.hpp"
@@ -77,6 +78,38 @@ TEST_F(TellEnding, AWriteFailureGivesOneReasonOnTheScreenAndOnStandardError)
               "meridox: b.dat: Datei zu groß\n"
               "meridox: b.dat: kein Platz mehr auf dem Datenträger\n"
               "meridox: b.dat: Ein-/Ausgabefehler\n");
+}
+
+// A target that is not kept: what it holds now, on the screen and on
+// standard error, after a write failure and after a stop.
+TEST_F(TellEnding, ATargetNotKeptSaysWhatItHolds)
+{
+    struct Case {
+        TargetFate fate;
+        const char* words;
+        const char* errorLine;  // after a write failure
+    };
+    const Case cases[] = {
+        {TargetFate::oldContentKept, "nicht geschrieben, der alte Inhalt bleibt",
+         "nicht geschrieben, der alte Inhalt bleibt (Datei zu groß)"},
+        {TargetFate::notCreated, "nicht angelegt", "nicht angelegt (Datei zu groß)"},
+        {TargetFate::partlyWritten, "nicht vollständig geschrieben", "Datei zu groß"},
+    };
+    std::string screenLines;
+    std::string errorLines;
+    for (const Case& c : cases) {
+        EXPECT_EQ(tellTargetWriteFailure(*console_, "ZV960907.DAT", c.fate, EFBIG), 1);
+        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate, RunEnd::stoppedBySignal);
+        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate, RunEnd::outOfMemory);
+        const std::string words = c.words;
+        screenLines += "Fehler: ZV960907.DAT " + words + " (Datei zu groß)\n";
+        errorLines += "meridox: ZV960907.DAT: " + std::string(c.errorLine) +
+                      "\nmeridox: ZV960907.DAT: " + words +
+                      " (Programm abgebrochen)\nmeridox: ZV960907.DAT: " + words +
+                      " (kein Speicher mehr)\n";
+    }
+    EXPECT_EQ(screen(), screenLines);
+    EXPECT_EQ(errors(), errorLines);
 }
 
 TEST_F(TellEnding, TheNameCheckNamesTheNameAtFault)

@@ -97,7 +97,7 @@ TEST_F(TargetHeaderFile, WritesExactlyTheTwoLinesWithCrLf)
         const TargetHeaderLines lines = targetHeaderLines("C", "QQ0QQQ/P", "JN58TD");
         target.writeLine(lines.first);
         target.writeLine(lines.second);
-        target.close();
+        target.keep();
     }
     EXPECT_EQ(fileContents(),
               "ZVDAT;2;Kontest Wertungsgr. C\r\n"
