@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "endings/error_trap.hpp"
-#include "endings/summary_line.hpp"
 #include "console/console.hpp"
 #include "convert/conversion.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/summary_line.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
@@ -141,7 +141,8 @@ private:
     {
         result_.messagesShown +=
             ending == RunEnd::writeFailure
-                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(), error)
+                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(),
+                                         error)
                 : tellEnding(console_, ending, files_, style_.quiet, error, detail);
         if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
             ending == RunEnd::readError) {
@@ -321,25 +322,19 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
     ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
-    // Broken off: the target as it was, and standard error says so.
-    const auto leaveTarget = [&](RunEnd end) {
+    // Broken off: the target as it was, and a stop says so.
+    try {
+        return loop.run();
+    } catch (const StopRequested&) {
         target.discard();
         if (target.fateUnlessKept() != TargetFate::partlyWritten ||
             loop.result().recordsWritten > 0) {
-            tellStoppedConversion(console, files.targetName, target.fateUnlessKept(), end);
+            tellStoppedConversion(console, files.targetName, target.fateUnlessKept());
         }
-    };
-    try {
-        return loop.run();
-    } catch (const StopRequested& stop) {
-        leaveTarget(endingOfStop(stop.exitStatus()));
         throw;
     } catch (const std::bad_alloc&) {
-        // The program ends: main tells it.
-        try {
-            leaveTarget(RunEnd::outOfMemory);
-        } catch (const std::bad_alloc&) {
-        }
+        // The program ends with its one line: main tells it.
+        target.discard();
         throw;
     }
 }

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "endings/error_report.hpp"
-#include "endings/output_failure.hpp"
 #include "console/console.hpp"
 #include "convert/item_limit.hpp"
+#include "endings/error_report.hpp"
+#include "endings/output_failure.hpp"
 #include "files/error_reason.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
@@ -275,10 +275,9 @@ int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate 
                 fate == TargetFate::partlyWritten ? reason : told);
 }
 
-void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate, RunEnd end)
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate)
 {
-    const Text cause = end == RunEnd::outOfMemory ? "kein Speicher mehr" : "Programm abgebrochen";
-    reportError(console, targetName, fateWords(fate) + " (" + cause + ")");
+    reportError(console, targetName, fateWords(fate) + " (Programm abgebrochen)");
 }
 
 void tellOutOfMemory() noexcept

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "common/failure.hpp"
 #include "endings/run_ending.hpp"
 #include "endings/run_files.hpp"
-#include "common/failure.hpp"
 #include "files/target_file.hpp"
 
 namespace meridox {
@@ -49,9 +49,9 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
 // Returns the number of "Fehler: " lines shown.
 int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error);
 
-// A conversion broken off by end (a stop, memory run out) without keeping
-// its target: standard error says what the target holds now, and why.
-void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate, RunEnd end);
+// A stop that broke off a conversion: standard error says what its target
+// holds now.
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate);
 
 // The line for an allocation that failed: written without allocating.
 void tellOutOfMemory() noexcept;

@@ -358,10 +358,10 @@ void lookAtTarget(OpenedFile& opened, const Text& name, int listingError)
     // Not there yet: its directory must be, and it must be one.
     struct stat directory {};
     const std::string parent = parentOf(resolved);
-    const int error = resolved.back() == '/'                          ? EISDIR
-                      : ::stat(parent.c_str(), &directory) != 0       ? errno
-                      : S_ISDIR(directory.st_mode)                    ? 0
-                                                                      : ENOTDIR;
+    const int error = resolved.back() == '/'                    ? EISDIR
+                      : ::stat(parent.c_str(), &directory) != 0 ? errno
+                      : S_ISDIR(directory.st_mode)              ? 0
+                                                                : ENOTDIR;
     if (error != 0) {
         // Not there as typed, and its directory could not be looked through
         // for the name in another case: that is the cause, not its absence.

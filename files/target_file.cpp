@@ -70,12 +70,12 @@ void TargetFile::createTemporary()
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::string suffix = attempt == 0 ? mark : mark + "-" + std::to_string(attempt);
-        const std::string path = directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) +
-                                 suffix;
+        const std::string path =
+            directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
         int fd = -1;
         const bool made = changeOwnEntry(path, false, [&path, &fd] {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                        0666);
+            fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
             return fd >= 0;
         });
         if (made) {

@@ -99,14 +99,11 @@ TEST_F(TellEnding, ATargetNotKeptSaysWhatItHolds)
     std::string errorLines;
     for (const Case& c : cases) {
         EXPECT_EQ(tellTargetWriteFailure(*console_, "ZV960907.DAT", c.fate, EFBIG), 1);
-        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate, RunEnd::stoppedBySignal);
-        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate, RunEnd::outOfMemory);
+        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate);
         const std::string words = c.words;
         screenLines += "Fehler: ZV960907.DAT " + words + " (Datei zu groß)\n";
         errorLines += "meridox: ZV960907.DAT: " + std::string(c.errorLine) +
-                      "\nmeridox: ZV960907.DAT: " + words +
-                      " (Programm abgebrochen)\nmeridox: ZV960907.DAT: " + words +
-                      " (kein Speicher mehr)\n";
+                      "\nmeridox: ZV960907.DAT: " + words + " (Programm abgebrochen)\n";
     }
     EXPECT_EQ(screen(), screenLines);
     EXPECT_EQ(errors(), errorLines);

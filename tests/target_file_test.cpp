@@ -95,8 +95,8 @@ TEST_F(TargetFileTest, WhatIsNotKeptLeavesTheTargetAsItWas)
                 EXPECT_FALSE(target.isOpen());
             }
         }
-        EXPECT_EQ(entries(), existed ? std::vector<std::string>{"ZV960907.DAT"}
-                                     : std::vector<std::string>{});
+        EXPECT_EQ(entries(),
+                  existed ? std::vector<std::string>{"ZV960907.DAT"} : std::vector<std::string>{});
         if (existed) {
             EXPECT_EQ(contents(), "old contents\r\n");
         }
