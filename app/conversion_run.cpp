@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "console/console.hpp"
-#include "convert/conversion.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/summary_line.hpp"
+#include "console/console.hpp"
+#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"

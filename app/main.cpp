@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program.hpp"
+#include "endings/error_trap.hpp"
 #include "cli/info_text.hpp"
 #include "cli/invocation.hpp"
+#include "endings/output_failure.hpp"
+#include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/fault_signals.hpp"
 #include "console/terminal_mode.hpp"
-#include "endings/error_trap.hpp"
-#include "endings/output_failure.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
 #include "process/unfinished_file.hpp"

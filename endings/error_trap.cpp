@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "console/console.hpp"
-#include "convert/item_limit.hpp"
 #include "endings/error_report.hpp"
 #include "endings/output_failure.hpp"
+#include "console/console.hpp"
+#include "convert/item_limit.hpp"
 #include "files/error_reason.hpp"
 #include "process/exit_status.hpp"
 #include "process/stop_request.hpp"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "common/failure.hpp"
 #include "endings/run_ending.hpp"
 #include "endings/run_files.hpp"
+#include "common/failure.hpp"
 #include "files/target_file.hpp"
 
 namespace meridox {

@@ -100,6 +100,8 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         {"target is a directory", "a.log", "sub"},
         {"target may not be written", "a.log", "locked.dat"},
         {"target directory missing", "a.log", "none/b.dat"},
+        // The file may be written, but nothing may be put beside it.
+        {"target directory may not be written", "a.log", "shut/open.dat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +120,10 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         ASSERT_EQ(chmod(dir.file("locked.log").c_str(), 0200), 0);
         ASSERT_EQ(chmod(dir.file("locked.dat").c_str(), 0444), 0);
         ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0777), 0);
+        ASSERT_EQ(mkdir(dir.file("shut").c_str(), 0777), 0);
+        writeFile(dir.file("shut/open.dat"), "precious\r\n");
+        ASSERT_EQ(chmod(dir.file("shut/open.dat").c_str(), 0666), 0);
+        ASSERT_EQ(chmod(dir.file("shut").c_str(), 0555), 0);
         RunOptions options;
         options.inChild = dropRootInChild;
         options.binary = binary;
@@ -130,8 +136,11 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
             << run.output;
         EXPECT_EQ(readFile(dir.file("a.log")), page);
         EXPECT_EQ(readFile(dir.file("locked.dat")), "precious\r\n");
+        EXPECT_EQ(readFile(dir.file("shut/open.dat")), "precious\r\n");
         // A source that cannot be read leaves the target uncreated.
         EXPECT_FALSE(fileExists(dir.file("b.dat")));
+        EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
+        ASSERT_EQ(chmod(dir.file("shut").c_str(), 0777), 0);
     }
 }
 
