@@ -162,8 +162,8 @@ void TargetFile::keep()
         return;
     }
     // What NFS or a quota refuses only at the flush or the close fails here,
-    // before the old file is gone.
-    int error = ::fsync(fd) != 0 ? errno : 0;
+    // before the old file is gone. EINVAL: a file system that has no flush.
+    int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
