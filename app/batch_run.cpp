@@ -1,20 +1,22 @@
 #include "app/batch_run.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <string_view>
 
 #include "cli/command_line.hpp"
-#include "app/edi_naming.hpp"
-#include "endings/error_trap.hpp"
-#include "convert/log_naming.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
-#include "files/error_reason.hpp"
+#include "convert/log_formats.hpp"
+#include "convert/log_naming.hpp"
+#include "endings/error_trap.hpp"
+#include "files/case_lookup.hpp"
 #include "files/file_identity.hpp"
 #include "files/file_names.hpp"
-#include "files/log_guard.hpp"
-#include "reader/band_group.hpp"
-#include "text/text_operations.hpp"
+#include "files/source_file.hpp"
 
 namespace meridox {
 
@@ -30,96 +32,97 @@ public:
     RunEnd convertOne(const Text& log);
 
 private:
-    RunEnd convertEdi(const Text& log, const EdiLogFacts& facts);
-    RunEnd convertInto(const Text& log, const Text& dataFile, char group);
+    RunEnd convertInto(const Text& log, const Text& dataFile, ScoringGroup group);
 
-    RunEnd refuse(RunEnd end, const Text& log, const Text& dataFile, std::string_view detail = {})
+    RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
-        (void)tellEnding(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet, 0,
-                         detail);
-        return end;
+        return tellRefusedLog(console_, end, filesFromCommandLine({log, dataFile}), options_.quiet);
     }
 
     Console& console_;
     const StartOptions& options_;
     const ConvertLog& convert_;
     std::vector<FileIdentity> written_;
+    // Thousands of logs in one directory: each name looked up in it once.
+    CaseLookup names_;
 };
+
+// What a look into a log found before it is named: its start, or why it was
+// not looked at.
+struct LogLook {
+    bool lookedAt = false;
+    std::string_view start;
+    int error = 0;             // errno: it could not be opened, or is a directory
+    bool nameRefused = false;  // a name that the system cannot take whole
+};
+
+// Only a regular file is looked into: a pipe read here would be read no more
+// by the conversion, and one opened and closed again could leave its writer
+// without a reader.
+LogLook lookInto(const Text& log, SourceFile& source, CaseLookup& names)
+{
+    struct stat status {};
+    if (::stat(names.resolve(systemPath(log)).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return {false, {}, S_ISDIR(status.st_mode) ? EISDIR : 0, false};
+    }
+    try {
+        source.open(log, &names);
+    } catch (const Failure& failure) {
+        return {false, {}, failure.error(), failure.error() == 0};
+    }
+    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {true, {}, 0, false};
+    }
+    return {true, source.lookAhead(formatLookLines, formatDecided), 0, false};
+}
 
 RunEnd Batch::convertOne(const Text& log)
 {
-    // An EDI log is known by its first lines, whatever its name.
-    EdiLook look;
-    bool nameRefused = false;
-    try {
-        look = readEdiFacts(log);
-    } catch (const Failure& failure) {
-        look.readError = failure.error();
-        nameRefused = look.readError == 0;
-    }
-    if (look.facts) {
-        return convertEdi(log, *look.facts);
-    }
-    // A .log that cannot be looked into is told of by its conversion; a .edi
-    // one has no other way than EDI, so it is told of here.
-    if (isEdiName(log)) {
-        if (nameRefused) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "Name nicht verwendbar");
-        }
-        if (look.readError != 0) {
-            return refuse(RunEnd::ediUnreadable, log, {}, errorReason(look.readError));
-        }
+    // A log is named as its format names it, known by its first lines.
+    SourceFile source;
+    const LogLook look = lookInto(log, source, names_);
+    const DataFileNaming naming =
+        look.lookedAt
+            ? nameDataFile(log, look.start, source, options_.scoringGroup)
+            : nameByLogName(log, options_.scoringGroup, NamingRefusal::unreadable, look.error);
+    switch (naming.refusal) {
+        case NamingRefusal::none: break;
         // Its first lines were not looked at, so nothing is said of them.
-        if (look.notLookedInto) {
-            return refuse(RunEnd::ediUnreadable, log, {}, "keine gew\224hnliche Datei");
-        }
-        if (!look.utf16Name.empty()) {
-            // A log all the same, only saved in a form that is not read: said
-            // so, with the way to the form that is.
-            (void)refuse(RunEnd::utf16, log, {}, look.utf16Name);
-            if (!options_.quiet) {
-                console_.newLine();
+        case NamingRefusal::unreadable:
+            if (look.nameRefused) {
+                return refuse({RunEnd::logUnreadable, 0, LookFailure::badName}, log, {});
             }
-            return RunEnd::utf16;
-        }
-        return refuse(RunEnd::notEdiLog, log, {});
+            if (naming.error != 0) {
+                return refuse({RunEnd::logUnreadable, naming.error}, log, {});
+            }
+            return refuse({RunEnd::logUnreadable, 0, LookFailure::notRegularFile}, log, {});
+        // A log all the same, only saved in a form that is not read: said so,
+        // with the way to the form that is.
+        case NamingRefusal::utf16:
+            return refuse({RunEnd::utf16, 0, Utf16Form{naming.utf16Form}}, log, {});
+        case NamingRefusal::outsideRule: return refuse(RunEnd::logOutsideRule, log, {});
+        case NamingRefusal::groupWithoutLetter:
+            if (naming.darcGroup) {
+                return refuse({RunEnd::groupWithoutLetter, 0, DarcGroup{*naming.darcGroup}}, log,
+                              {});
+            }
+            return refuse({RunEnd::groupWithoutLetter, 0, LogBand{naming.band}}, log, {});
+        case NamingRefusal::notInNamedForm: return refuse(RunEnd::notInNamedForm, log, {});
+        case NamingRefusal::noDate: return refuse(RunEnd::withoutNamingDate, log, {});
     }
-    const std::optional<LogNaming> naming = nameByRule(log);
-    if (!naming) {
-        return refuse(RunEnd::logOutsideRule, log, {});
-    }
-    const std::optional<char> group =
-        options_.scoringGroup ? options_.scoringGroup : scoringGroupForDarcGroup(naming->darcGroup);
-    if (!group) {
-        return refuse(RunEnd::groupWithoutLetter, log, {},
-                      "Wertungsgruppe " + twoDigitText(naming->darcGroup));
-    }
-    return convertInto(log, naming->dataFile, *group);
+    // The conversion reads it anew.
+    source.close();
+    return convertInto(log, naming.dataFile, naming.group);
 }
 
-RunEnd Batch::convertEdi(const Text& log, const EdiLogFacts& facts)
+RunEnd Batch::convertInto(const Text& log, const Text& dataFile, ScoringGroup group)
 {
-    if (!facts.firstDay) {
-        return refuse(RunEnd::ediWithoutDate, log, {});
-    }
-    const std::optional<char> group =
-        options_.scoringGroup ? options_.scoringGroup
-                              : (facts.band ? scoringGroupForBand(*facts.band) : std::nullopt);
-    if (!group) {
-        const Text band = facts.band ? "PBand " + *facts.band : Text("PBand fehlt,");
-        return refuse(RunEnd::groupWithoutLetter, log, {}, band);
-    }
-    return convertInto(log, ediDataFile(log, *facts.firstDay), *group);
-}
-
-RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
-{
-    if (const auto existing = existingFile(dataFile)) {
+    if (const auto existing = existingFile(dataFile, &names_)) {
         if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
             return refuse(RunEnd::dataFileWritten, log, dataFile);
         }
         // -f cannot replace a directory.
-        if (isDirectory(dataFile)) {
+        if (isDirectory(dataFile, &names_)) {
             return refuse(RunEnd::dataFileIsDirectory, log, dataFile);
         }
         if (!options_.force) {
@@ -130,9 +133,9 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
     if (!options_.quiet) {
         console_.showLine(confirmationLine(log, dataFile));
     }
-    const LogConversion result = convert_(log, dataFile, group);
+    const LogConversion result = convert_(log, dataFile, group, names_);
     if (result.targetWritten) {
-        if (const auto made = existingFile(dataFile)) {
+        if (const auto made = existingFile(dataFile, &names_)) {
             written_.push_back(*made);
         }
     }
@@ -147,17 +150,12 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, char group)
 RunEnd convertLogs(Console& console, const std::vector<Text>& logs, const StartOptions& options,
                    const ConvertLog& convert)
 {
-    // Thousands of logs in one directory: each name looked up in it once.
-    const CaseLookupMemo memo;
     Batch batch(console, options, convert);
-    RunEnd first = RunEnd::normal;
+    RunEnd end = RunEnd::normal;
     for (const Text& log : logs) {
-        const RunEnd end = batch.convertOne(log);
-        if (first == RunEnd::normal) {
-            first = end;
-        }
+        end = prevailing(end, batch.convertOne(log), Within::batch);
     }
-    return first;
+    return end;
 }
 
 }  // namespace meridox

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "cli/invocation.hpp"
+#include "common/scoring_group.hpp"
 #include "endings/run_ending.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
 
+class CaseLookup;
 class Console;
 
 // How the conversion of one log of many ended.
@@ -18,9 +20,10 @@ struct LogConversion {
 };
 
 // Converts one log into its data file with the scoring group letter, showing
-// what the conversion shows, its summary included.
-using ConvertLog =
-    std::function<LogConversion(const Text& log, const Text& dataFile, char scoringGroup)>;
+// what the conversion shows, its summary included; its names are looked up
+// through the batch's names.
+using ConvertLog = std::function<LogConversion(const Text& log, const Text& dataFile,
+                                               ScoringGroup group, CaseLookup& names)>;
 
 // Every log into the data file that the naming rule gives, one after the
 // other: a log outside the rule, one whose DARC group has no letter (and no

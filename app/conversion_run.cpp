@@ -1,21 +1,19 @@
 #include "app/conversion_run.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "console/console.hpp"
+#include "convert/log_formats.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/summary_line.hpp"
-#include "console/console.hpp"
-#include "convert/conversion.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
-#include "reader/edi_lines.hpp"
-#include "writer/target_header.hpp"
 
 namespace meridox {
 
@@ -55,70 +53,46 @@ bool hasMessage(const ItemOutcome& outcome)
     });
 }
 
-// What was read is converted: a normal end, or a source not read whole.
-bool keepsTarget(RunEnd end)
-{
-    const int status = exitStatusOf(end);
-    return status == exitStatus::normal || status == exitStatus::sourceIncomplete;
-}
-
 class ConversionLoop {
 public:
-    ConversionLoop(Console& console, const RunFiles& files, const Text& scoringGroupLetter,
-                   LetterSource letterSource, ConversionStyle style, SourceFile& source,
-                   TargetFile& target)
-        : console_(console),
-          files_(files),
-          scoringGroupLetter_(scoringGroupLetter),
-          style_(style),
-          source_(source),
-          target_(target),
-          ediConversion_(scoringGroupLetter, letterSource)
+    ConversionLoop(Console& console, const RunFiles& files, ConversionStyle style,
+                   SourceFile& source, TargetFile& target)
+        : console_(console), files_(files), style_(style), source_(source), target_(target)
     {
     }
 
     // What the run has done so far, also for a run broken off by a stop.
     [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
 
-    ConversionResult run()
+    // The source in the format that the look at its start found.
+    ConversionResult run(LogFormat& format)
     {
-        // An EDI log says so in its first lines; any other log is a column table.
-        edi_ = startsEdiLog(source_.lookAhead(ediIdentifierLines, startsEdiLog));
+        format_ = &format;
         for (long pass = 1; pass <= maxItems; ++pass) {
-            const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
+            const ReadResult read = format.read(source_);
             switch (read.kind) {
                 case ReadResult::Kind::endOfSource: return atEnd(read);
                 case ReadResult::Kind::readError:
-                    end(RunEnd::readError, read.error);
+                    end({RunEnd::readError, read.error});
                     return ending();
                 case ReadResult::Kind::tooLong:
                     noteUnclosedQuote(read);
-                    if (edi_) {
-                        ediConversion_.passOverTooLong();
-                    }
-                    ++result_.messagesShown;
-                    console_.showLine("Fehler: Eintrag mit mehr als " +
-                                      std::to_string(maxTextLength) + " Zeichen \201bersprungen");
+                    format.passOver();
+                    result_.messagesShown += tellTooLongItem(console_);
                     break;
                 case ReadResult::Kind::item:
                     noteUnclosedQuote(read);
                     outcome_.clear();
-                    if (edi_) {
-                        ediConversion_.take(read.item, outcome_);
-                    } else {
-                        // An unclosed quote has had its line: the item is taken as it is.
-                        conversion_.take(read.item, read.spannedLines && !read.unclosed, outcome_);
-                    }
-                    if (!handOn(outcome_)) {
+                    format.take(read, outcome_);
+                    if (!writeAndShow(outcome_)) {
                         return ending();
                     }
                     break;
             }
         }
         // After the last allowed pass: said when the source still holds items.
-        const ReadResult read = edi_ ? source_.readLine() : source_.readItem();
-        // An EDI log still owes its record count and its header's faults.
-        if (edi_ && read.kind == ReadResult::Kind::endOfSource) {
+        const ReadResult read = format.read(source_);
+        if (format.endCountsAfterLastPass() && read.kind == ReadResult::Kind::endOfSource) {
             return atEnd(read);
         }
         if (read.kind == ReadResult::Kind::endOfSource) {
@@ -130,46 +104,38 @@ public:
     }
 
 private:
-    [[nodiscard]] bool headerPhase() const noexcept
-    {
-        return edi_ ? ediConversion_.headerPhase() : conversion_.headerPhase();
-    }
-
-    // Tells an ending and keeps it: the first that is not normal, unless a
-    // later one breaks the run off.
-    void end(RunEnd ending, int error = 0, std::string_view detail = {})
+    // Tells an ending and keeps the one that prevails.
+    void end(const Ending& ending)
     {
         result_.messagesShown +=
-            ending == RunEnd::writeFailure
+            ending.kind == RunEnd::writeFailure
                 ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(),
-                                         error)
-                : tellEnding(console_, ending, files_, style_.quiet, error, detail);
-        if (result_.end == RunEnd::normal || ending == RunEnd::writeFailure ||
-            ending == RunEnd::readError) {
-            result_.end = ending;
-        }
+                                         ending.error)
+                : tellEnding(console_, ending, files_, style_.quiet);
+        result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
     ConversionResult atEnd(const ReadResult& read)
     {
         if (read.end == SourceEnd::utf16) {
-            end(RunEnd::utf16, 0, source_.utf16Name());
+            end({RunEnd::utf16, 0, Utf16Form{Text(source_.utf16Name())}});
             showSummary();
             return result_;
         }
-        if (edi_ && !finishEdi()) {
+        if (!finishSource()) {
             return ending();
         }
         noteEndMark(read);
         if (!style_.quiet) {
-            console_.showLine("Datei " + files_.sourceBase + " zu Ende");
+            tellSourceEnd(console_, files_);
         }
         return ending();
     }
 
-    // Shows the lines of one item, the record written first; false when the
-    // target cannot be written.
-    bool handOn(const ItemOutcome& outcome)
+    // Writes the record of one item and shows its lines, the record written
+    // before it is shown, and the target's header once the item found it;
+    // false when the target cannot be written.
+    bool writeAndShow(const ItemOutcome& outcome)
     {
         const bool echoShown = !style_.quiet || hasMessage(outcome);
         try {
@@ -193,32 +159,28 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 result_.targetWritten = true;
-                const TargetHeaderLines header =
-                    edi_ ? targetHeaderLines(ediConversion_.scoringGroupLetter(),
-                                             ediConversion_.ownCall(), ediConversion_.ownLocator())
-                         : targetHeaderLines(scoringGroupLetter_, conversion_.ownCall(),
-                                             conversion_.ownLocator());
+                const TargetHeaderLines header = format_->targetHeader();
                 target_.writeLine(header.first);
                 target_.writeLine(header.second);
             }
         } catch (const Failure& failure) {
-            end(RunEnd::writeFailure, failure.error());
+            end({RunEnd::writeFailure, failure.error()});
             return false;
         }
         return true;
     }
 
-    // What the end of an EDI log shows; fewer records than it declared make
-    // it a log cut short. False when the target cannot be written.
-    bool finishEdi()
+    // What the end of the source shows in its format, and how it ended
+    // there. False when the target cannot be written.
+    bool finishSource()
     {
         outcome_.clear();
-        ediConversion_.finish(outcome_);
-        if (!handOn(outcome_)) {
+        const FormatEnd formatEnd = format_->finish(outcome_);
+        if (!writeAndShow(outcome_)) {
             return false;
         }
-        if (ediConversion_.fewerRecordsThanDeclared()) {
-            end(RunEnd::recordsMissing, 0, ediConversion_.recordCount());
+        if (formatEnd.kind == FormatEnd::Kind::recordsMissing) {
+            end({RunEnd::recordsMissing, 0, RecordCount{formatEnd.declared, formatEnd.found}});
         }
         return true;
     }
@@ -244,7 +206,7 @@ private:
     // counts as no success; the summary in every case.
     ConversionResult ending()
     {
-        if (headerPhase()) {
+        if (format_->headerPhase()) {
             end(RunEnd::noHeader);
         }
         settleTarget();
@@ -256,12 +218,12 @@ private:
     // it is told before the summary.
     void settleTarget()
     {
-        if (result_.targetWritten && keepsTarget(result_.end)) {
+        if (keepsTarget(result_.end, result_.targetWritten)) {
             try {
                 target_.keep();
                 return;
             } catch (const Failure& failure) {
-                end(RunEnd::writeFailure, failure.error());
+                end({RunEnd::writeFailure, failure.error()});
             }
         }
         target_.discard();
@@ -277,27 +239,22 @@ private:
 
     Console& console_;
     const RunFiles& files_;
-    const Text& scoringGroupLetter_;
     ConversionStyle style_;
     SourceFile& source_;
     TargetFile& target_;
-    Conversion conversion_;
-    bool edi_ = false;
-    EdiConversion ediConversion_;
+    LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
 
 }  // namespace
 
-ConversionResult convertFiles(Console& console, const RunFiles& files,
-                              const Text& scoringGroupLetter, ConversionStyle style,
-                              LetterSource letterSource)
+ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGroup group,
+                              ConversionStyle style, LetterSource letterSource, CaseLookup* names)
 {
     const bool quiet = style.quiet;
     if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
-        (void)tellEnding(console, RunEnd::namesRefused, files, quiet);
-        return {0, 0, RunEnd::namesRefused};
+        return {0, tellEnding(console, RunEnd::namesRefused, files, quiet), RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
     // before either file is opened.
@@ -316,15 +273,18 @@ ConversionResult convertFiles(Console& console, const RunFiles& files,
     source.setBeforeWait([&console] { console.flush(); });
     // The source first: a missing source must leave an existing target untouched.
     try {
-        source.open(*sourceName);
-        target.open(*targetName, &source);
+        source.open(*sourceName, names);
+        target.open(*targetName, &source, names);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, scoringGroupLetter, letterSource, style, source, target);
+    ConversionLoop loop(console, files, style, source, target);
     // Broken off: the target as it was, and a stop says so.
     try {
-        return loop.run();
+        // The format is known by the first lines, whatever the name.
+        const std::unique_ptr<LogFormat> format =
+            formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
+        return loop.run(*format);
     } catch (const StopRequested&) {
         target.discard();
         if (target.fateUnlessKept() != TargetFate::partlyWritten ||

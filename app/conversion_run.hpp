@@ -1,13 +1,15 @@
 #pragma once
 
+#include "common/scoring_group.hpp"
+#include "convert/item_limit.hpp"
+#include "convert/log_format.hpp"
 #include "endings/run_ending.hpp"
 #include "endings/run_files.hpp"
-#include "convert/edi_conversion.hpp"
-#include "convert/item_limit.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
 
+class CaseLookup;
 class Console;
 
 struct ConversionResult {
@@ -28,10 +30,11 @@ struct ConversionStyle {
 
 // Checks the names, opens source and target, converts, closes both; the
 // summary line ends every conversion that started reading, however it ended.
-// An EDI log may take its letter from its PBand (letterSource).
+// The log may name its own group (letterSource). The names are looked up
+// through names (a batch's) when given.
 [[nodiscard]] ConversionResult convertFiles(Console& console, const RunFiles& files,
-                                            const Text& scoringGroupLetter,
-                                            ConversionStyle style = {},
-                                            LetterSource letterSource = LetterSource::given);
+                                            ScoringGroup group, ConversionStyle style = {},
+                                            LetterSource letterSource = LetterSource::given,
+                                            CaseLookup* names = nullptr);
 
 }  // namespace meridox

@@ -4,24 +4,17 @@
 #include <variant>
 
 #include "app/batch_run.hpp"
-#include "cli/command_line.hpp"
 #include "app/conversion_run.hpp"
-#include "dialogue/dialogue.hpp"
-#include "endings/error_trap.hpp"
-#include "dialogue/help_screen.hpp"
+#include "cli/command_line.hpp"
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
+#include "dialogue/help_screen.hpp"
+#include "endings/program_end.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
 
 namespace {
-
-void finish(Console& console)
-{
-    console.newLine();
-    console.showText("Ende des Programms");
-    console.newLine();
-}
 
 // The help screen and its key wait, unless -g asked for a run without
 // questions; false after Esc.
@@ -38,8 +31,10 @@ bool helpScreenPassed(Console& console, const StartOptions& options)
     return true;
 }
 
-RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names,
-                const StartOptions& options)
+// One source into one target: past the help screen, the names from the
+// command line or asked for, the scoring group given or asked for.
+RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text>& names,
+                        const StartOptions& options)
 {
     if (!helpScreenPassed(console, options) || mode == StartMode::helpOnly) {
         return RunEnd::normal;
@@ -60,14 +55,14 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
     }
 
     if (!quiet) {
-        console.showLine("Gelesen wird von    " + files.sourceBase);
-        console.showLine("Geschrieben wird in " + files.targetBase);
+        console.showLine("Gelesen wird von    " + files.shownSource);
+        console.showLine("Geschrieben wird in " + files.shownTarget);
         console.newLine();
     }
     if (options.scoringGroup) {
-        return convertFiles(console, files, Text(1, *options.scoringGroup), {quiet, false}).end;
+        return convertFiles(console, files, *options.scoringGroup, {quiet, false}).end;
     }
-    // An empty answer leaves the letter to an EDI log's PBand.
+    // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
     return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
@@ -77,16 +72,14 @@ RunEnd converse(Console& console, StartMode mode, const std::vector<Text>& names
 RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const StartOptions& options)
 {
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
-                                                       char group) {
-        const ConversionResult result = convertFiles(console, filesFromCommandLine({log, dataFile}),
-                                                     Text(1, group), {options.quiet, true});
+                                                       ScoringGroup group, CaseLookup& names) {
+        const ConversionResult result =
+            convertFiles(console, filesFromCommandLine({log, dataFile}), group,
+                         {options.quiet, true}, LetterSource::given, &names);
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);
-    if (!options.quiet) {
-        console.showText("Ende des Programms");
-        console.newLine();
-    }
+    closeProgram(console, end, options.quiet, Within::batch);
     return end;
 }
 
@@ -101,10 +94,8 @@ RunEnd runProgram(Console& console, const Invocation& invocation)
     if (invocation.mode == StartMode::batch) {
         return convertBatch(console, names, invocation.options);
     }
-    const RunEnd end = converse(console, invocation.mode, names, invocation.options);
-    if (!ruleOf(end).endsAtOnce && !invocation.options.quiet) {
-        finish(console);
-    }
+    const RunEnd end = runOneConversion(console, invocation.mode, names, invocation.options);
+    closeProgram(console, end, invocation.options.quiet, Within::oneRun);
     return end;
 }
 

@@ -15,9 +15,11 @@
 
 #include "bench/contest_log.hpp"
 #include "console/console.hpp"
-#include "convert/conversion.hpp"
+#include "convert/column_log.hpp"
+#include "convert/edi_log.hpp"
 #include "files/source_file.hpp"
 #include "geo/distance_bearing.hpp"
+#include "reader/column_item_reader.hpp"
 #include "reader/edi_record.hpp"
 #include "reader/qso_line_parser.hpp"
 #include "text/number_conversion.hpp"
@@ -123,7 +125,7 @@ BENCHMARK(recordText);
 void contactItem(benchmark::State& state)
 {
     const auto& lines = sampleLines();
-    meridox::Conversion conversion;
+    meridox::ColumnLog conversion(meridox::ScoringGroup::fallback());
     meridox::ItemOutcome outcome;
     conversion.take("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1", false,
                     outcome);
@@ -137,6 +139,34 @@ void contactItem(benchmark::State& state)
     countPerContact(state, state.iterations());
 }
 BENCHMARK(contactItem);
+
+// The same contacts as EDI record lines, from the line to the lines it gives.
+void ediContactItem(benchmark::State& state)
+{
+    const std::vector<meridox::Text> records = [] {
+        meridox::bench::ContactLines generator;
+        std::vector<meridox::Text> result;
+        for (std::size_t k = 0; k < sampleCount; ++k) {
+            result.push_back(meridox::bench::ediRecord(generator.nextContact()));
+        }
+        return result;
+    }();
+    meridox::EdiLog conversion(meridox::ScoringGroup::fallback(), meridox::LetterSource::given);
+    meridox::ItemOutcome outcome;
+    for (const char* line : {"[REG1TEST;1]", "TDate=19960907;19960908", "PCall=QQ0QQQ/P",
+                             "PWWLo=JN58TD", "PBand=144 MHz", "[QSORecords;1000000]"}) {
+        conversion.take(line, outcome);
+    }
+    std::size_t k = 0;
+    for (auto _ : state) {
+        outcome.clear();
+        conversion.take(records[k], outcome);
+        benchmark::DoNotOptimize(outcome);
+        k = (k + 1) % sampleCount;
+    }
+    countPerContact(state, state.iterations());
+}
+BENCHMARK(ediContactItem);
 
 // The two serials of a contact as they are written: digits keep their digits.
 void serialNumberTexts(benchmark::State& state)
@@ -196,8 +226,9 @@ void readItems(benchmark::State& state)
     std::int64_t items = 0;
     for (auto _ : state) {
         meridox::SourceFile source;
-        source.open(path);
-        while (source.readItem().kind == meridox::ReadResult::Kind::item) {
+        source.open(meridox::Text(path));
+        meridox::ColumnItemReader reader(source);
+        while (reader.next().kind == meridox::ReadResult::Kind::item) {
             ++items;
         }
     }

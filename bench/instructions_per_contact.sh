@@ -4,18 +4,24 @@
 # the command line; the difference of their counts over the difference of their
 # contacts, so that start-up and the end drop out.
 #
-#   bench/instructions_per_contact.sh [-l] BINARY [SAMPLE]
+#   bench/instructions_per_contact.sh [-l] [-e] BINARY [SAMPLE]
 #
 # -l also counts the larger pair (20000 and 199999 contacts, the most a run reads after the header; slow).
+# -e also counts the same contacts as EDI logs (one record a line, the header
+#    from the sample's station) and gives the ratio of the two figures.
 set -eu
 
 large=no
-if [ "${1:-}" = "-l" ]; then
-    large=yes
-    shift
-fi
+edi=no
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -l) large=yes; shift ;;
+        -e) edi=yes; shift ;;
+        *) break ;;
+    esac
+done
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: $0 [-l] BINARY [SAMPLE]" >&2
+    echo "usage: $0 [-l] [-e] BINARY [SAMPLE]" >&2
     exit 64
 fi
 binary=$(realpath "$1")
@@ -27,7 +33,8 @@ trap 'rm -rf "$work"' EXIT
 # A clean contact line is one whose echo the binary follows with a record.
 printf '\nC\n' >"$work/keys"
 (cd "$work" && "$binary" "$sample" clean.dat <keys >screen) || true
-awk 'prev != "" && /^[0-9]+;/ { print prev } { prev = ($0 ~ /^[0-9][0-9]\.[0-9][0-9]\./) ? $0 : "" }' \
+awk -v records="$work/records" \
+    'prev != "" && /^[0-9]+;/ { print prev; print > records } { prev = ($0 ~ /^[0-9][0-9]\.[0-9][0-9]\./) ? $0 : "" }' \
     "$work/screen" >"$work/clean"
 if [ ! -s "$work/clean" ]; then
     echo "$0: no clean contact lines in $sample" >&2
@@ -41,10 +48,27 @@ make_log() {
         "$work/clean" >>"$work/$1.log"
 }
 
+# The same contacts as an EDI log: each record's fields back into the
+# record's columns, the station from the data file's header.
+make_edi() {
+    awk -F ';' -v count="$1" -v station="$work/clean.dat" '
+        BEGIN { getline < station; getline < station; split($0, own, ";") }
+        { line[NR] = $1 ";" $2 ";" $3 ";1;" $4 ";" $5 ";" $6 ";" $7 ";;" $9 ";" $10 ";;;;" }
+        END {
+            printf "[REG1TEST;1]\r\nTDate=%s;%s\r\nPCall=%s\r\nPWWLo=%s\r\nPBand=144 MHz\r\n", \
+                substr(line[1], 1, 8), substr(line[1], 1, 8), own[2], own[3]
+            printf "[QSORecords;%d]\r\n", count
+            for (k = 0; k < count; ++k) printf "%s\r\n", line[k % NR + 1]
+            printf "[END;bench]\r\n"
+        }' "$work/records" >"$work/$1.edi"
+}
+
+# instructions COUNT [log|edi]
 instructions() {
-    make_log "$1"
+    form=${2:-log}
+    if [ "$form" = edi ]; then make_edi "$1"; else make_log "$1"; fi
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-        "$binary" "$1.log" "$1.dat" <keys >/dev/null 2>"$1.callgrind") ||
+        "$binary" "$1.$form" "$1.dat" <keys >/dev/null 2>"$1.callgrind") ||
         { cat "$work/$1.callgrind" >&2; exit 1; }
     records=$(($(wc -l <"$work/$1.dat") - 2))
     if [ "$records" -ne "$1" ]; then
@@ -54,14 +78,24 @@ instructions() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$1.callgrind"
 }
 
+# per_contact FEW MANY [log|edi]: sets figure
 per_contact() {
-    few=$(instructions "$1")
-    many=$(instructions "$2")
-    echo "$1 contacts: $few, $2 contacts: $many instructions;" \
-        "per contact: $(((many - few) / ($2 - $1)))"
+    few=$(instructions "$1" "${3:-log}")
+    many=$(instructions "$2" "${3:-log}")
+    figure=$(((many - few) / ($2 - $1)))
+    echo "${3:-log} $1 contacts: $few, $2 contacts: $many instructions;" \
+        "per contact: $figure"
 }
 
 per_contact 10000 60000
+column=$figure
+if [ "$edi" = yes ]; then
+    per_contact 10000 60000 edi
+    awk -v edi="$figure" -v column="$column" 'BEGIN { printf "EDI over column: %.3f\n", edi / column }'
+fi
 if [ "$large" = yes ]; then
     per_contact 20000 199999
+    if [ "$edi" = yes ]; then
+        per_contact 20000 199999 edi
+    fi
 fi

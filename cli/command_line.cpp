@@ -15,8 +15,8 @@ RunFiles filesFromCommandLine(const std::vector<Text>& names)
         }
         files.targetName += *it;
     }
-    files.sourceBase = files.sourceName;
-    files.targetBase = files.targetName;
+    files.shownSource = files.sourceName;
+    files.shownTarget = files.targetName;
     // A shell expands *.log into many names; quoted blanks stay in one.
     files.extraNames = names.size() > 2;
     files.targetMissing = names.size() < 2;

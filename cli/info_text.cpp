@@ -1,13 +1,11 @@
 #include "cli/info_text.hpp"
 
-#include <cerrno>
 #include <cstddef>
 #include <vector>
 
-#include "dialogue/help_screen.hpp"
-#include "endings/output_failure.hpp"
 #include "cli/usage_text.hpp"
-#include "process/platform.hpp"
+#include "dialogue/help_screen.hpp"
+#include "endings/before_console.hpp"
 #include "text/cp437.hpp"
 
 #ifndef MERIDOX_VERSION
@@ -105,14 +103,8 @@ std::string versionText()
 
 RunEnd answerInfoSwitch(StartMode which, int outputFd)
 {
-    const std::string text = which == StartMode::version ? versionText() : helpText();
-    // A write that takes nothing sets no errno: that is a plain write error.
-    errno = 0;
-    if (writeWhole(outputFd, text)) {
-        return RunEnd::normal;
-    }
-    reportOutputFailure(errno);
-    return RunEnd::screenGone;
+    return writeBeforeConsole(outputFd, which == StartMode::version ? versionText() : helpText(),
+                              RunEnd::normal);
 }
 
 }  // namespace meridox

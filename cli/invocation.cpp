@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "cli/option_table.hpp"
@@ -26,18 +25,6 @@ Invocation refused(const std::string& argument, std::string_view reason)
     invocation.usageMessage = errorLine(cp437ToUtf8(nameToCp437(argument)),
                                         std::string(reason) + std::string(pointToHelp));
     return invocation;
-}
-
-std::optional<char> groupLetter(const std::string& value)
-{
-    if (value.size() != 1) {
-        return std::nullopt;
-    }
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
-    if (letter < 'A' || letter > 'N') {
-        return std::nullopt;
-    }
-    return letter;
 }
 
 bool isHelpSwitch(const std::string& argument)
@@ -87,11 +74,13 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         switch (code) {
             case 1: invocation.names.emplace_back(optarg); break;
             case groupOption: {
-                const auto letter = groupLetter(optarg);
-                if (!letter) {
+                const std::string value = optarg;
+                const auto group =
+                    value.size() == 1 ? ScoringGroup::ofLetter(value.front()) : std::nullopt;
+                if (!group) {
                     return refused(optarg, "keine Wertungsgruppe A bis N");
                 }
-                invocation.options.scoringGroup = letter;
+                invocation.options.scoringGroup = group;
                 break;
             }
             case forceOption: invocation.options.force = true; break;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/scoring_group.hpp"
+
 namespace meridox {
 
 // How the program was started, read from its arguments by getopt_long.
@@ -18,8 +20,8 @@ enum class StartMode {
 };
 
 struct StartOptions {
-    // -g: the scoring group letter, a capital A to N; no help screen, no prompt.
-    std::optional<char> scoringGroup;
+    // -g: the scoring group; no help screen, no prompt.
+    std::optional<ScoringGroup> scoringGroup;
     bool force = false;  // -f: an existing derived data file may be replaced
     bool quiet = false;  // -q: only the "Fehler: " lines and the summary
 };

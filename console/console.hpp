@@ -8,10 +8,12 @@
 
 namespace meridox {
 
-// The text screen of the program: a cursor column, a width, and the line
-// wrapping rules of the dialogue. On a terminal it draws code page 437 glyphs
-// as UTF-8; elsewhere it writes the plain transcript of what the screen would
-// show (lines ended by LF, no escape sequences).
+// The console of the program, what the rest of it sees: the screen
+// (screen.hpp: a cursor column, a width, and the line wrapping rules of the
+// dialogue; code page 437 glyphs as UTF-8 on a terminal, elsewhere the plain
+// transcript of what the screen would show), the keyboard with its waits
+// (keyboard.hpp), the prompt of a typed answer (prompt.hpp) and the
+// terminal's modes.
 class Console {
 public:
     // widthOverride > 0 fixes the width (tests); otherwise the terminal's, or 80.
@@ -49,7 +51,7 @@ public:
     void flush();
     // Whether a write of the screen output failed, and its errno (0 when the
     // system gave none). From then on nothing more is written, and a wait
-    // for a key ends the program (StopRequested, exitStatus::outputFailed).
+    // for a key ends the program (StopRequested, StopCause::screenGone).
     [[nodiscard]] bool outputFailed() const;
     [[nodiscard]] int outputError() const;
 

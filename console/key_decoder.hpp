@@ -28,7 +28,6 @@ public:
     };
 
     void feed(const char* bytes, std::size_t count);
-    void feed(const std::string& bytes) { feed(bytes.data(), bytes.size()); }
 
     // The next key. With inputPaused the bytes so far are all there is for the
     // moment, so an escape or a UTF-8 sequence cut short is settled now.

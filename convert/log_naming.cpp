@@ -1,6 +1,5 @@
 #include "convert/log_naming.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "files/log_guard.hpp"
@@ -38,15 +37,67 @@ std::optional<LogNaming> nameByRule(const Text& logName)
     return naming;
 }
 
-std::optional<char> scoringGroupForDarcGroup(int darcGroup)
+namespace {
+
+// The log's own directory, "/" and "\" both ending one.
+Text directoryOf(const Text& log)
 {
-    // Two DARC groups (single and multi operator) for each band from 144 MHz up.
-    static constexpr std::array<char, 10> letters = {'C', 'E', 'G', 'H', 'I',
-                                                     'J', 'K', 'L', 'M', 'N'};
-    if (darcGroup < 1 || darcGroup > 2 * static_cast<int>(letters.size())) {
-        return std::nullopt;
+    const std::size_t slash = log.find_last_of("/\\");
+    return log.substr(0, slash == Text::npos ? 0 : slash + 1);
+}
+
+DataFileNaming refused(NamingRefusal refusal, int error = 0)
+{
+    DataFileNaming naming;
+    naming.refusal = refusal;
+    naming.error = error;
+    return naming;
+}
+
+}  // namespace
+
+DataFileNaming nameByLogName(const Text& log, std::optional<ScoringGroup> given,
+                             NamingRefusal ifNamedForm, int error, const Text& utf16Form)
+{
+    if (isEdiName(log)) {
+        DataFileNaming naming = refused(ifNamedForm, error);
+        naming.utf16Form = utf16Form;
+        return naming;
     }
-    return letters[static_cast<std::size_t>((darcGroup - 1) / 2)];
+    const std::optional<LogNaming> byRule = nameByRule(log);
+    if (!byRule) {
+        return refused(NamingRefusal::outsideRule);
+    }
+    const std::optional<ScoringGroup> group =
+        given ? given : ScoringGroup::ofDarcGroup(byRule->darcGroup);
+    if (!group) {
+        DataFileNaming naming = refused(NamingRefusal::groupWithoutLetter);
+        naming.darcGroup = byRule->darcGroup;
+        return naming;
+    }
+    DataFileNaming naming;
+    naming.dataFile = byRule->dataFile;
+    naming.group = *group;
+    return naming;
+}
+
+DataFileNaming nameByContestDay(const Text& log, const std::optional<ContestDay>& firstDay,
+                                const std::optional<Text>& band, std::optional<ScoringGroup> given)
+{
+    if (!firstDay) {
+        return refused(NamingRefusal::noDate);
+    }
+    const std::optional<ScoringGroup> group =
+        given ? given : (band ? ScoringGroup::ofBand(*band) : std::nullopt);
+    if (!group) {
+        DataFileNaming naming = refused(NamingRefusal::groupWithoutLetter);
+        naming.band = band;
+        return naming;
+    }
+    DataFileNaming naming;
+    naming.dataFile = directoryOf(log) + "ZV" + yymmdd(*firstDay) + ".DAT";
+    naming.group = *group;
+    return naming;
 }
 
 Text withExtension(const Text& name, const Text& extension)

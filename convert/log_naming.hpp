@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "common/scoring_group.hpp"
+#include "reader/edi_header.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -19,9 +21,43 @@ struct LogNaming {
 // does not follow the rule. "/" and "\" both end a directory.
 [[nodiscard]] std::optional<LogNaming> nameByRule(const Text& logName);
 
-// The scoring group letter for a DARC group: 01/02 C, 03/04 E, 05/06 G,
-// 07/08 H, ... 19/20 N; nothing for a group outside the table.
-[[nodiscard]] std::optional<char> scoringGroupForDarcGroup(int darcGroup);
+// Why one log of many gets no data file.
+enum class NamingRefusal {
+    none,
+    outsideRule,         // named by the rule, but its name does not follow it
+    groupWithoutLetter,  // its DARC group or PBand names no group, and no -g
+    unreadable,          // its name says a form whose lines name it, and they cannot be read
+    utf16,               // the same, saved as UTF-16 text
+    notInNamedForm,      // the same, and its lines are not in that form
+    noDate,              // its form names it by a date that it lacks (TDate)
+};
+
+// What names the data file of one log of many, or why none is named.
+struct DataFileNaming {
+    Text dataFile;
+    ScoringGroup group = ScoringGroup::fallback();
+    NamingRefusal refusal = NamingRefusal::none;
+    int error = 0;  // unreadable: the errno, 0 when the log was not read
+    // groupWithoutLetter: the DARC group of a log named by the rule, or else
+    // the PBand of one named by its day (none when it has no PBand).
+    std::optional<int> darcGroup;
+    std::optional<Text> band;
+    Text utf16Form;  // utf16: the form as iconv names it
+};
+
+// A log named by its name: by the rule, with the group of its DARC group
+// unless -g gives one. A name that says a form whose own lines name its
+// log (".edi") has no other way: it is refused for the reason given.
+[[nodiscard]] DataFileNaming nameByLogName(const Text& log, std::optional<ScoringGroup> given,
+                                           NamingRefusal ifNamedForm, int error = 0,
+                                           const Text& utf16Form = {});
+
+// An EDI log: ZV, the yymmdd of the contest's first day and .DAT, in the
+// log's own directory; the group of its PBand unless -g gives one.
+[[nodiscard]] DataFileNaming nameByContestDay(const Text& log,
+                                              const std::optional<ContestDay>& firstDay,
+                                              const std::optional<Text>& band,
+                                              std::optional<ScoringGroup> given);
 
 // A typed name with the extension (".LOG", ".DAT") added, unless it already
 // ends in it, in any case.

@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <optional>
 
-#include "endings/error_report.hpp"
-#include "endings/error_trap.hpp"
-#include "dialogue/file_listing.hpp"
-#include "convert/log_naming.hpp"
 #include "console/console.hpp"
+#include "convert/log_naming.hpp"
+#include "dialogue/file_listing.hpp"
+#include "endings/error_trap.hpp"
 #include "files/error_reason.hpp"
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
@@ -95,9 +94,7 @@ std::optional<Text> askDirectory(Console& console)
             console.showLine("Keine Datei " + dirPrefix + "*.log gefunden");
         } catch (const Failure& failure) {
             if (failure.error() != ENOENT && failure.error() != ENOTDIR) {
-                const Text reason = "nicht lesbar (" + errorReason(failure.error()) + ")";
-                console.showLine(Text("Verzeichnis ").append(dirPrefix).append(" ").append(reason));
-                reportError(console, dirPrefix, "Verzeichnis " + reason);
+                tellUnreadableDirectory(console, dirPrefix, failure.error());
                 return dirPrefix;
             }
             console.showLine("Verzeichnis " + dirPrefix + " nicht gefunden");
@@ -123,8 +120,8 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
             return RunEnd::normal;
         }
         // An EDI log is named with its extension.
-        files.sourceBase = isEdiName(source) ? source : withExtension(source, ".LOG");
-        files.sourceName = dirPrefix + files.sourceBase;
+        files.shownSource = isEdiName(source) ? source : withExtension(source, ".LOG");
+        files.sourceName = dirPrefix + files.shownSource;
         // A link that leads nowhere is as missing as no name at all.
         const int missing = whyNoFileToRead(files.sourceName);
         if (missing == 0) {
@@ -138,17 +135,17 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
     if (target.empty()) {
         return RunEnd::normal;
     }
-    files.targetBase = withExtension(target, ".DAT");
-    files.targetName = dirPrefix + files.targetBase;
+    files.shownTarget = withExtension(target, ".DAT");
+    files.targetName = dirPrefix + files.shownTarget;
     return files;
 }
 
-Text scoringGroupFromAnswer(const Text& answer)
+ScoringGroup scoringGroupFromAnswer(const Text& answer)
 {
-    // The first character decides; an empty answer has none, and its test
-    // fails over to the default.
-    const Text letter = upperCase(answer.substr(0, 1));
-    return letter.empty() || letter[0] < 'A' || letter[0] > 'N' ? Text("C") : letter;
+    // The first character decides; an empty answer has none.
+    const std::optional<ScoringGroup> group =
+        answer.empty() ? std::nullopt : ScoringGroup::ofLetter(answer.front());
+    return group.value_or(ScoringGroup::fallback());
 }
 
 Text askScoringGroup(Console& console)

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "common/scoring_group.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/run_files.hpp"
 #include "text/text.hpp"
@@ -25,6 +26,6 @@ class Console;
 [[nodiscard]] Text firstItemOf(const Text& answer);
 
 // The letter rule: A to N as typed (small letters count as capitals), else C.
-[[nodiscard]] Text scoringGroupFromAnswer(const Text& answer);
+[[nodiscard]] ScoringGroup scoringGroupFromAnswer(const Text& answer);
 
 }  // namespace meridox

@@ -7,11 +7,6 @@
 
 namespace meridox {
 
-bool listFiles(Console& console, const Text& pattern)
-{
-    return listFiles(console, pattern, {});
-}
-
 bool listFiles(Console& console, const Text& pattern, const std::vector<Text>& alsoMatching)
 {
     console.newLine();

@@ -11,10 +11,8 @@ class Console;
 // Shows the files and subdirectories that match a wildcard pattern, then the
 // free space of that file system. False, after the leading line end only,
 // when nothing matches; throws Failure (listing) when the directory cannot
-// be read.
-[[nodiscard]] bool listFiles(Console& console, const Text& pattern);
-// The same with the entries of that directory that match any of the further
-// name patterns as well.
+// be read. The entries of that directory that match any of the further name
+// patterns are shown as well.
 [[nodiscard]] bool listFiles(Console& console, const Text& pattern,
                              const std::vector<Text>& alsoMatching);
 

@@ -1,17 +1,16 @@
 #include "endings/error_trap.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 
-#include "endings/error_report.hpp"
-#include "endings/output_failure.hpp"
 #include "console/console.hpp"
 #include "convert/item_limit.hpp"
+#include "endings/before_console.hpp"
+#include "endings/error_report.hpp"
+#include "endings/exit_status.hpp"
+#include "endings/output_failure.hpp"
 #include "files/error_reason.hpp"
-#include "process/exit_status.hpp"
-#include "process/stop_request.hpp"
+#include "text/text_operations.hpp"
 
 namespace meridox {
 
@@ -36,6 +35,39 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
 Text writeReason(int error)
 {
     return error != 0 ? errorReason(error) : Text("Schreibfehler");
+}
+
+template <typename Detail>
+const Detail& detailOf(const Ending& end)
+{
+    static const Detail none{};
+    const Detail* detail = std::get_if<Detail>(&end.detail);
+    return detail != nullptr ? *detail : none;
+}
+
+Text recordCountWords(const RecordCount& count)
+{
+    return std::to_string(count.declared) + " QSO-Zeilen angegeben, " +
+           std::to_string(count.found) + " gefunden";
+}
+
+// What gave no scoring-group letter: a column log's DARC group, an EDI log's PBand.
+Text groupWords(const Ending& end)
+{
+    if (const auto* group = std::get_if<DarcGroup>(&end.detail)) {
+        return "Wertungsgruppe " + twoDigitText(group->number);
+    }
+    const LogBand& band = detailOf<LogBand>(end);
+    return band.band ? "PBand " + *band.band : Text("PBand fehlt,");
+}
+
+Text lookWords(const Ending& end)
+{
+    if (end.error != 0) {
+        return errorReason(end.error);
+    }
+    return detailOf<LookFailure>(end) == LookFailure::badName ? Text("Name nicht verwendbar")
+                                                              : Text("keine gew\224hnliche Datei");
 }
 
 // A "Fehler: " line, shown under -q too, then its line on standard error;
@@ -97,55 +129,77 @@ int refuseFiles(Console& console, const RunFiles& files, bool quiet, const Text&
 
 EndingRule ruleOf(RunEnd end) noexcept
 {
+    // {exit status, breaks the run off, keeps its target}
     switch (end) {
-        case RunEnd::normal: return {exitStatus::normal, false, false};
+        case RunEnd::normal: return {exitStatus::normal, false, true};
+        // The source not read whole: what was read before is converted and kept.
         case RunEnd::itemLimit:
         case RunEnd::textAfterEndMark:
         case RunEnd::unclosedQuote:
-        // What was read before is converted and kept.
-        case RunEnd::readError:
-        case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, false};
+        case RunEnd::recordsMissing: return {exitStatus::sourceIncomplete, false, true};
+        // A broken medium gives the same error again and again: reading stops.
+        case RunEnd::readError: return {exitStatus::sourceIncomplete, true, true};
         case RunEnd::noHeader:
-        case RunEnd::utf16: return {exitStatus::noHeader, false, true};
-        case RunEnd::usageRefused: return {exitStatus::usageError, true, true};
+        case RunEnd::utf16: return {exitStatus::noHeader, false, false};
+        case RunEnd::usageRefused: return {exitStatus::usageError, false, false};
         case RunEnd::namesRefused:
+        case RunEnd::fileRefused:
         case RunEnd::logOutsideRule:
         case RunEnd::groupWithoutLetter:
-        case RunEnd::ediUnreadable:
-        case RunEnd::notEdiLog:
-        case RunEnd::ediWithoutDate:
+        case RunEnd::logUnreadable:
+        case RunEnd::notInNamedForm:
+        case RunEnd::withoutNamingDate:
         case RunEnd::dataFileExists:
         case RunEnd::dataFileIsDirectory:
-        case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, true};
-        // Going on would only run empty passes.
-        case RunEnd::fileRefused: return {exitStatus::fileMessage, true, true};
-        case RunEnd::writeFailure: return {exitStatus::writeFailure, false, true};
+        case RunEnd::dataFileWritten: return {exitStatus::fileMessage, false, false};
+        // The target is not whole, whatever came before: its status says so.
+        case RunEnd::writeFailure: return {exitStatus::writeFailure, true, false};
         case RunEnd::outOfMemory:
-        case RunEnd::internalError: return {exitStatus::internalError, true, true};
-        // After a stop nothing more is shown.
-        case RunEnd::keyboardClosed: return {exitStatus::keyboardClosed, true, true};
-        case RunEnd::screenGone: return {exitStatus::outputFailed, true, true};
-        case RunEnd::stoppedBySignal: return {exitStatus::bySignal(stopSignal()), true, true};
+        case RunEnd::internalError: return {exitStatus::internalError, false, false};
+        case RunEnd::keyboardClosed: return {exitStatus::keyboardClosed, false, false};
+        case RunEnd::screenGone: return {exitStatus::outputFailed, false, false};
+        // Plus the signal's number, as a shell reports a process it ended.
+        case RunEnd::stoppedBySignal: return {exitStatus::bySignal(0), false, false};
     }
-    return {exitStatus::internalError, true, true};
+    return {exitStatus::internalError, false, false};
 }
 
-RunEnd endingOfStop(int status) noexcept
+int exitStatusOf(const Ending& end) noexcept
 {
-    switch (status) {
-        case exitStatus::keyboardClosed: return RunEnd::keyboardClosed;
-        case exitStatus::outputFailed: return RunEnd::screenGone;
-        default: return RunEnd::stoppedBySignal;
-    }
+    const int status = ruleOf(end.kind).exitStatus;
+    return end.kind == RunEnd::stoppedBySignal ? status + detailOf<StopSignal>(end).number : status;
 }
 
-int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, int error,
-               std::string_view detail)
+RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept
+{
+    if (kept == RunEnd::normal || (within == Within::oneRun && ruleOf(later).breaksOff)) {
+        return later;
+    }
+    return kept;
+}
+
+bool keepsTarget(RunEnd end, bool headerWritten) noexcept
+{
+    return headerWritten && ruleOf(end).keepsTarget;
+}
+
+Ending endingOfStop(StopCause cause, int signalNumber) noexcept
+{
+    switch (cause) {
+        case StopCause::keyboardClosed: return {RunEnd::keyboardClosed};
+        case StopCause::screenGone: return {RunEnd::screenGone};
+        case StopCause::none:
+        case StopCause::signal: break;
+    }
+    return {RunEnd::stoppedBySignal, 0, StopSignal{signalNumber}};
+}
+
+int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool quiet)
 {
     const Text& source = files.sourceName;
     const Text& target = files.targetName;
     const Text items = std::to_string(maxItems);
-    switch (end) {
+    switch (end.kind) {
         case RunEnd::normal: return 0;
         case RunEnd::itemLimit:
             return tell(
@@ -161,14 +215,14 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                         "Fehler: schlie\341endes \" fehlt, Rest der Datei als ein Eintrag gelesen",
                         source, "\" ohne schlie\341endes, Rest der Datei als ein Eintrag gelesen");
         case RunEnd::readError:
-            // A broken medium gives the same error again and again: reading stops.
-            return tell(
-                console, "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen",
-                source,
-                (error != 0 ? errorReason(error) : Text("Lesefehler")) + ", Rest nicht gelesen");
+            return tell(console,
+                        "Fehler: Lesefehler in " + source + ", Rest der Datei nicht gelesen",
+                        source,
+                        (end.error != 0 ? errorReason(end.error) : Text("Lesefehler")) +
+                            ", Rest nicht gelesen");
         case RunEnd::recordsMissing:
-            // The EDI conversion has shown the line; detail holds its words.
-            reportError(console, source, Text(detail));
+            // The EDI conversion has shown its line among its own.
+            reportError(console, source, recordCountWords(detailOf<RecordCount>(end)));
             return 0;
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
@@ -177,32 +231,41 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
             return tell(console,
                         "Fehler: " + source +
                             " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
-                            Text(detail) + " -t CP437)",
+                            detailOf<Utf16Form>(end).iconvName + " -t CP437)",
                         source, "UTF-16-Text, nichts konvertiert");
-        // The command line's own line is made by its parser and written by main.
+        // Its line is the parser's, written before the console exists.
         case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
-        case RunEnd::fileRefused:
-            return refuseFiles(console, files, quiet, source, errorReason(error));
+        case RunEnd::fileRefused: {
+            if (const auto* failure = std::get_if<Failure>(&end.detail)) {
+                return refuseFiles(console, files, quiet, failure->file(),
+                                   refusalReason(*failure, files));
+            }
+            return refuseFiles(console, files, quiet, source, errorReason(end.error));
+        }
         case RunEnd::logOutsideRule:
             return refuseLog(
                 console, quiet,
                 source + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", source,
                 "Name nicht nach der Regel ddmmyyww.log");
-        case RunEnd::groupWithoutLetter:
+        case RunEnd::groupWithoutLetter: {
+            const Text group = groupWords(end);
             return refuseLog(
                 console, quiet,
-                source + ": " + Text(detail) + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)",
-                source, Text(detail) + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
-        case RunEnd::ediUnreadable:
+                source + ": " + group + " ohne Zorvik-Buchstaben, nicht konvertiert (-g)", source,
+                group + " ohne Zorvik-Buchstaben (-g gibt ihn an)");
+        }
+        case RunEnd::logUnreadable: {
+            const Text reason = lookWords(end);
             return refuseLog(console, quiet,
-                             source + " nicht lesbar (" + Text(detail) + "), nicht konvertiert",
-                             source, Text(detail));
-        case RunEnd::notEdiLog:
+                             source + " nicht lesbar (" + reason + "), nicht konvertiert", source,
+                             reason);
+        }
+        case RunEnd::notInNamedForm:
             return refuseLog(console, quiet,
                              source + " ist kein EDI-Log ([REG1TEST; fehlt), nicht konvertiert",
                              source, "kein EDI-Log ([REG1TEST; fehlt)");
-        case RunEnd::ediWithoutDate:
+        case RunEnd::withoutNamingDate:
             return refuseLog(console, quiet, source + ": kein g\201ltiges TDate, nicht konvertiert",
                              source, "kein g\201ltiges TDate, Name der Zorvikdatei unbekannt");
         case RunEnd::dataFileExists:
@@ -220,16 +283,27 @@ int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet, 
                 target + " in diesem Lauf schon geschrieben, " + source + " nicht konvertiert",
                 source, target + " in diesem Lauf schon geschrieben, nicht konvertiert");
         case RunEnd::writeFailure:
-            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, error);
+            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, end.error);
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
-        case RunEnd::internalError: reportError(console, "interner Fehler", Text(detail)); return 0;
+        case RunEnd::internalError:
+            reportError(console, "interner Fehler", detailOf<InternalFault>(end).what);
+            return 0;
         case RunEnd::keyboardClosed:
             reportError(console, "Standardeingabe", "zu Ende, Programm abgebrochen");
             return 0;
-        case RunEnd::screenGone: reportOutputFailure(error); return 0;
+        case RunEnd::screenGone: reportOutputFailure(end.error); return 0;
         case RunEnd::stoppedBySignal: return 0;
     }
     return 0;
+}
+
+RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files, bool quiet)
+{
+    // A refusal's own line has its empty line; a "Fehler: " line has none.
+    if (tellEnding(console, end, files, quiet) > 0 && !quiet) {
+        console.newLine();
+    }
+    return end.kind;
 }
 
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
@@ -240,10 +314,10 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
         case FailureKind::opening:
         case FailureKind::locked:
         case FailureKind::keptIntact:
-            (void)refuseFiles(console, files, quiet, failure.file(), refusalReason(failure, files));
+            tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files, quiet);
             return RunEnd::fileRefused;
         case FailureKind::writing:
-            (void)tellEnding(console, RunEnd::writeFailure, files, quiet, failure.error());
+            tellEnding(console, {RunEnd::writeFailure, failure.error()}, files, quiet);
             return RunEnd::writeFailure;
         // The dialogue goes on without the directory it could not show.
         case FailureKind::listing:
@@ -280,10 +354,23 @@ void tellStoppedConversion(Console& console, const Text& targetName, TargetFate 
     reportError(console, targetName, fateWords(fate) + " (Programm abgebrochen)");
 }
 
-void tellOutOfMemory() noexcept
+void tellSourceEnd(Console& console, const RunFiles& files)
 {
-    static constexpr char line[] = "meridox: interner Fehler: kein Speicher mehr\n";
-    (void)!::write(STDERR_FILENO, line, sizeof line - 1);
+    console.showLine("Datei " + files.shownSource + " zu Ende");
+}
+
+int tellTooLongItem(Console& console)
+{
+    console.showLine("Fehler: Eintrag mit mehr als " + std::to_string(maxTextLength) +
+                     " Zeichen \201bersprungen");
+    return 1;
+}
+
+void tellUnreadableDirectory(Console& console, const Text& directory, int error)
+{
+    const Text reason = "nicht lesbar (" + errorReason(error) + ")";
+    console.showLine(Text("Verzeichnis ").append(directory).append(" ").append(reason));
+    reportError(console, directory, "Verzeichnis " + reason);
 }
 
 }  // namespace meridox

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <string_view>
-
-#include "endings/run_ending.hpp"
-#include "endings/run_files.hpp"
 #include "common/failure.hpp"
+#include "endings/ending.hpp"
+#include "endings/run_files.hpp"
 #include "files/target_file.hpp"
+#include "process/stop_request.hpp"
 
 namespace meridox {
 
@@ -13,30 +12,45 @@ class Console;
 
 // What an ending means for the program, from the one table of endings.
 struct EndingRule {
-    int exitStatus = 0;
-    // The program ends without its closing line "Ende des Programms".
-    bool endsAtOnce = false;
-    // A target that this run created and that holds no record is removed.
-    bool removesUnfinishedTarget = false;
+    int exitStatus = 0;  // for a stop by signal the base that the signal's number is added to
+    // Wins over an ending that came earlier in the same run: the run was
+    // broken off (the rest of the source unread, the target not whole), which
+    // its status must say.
+    bool breaksOff = false;
+    // What was read is converted: the run keeps its target; on every other
+    // ending the target stays as it was.
+    bool keepsTarget = false;
 };
 
 [[nodiscard]] EndingRule ruleOf(RunEnd end) noexcept;
-[[nodiscard]] inline int exitStatusOf(RunEnd end) noexcept
+[[nodiscard]] int exitStatusOf(const Ending& end) noexcept;
+
+// The ending kept when a second one happens: the first that is not normal,
+// unless, in the same run, the second breaks the run off. A later log of a
+// batch is a run of its own and never overrides an earlier log's ending.
+[[nodiscard]] RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept;
+
+// Whether the run's target is kept at its end: the run wrote its header and
+// its ending keeps what was read.
+[[nodiscard]] bool keepsTarget(RunEnd end, bool headerWritten) noexcept;
+
+// The ending a stop stands for.
+[[nodiscard]] Ending endingOfStop(StopCause cause, int signalNumber) noexcept;
+[[nodiscard]] inline Ending endingOfStop(const StopRequested& stop) noexcept
 {
-    return ruleOf(end).exitStatus;
+    return endingOfStop(stop.cause(), stop.signalNumber());
 }
-// The ending that a stop request's exit status stands for.
-[[nodiscard]] RunEnd endingOfStop(int exitStatus) noexcept;
 
 // The one place that tells an ending: its line on the screen (not under
 // quiet, except for a "Fehler: " line) and its line on standard error, each
 // right after the other. files names the source and the target (for one log
-// of many: the log and its data file); error is the errno where there is
-// one; detail what the ending names besides (the UTF-16 form for iconv, the
-// DARC group, an EDI log's record count). Returns the number of "Fehler: "
+// of many: the log and its data file). Returns the number of "Fehler: "
 // lines shown.
-int tellEnding(Console& console, RunEnd end, const RunFiles& files, bool quiet = false,
-               int error = 0, std::string_view detail = {});
+int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool quiet = false);
+
+// A log of many not converted, told as tellEnding tells it; its block
+// ends with an empty line (not under quiet), as a converted log's does.
+RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files, bool quiet);
 
 // A failure to its ending, told as tellEnding tells it; failures that the
 // run goes on after (a directory that cannot be listed, a lost current
@@ -53,7 +67,15 @@ int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate 
 // holds now.
 void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate);
 
-// The line for an allocation that failed: written without allocating.
-void tellOutOfMemory() noexcept;
+// The source read to its end: the screen's line for it.
+void tellSourceEnd(Console& console, const RunFiles& files);
+
+// An item longer than a run takes, passed over: its "Fehler: " line.
+// Returns the number of "Fehler: " lines shown.
+int tellTooLongItem(Console& console);
+
+// A directory whose listing the dialogue cannot show (but that exists): on
+// the screen and on standard error; the dialogue goes on.
+void tellUnreadableDirectory(Console& console, const Text& directory, int error);
 
 }  // namespace meridox

@@ -22,9 +22,9 @@ enum class RunEnd {
     // One log of many, not converted.
     logOutsideRule,
     groupWithoutLetter,  // its DARC group or PBand gives no letter, and no -g
-    ediUnreadable,       // an .edi name whose first lines cannot be read
-    notEdiLog,           // an .edi name without the EDI identifier
-    ediWithoutDate,      // an EDI log without a TDate for its data file's name
+    logUnreadable,       // an .edi name whose first lines cannot be read
+    notInNamedForm,      // an .edi name without the EDI identifier
+    withoutNamingDate,   // an EDI log without a TDate for its data file's name
     dataFileExists,
     dataFileIsDirectory,
     dataFileWritten,  // earlier in this run

@@ -5,13 +5,14 @@
 namespace meridox {
 
 // The two files of one run, named once: as the system gets them, and as the
-// screen calls them (the dialogue's base names; from the command line the
-// names as typed).
+// screen calls them.
 struct RunFiles {
     Text sourceName;
     Text targetName;
-    Text sourceBase;
-    Text targetBase;
+    // The names shown on the screen: the dialogue's base names, from the
+    // command line the names as typed.
+    Text shownSource;
+    Text shownTarget;
     // More than two names on the command line: the name check refuses them.
     bool extraNames = false;
     Text thirdName;  // the first name too many, for the line on standard error

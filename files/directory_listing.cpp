@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "files/file_names.hpp"
+#include "files/case_lookup.hpp"
+#include "files/directory_stream.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
@@ -67,13 +68,13 @@ bool matches(const std::string& pattern, const std::string& name)
            ::fnmatch(pattern.substr(0, size - 2).c_str(), name.c_str(), flags) == 0;
 }
 
-bool entryIsDirectory(DIR* stream, const dirent& entry)
+bool entryIsDirectory(const DirectoryStream& stream, const dirent& entry)
 {
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
         return entry.d_type == DT_DIR;
     }
     struct stat status {};
-    return ::fstatat(::dirfd(stream), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    return ::fstatat(stream.descriptor(), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
 Text padded(const Text& text, std::size_t width)
@@ -108,11 +109,6 @@ Text entryText(const Entry& entry)
 
 }  // namespace
 
-DirectoryListing listDirectory(const Text& pattern)
-{
-    return listDirectory(pattern, {});
-}
-
 DirectoryListing listDirectory(const Text& pattern, const std::vector<Text>& alsoMatching)
 {
     Text typed = pattern;
@@ -129,19 +125,19 @@ DirectoryListing listDirectory(const Text& pattern, const std::vector<Text>& als
     for (const Text& also : alsoMatching) {
         filePatterns.push_back(cp437ToUtf8(also));
     }
-    const std::string directory = resolveCase(cp437ToUtf8(directoryPart));
+    const std::string directory = CaseLookup().resolve(cp437ToUtf8(directoryPart));
 
-    DIR* const stream = ::opendir(directory.c_str());
-    if (stream == nullptr) {
+    DirectoryStream stream(directory.c_str());
+    if (!stream.isOpen()) {
         throw Failure(FailureKind::listing, directoryPart, errno);
     }
     std::vector<Entry> entries;
     struct statvfs space {};
-    const bool spaceKnown = ::fstatvfs(::dirfd(stream), &space) == 0;
+    const bool spaceKnown = ::fstatvfs(stream.descriptor(), &space) == 0;
     const int spaceError = errno;
     {
         const Utf8Matching matching;
-        while (const dirent* entry = ::readdir(stream)) {
+        while (const dirent* entry = stream.next()) {
             const std::string name = entry->d_name;
             const auto fits = [&name](const std::string& filePattern) {
                 return matches(filePattern, name);
@@ -151,7 +147,6 @@ DirectoryListing listDirectory(const Text& pattern, const std::vector<Text>& als
             }
         }
     }
-    ::closedir(stream);
     if (!spaceKnown) {
         throw Failure(FailureKind::listing, directoryPart, spaceError);
     }

@@ -16,10 +16,9 @@ struct DirectoryListing {
 // The files and subdirectories that match a wildcard pattern such as
 // "/home/op/logs/*.log" (case ignored), and the free space there; no entry
 // when nothing matches. Failure (listing, with errno) when the directory
-// cannot be read or its free space is unknown.
-[[nodiscard]] DirectoryListing listDirectory(const Text& pattern);
-// The same with the entries of that directory that match any of the further
-// name patterns (such as "*.edi") as well, all sorted together.
+// cannot be read or its free space is unknown. The entries of that
+// directory that match any of the further name patterns (such as "*.edi")
+// are listed as well, all sorted together.
 [[nodiscard]] DirectoryListing listDirectory(const Text& pattern,
                                              const std::vector<Text>& alsoMatching);
 

@@ -5,13 +5,24 @@
 #include <cerrno>
 #include <string>
 
+#include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
 
 namespace meridox {
 
-std::optional<FileIdentity> existingFile(const Text& name)
+namespace {
+
+std::string resolved(const Text& name, CaseLookup* names, int* listingError = nullptr)
 {
-    const std::string path = resolveCase(systemPath(name));
+    CaseLookup once;
+    return (names != nullptr ? *names : once).resolve(systemPath(name), listingError);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> existingFile(const Text& name, CaseLookup* names)
+{
+    const std::string path = resolved(name, names);
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 && ::lstat(path.c_str(), &status) != 0) {
         return std::nullopt;
@@ -22,7 +33,7 @@ std::optional<FileIdentity> existingFile(const Text& name)
 int whyNoFileToRead(const Text& name)
 {
     int listingError = 0;
-    const std::string path = resolveCase(systemPath(name), &listingError);
+    const std::string path = resolved(name, nullptr, &listingError);
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
         return 0;
@@ -30,10 +41,10 @@ int whyNoFileToRead(const Text& name)
     return errno == ENOENT && listingError != 0 ? listingError : errno;
 }
 
-bool isDirectory(const Text& name)
+bool isDirectory(const Text& name, CaseLookup* names)
 {
     struct stat status {};
-    return ::stat(resolveCase(systemPath(name)).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat(resolved(name, names).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace meridox

@@ -9,6 +9,8 @@
 
 namespace meridox {
 
+class CaseLookup;
+
 // Which file a name leads to, so that two names of one file are known as one.
 struct FileIdentity {
     dev_t device = 0;
@@ -24,8 +26,10 @@ struct FileIdentity {
 
 // The file that a typed name opens (matched ignoring case, as opening does),
 // or nothing when there is none. A symbolic link that leads nowhere counts as
-// a file of its own: writing through it would create one elsewhere.
-[[nodiscard]] std::optional<FileIdentity> existingFile(const Text& name);
+// a file of its own: writing through it would create one elsewhere. The name
+// is looked up through names when given, as openByName does.
+[[nodiscard]] std::optional<FileIdentity> existingFile(const Text& name,
+                                                       CaseLookup* names = nullptr);
 
 // Why a typed name leads to no file that could be read: 0 when it does;
 // ENOENT when nothing is there, a symbolic link that leads nowhere included;
@@ -34,6 +38,6 @@ struct FileIdentity {
 [[nodiscard]] int whyNoFileToRead(const Text& name);
 
 // Whether a typed name (matched as existingFile matches it) leads to a directory.
-[[nodiscard]] bool isDirectory(const Text& name);
+[[nodiscard]] bool isDirectory(const Text& name, CaseLookup* names = nullptr);
 
 }  // namespace meridox

@@ -1,6 +1,5 @@
 #include "files/file_names.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,11 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <functional>
-#include <map>
 #include <string_view>
 
 #include "common/failure.hpp"
+#include "files/case_lookup.hpp"
 #include "files/file_identity.hpp"
 #include "files/log_guard.hpp"
 #include "text/cp437.hpp"
@@ -21,170 +19,6 @@
 #include "text/text_operations.hpp"
 
 namespace meridox {
-
-namespace {
-
-// The form in which names that differ only in case are one. An entry whose
-// name has no exact code page 437 form would be one with names it is not: it
-// has none (empty).
-Text caseFreeForm(const std::string& entry)
-{
-    const Text entryText = utf8ToCp437(entry);
-    if (cp437ToUtf8(entryText) != entry) {
-        return {};
-    }
-    return upperCase(entryText);
-}
-
-// A directory as the case lookup read it: which one, as it was then, and its
-// first entry in byte order for each case-free form. Kept while a
-// CaseLookupMemo lives, so that many names in one directory read it once;
-// read again once it has changed, unless the change is an entry this run
-// made.
-struct ReadDirectory {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    std::map<Text, std::string> firstOfForm;
-};
-
-std::map<std::string, ReadDirectory>& readDirectories()
-{
-    static std::map<std::string, ReadDirectory> directories;
-    return directories;
-}
-
-int& memoScopes()
-{
-    static int scopes = 0;
-    return scopes;
-}
-
-bool unchanged(const ReadDirectory& read, const struct stat& now)
-{
-    return read.device == now.st_dev && read.inode == now.st_ino &&
-           read.modified.tv_sec == now.st_mtim.tv_sec &&
-           read.modified.tv_nsec == now.st_mtim.tv_nsec;
-}
-
-// An entry among those read: the first in byte order stands for its form.
-void addEntry(ReadDirectory& read, const std::string& entryName)
-{
-    const Text form = caseFreeForm(entryName);
-    if (form.empty()) {
-        return;
-    }
-    const auto [place, added] = read.firstOfForm.emplace(form, entryName);
-    if (!added && entryName < place->second) {
-        place->second = entryName;
-    }
-}
-
-void takeStamp(ReadDirectory& read, const struct stat& now)
-{
-    read.device = now.st_dev;
-    read.inode = now.st_ino;
-    read.modified = now.st_mtim;
-}
-
-// The directory as it is now, read again only when it has changed (without
-// a memo: always, into scratch); nothing, with the errno in error, when it
-// cannot be read.
-const ReadDirectory* currentEntries(const std::string& directory, int& error,
-                                    ReadDirectory& scratch)
-{
-    const std::string path = directory.empty() ? "." : directory;
-    struct stat now {};
-    if (::stat(path.c_str(), &now) != 0) {
-        error = errno;
-        return nullptr;
-    }
-    auto& directories = readDirectories();
-    const auto known = directories.find(directory);
-    if (known != directories.end() && unchanged(known->second, now)) {
-        return &known->second;
-    }
-    DIR* const stream = ::opendir(path.c_str());
-    if (stream == nullptr) {
-        error = errno;
-        return nullptr;
-    }
-    ReadDirectory read;
-    takeStamp(read, now);
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string entryName = entry->d_name;
-        if (entryName != "." && entryName != "..") {
-            addEntry(read, entryName);
-        }
-    }
-    ::closedir(stream);
-    ReadDirectory& kept = memoScopes() > 0 ? directories[directory] : scratch;
-    kept = std::move(read);
-    return &kept;
-}
-
-// The first entry in byte order that differs from part only in case, or
-// empty; a directory that cannot be read gives its errno in listingError.
-std::string caseVariant(const std::string& directory, const std::string& part, int& listingError)
-{
-    int error = 0;
-    ReadDirectory scratch;
-    const ReadDirectory* const read = currentEntries(directory, error, scratch);
-    if (read == nullptr) {
-        if (error != ENOENT && error != ENOTDIR && listingError == 0) {
-            listingError = error;
-        }
-        return {};
-    }
-    const Text form = upperCase(utf8ToCp437(part));
-    const auto found = read->firstOfForm.find(form);
-    return found == read->firstOfForm.end() ? std::string{} : found->second;
-}
-
-// The directory part of a path as the case lookup names it: up to its last
-// "/", empty for a bare name.
-std::string lookupDirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
-}
-
-// Where this run has just changed the directory of path itself: the
-// directory it read before keeps its entries, with entry when one is given,
-// as long as nothing else changed it.
-void noteOwnChange(const std::string& directory, const struct stat& directoryBefore,
-                   const std::string& entry)
-{
-    auto& directories = readDirectories();
-    const auto known = directories.find(directory);
-    if (known == directories.end()) {
-        return;
-    }
-    struct stat now {};
-    const std::string statPath = directory.empty() ? "." : directory;
-    if (!unchanged(known->second, directoryBefore) || ::stat(statPath.c_str(), &now) != 0) {
-        directories.erase(known);
-        return;
-    }
-    if (!entry.empty()) {
-        addEntry(known->second, entry);
-    }
-    takeStamp(known->second, now);
-}
-
-}  // namespace
-
-CaseLookupMemo::CaseLookupMemo()
-{
-    ++memoScopes();
-}
-
-CaseLookupMemo::~CaseLookupMemo()
-{
-    if (--memoScopes() == 0) {
-        readDirectories().clear();
-    }
-}
 
 std::string systemPath(const Text& name)
 {
@@ -219,48 +53,6 @@ bool isWholeName(const Text& name)
     return true;
 }
 
-std::string resolveCase(const std::string& path, int* listingError)
-{
-    int unreadable = 0;
-    std::string resolved;
-    std::size_t start = 0;
-    if (!path.empty() && path[0] == '/') {
-        resolved = "/";
-        start = 1;
-    }
-    while (start < path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) {
-            end = path.size();
-        }
-        const std::string part = path.substr(start, end - start);
-        std::string chosen = part;
-        bool lost = false;
-        if (!part.empty() && part != "." && part != "..") {
-            struct stat status {};
-            if (::lstat((resolved + part).c_str(), &status) != 0) {
-                chosen = errno == ENOENT ? caseVariant(resolved, part, unreadable) : std::string{};
-                lost = chosen.empty();
-            }
-        }
-        if (lost) {
-            if (listingError != nullptr) {
-                *listingError = unreadable;
-            }
-            return resolved + path.substr(start);
-        }
-        resolved += chosen;
-        if (end < path.size()) {
-            resolved += '/';
-        }
-        start = end + 1;
-    }
-    if (listingError != nullptr) {
-        *listingError = 0;
-    }
-    return resolved;
-}
-
 namespace {
 
 // Whether another program holds a lock of either kind on the file.
@@ -284,21 +76,6 @@ WholeName::WholeName(const Text& name) : name_(name)
     if (!isWholeName(name_)) {
         throw Failure(FailureKind::badName, name_);
     }
-}
-
-bool changeOwnEntry(const std::string& path, bool listed, const std::function<bool()>& change)
-{
-    const std::string directory = lookupDirectoryOf(path);
-    struct stat before {};
-    const bool known = readDirectories().count(directory) > 0 &&
-                       ::stat(directory.empty() ? "." : directory.c_str(), &before) == 0;
-    if (!change()) {
-        return false;
-    }
-    if (known) {
-        noteOwnChange(directory, before, listed ? path.substr(directory.size()) : std::string{});
-    }
-    return true;
 }
 
 namespace {
@@ -372,15 +149,18 @@ void lookAtTarget(OpenedFile& opened, const Text& name, int listingError)
 
 }  // namespace
 
-OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFile* keepIntact)
+OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFile* keepIntact,
+                      CaseLookup* names)
 {
+    CaseLookup once;
+    CaseLookup& lookup = names != nullptr ? *names : once;
     const Text& name = wholeName.text();
     if (name.empty() || name.find_first_of("*?") != Text::npos) {
         throw Failure(FailureKind::badName, name);
     }
     OpenedFile opened;
     int listingError = 0;
-    opened.path = resolveCase(systemPath(name), &listingError);
+    opened.path = lookup.resolve(systemPath(name), &listingError);
     if (opened.path.empty()) {
         throw Failure(FailureKind::badName, name);
     }
@@ -399,6 +179,8 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     }
     const int fd = opened.fd;
     if (fd < 0) {
+        // Not there as typed, and its directory could not be looked through
+        // for the name in another case: that is the cause, not its absence.
         const int error = errno == ENOENT && listingError != 0 ? listingError : errno;
         throw Failure(FailureKind::opening, name, error);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "text/text.hpp"
@@ -31,12 +30,13 @@ class WholeName {
 public:
     // A name that is not whole fails as badName.
     WholeName(const Text& name);
-    WholeName(const char* name) : WholeName(Text(name)) {}
     [[nodiscard]] const Text& text() const noexcept { return name_; }
 
 private:
     Text name_;
 };
+
+class CaseLookup;
 
 // Opens a typed name. Reading takes the exact name, else an entry that
 // differs from it only in case. Writing looks at the target that is to be
@@ -51,37 +51,13 @@ private:
 // for a directory, ENOENT for a missing directory); locked when another run or program holds
 // either lock on the target. For writing, a name that leads to the same file as keepIntact, and a
 // name that is a source log (its name or the name its links lead to is a log name, whether the
-// file exists or not) are refused as keptIntact.
+// file exists or not) are refused as keptIntact. The name is looked up through names when given
+// (a batch's, which remembers the directories it has read), else through a lookup of its own.
 [[nodiscard]] OpenedFile openByName(const WholeName& name, OpenMode mode,
-                                    const OpenedFile* keepIntact = nullptr);
-
-// Makes change, one change of this run's own in the directory of path (a
-// file created, renamed into place or removed), so that a CaseLookupMemo
-// need not read that directory again for it unless something else changed
-// it too; listed: the lookup is to find path afterwards. False when change
-// failed.
-bool changeOwnEntry(const std::string& path, bool listed, const std::function<bool()>& change);
+                                    const OpenedFile* keepIntact = nullptr,
+                                    CaseLookup* names = nullptr);
 
 // The path of a typed name as the system writes it: "\" as "/", UTF-8.
 [[nodiscard]] std::string systemPath(const Text& name);
-
-// The path with each part that does not exist replaced by the entry of its
-// directory that differs from it only in case (the first in byte order when
-// several do). From the first part without such an entry on, the path stays
-// as given; listingError then gets the errno of a directory that could not
-// be read for the lookup (0 when there was none).
-[[nodiscard]] std::string resolveCase(const std::string& path, int* listingError = nullptr);
-
-// While one lives, the case lookup reads each directory once and again only
-// once it has changed (entries that this run creates are added as they
-// come), so that many names in one directory cost one reading; without one,
-// every lookup reads afresh.
-class CaseLookupMemo {
-public:
-    CaseLookupMemo();
-    ~CaseLookupMemo();
-    CaseLookupMemo(const CaseLookupMemo&) = delete;
-    CaseLookupMemo& operator=(const CaseLookupMemo&) = delete;
-};
 
 }  // namespace meridox

@@ -5,80 +5,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <utility>
 
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
-#include "text/character_classes.hpp"
-#include "text/tab_stops.hpp"
 
 namespace meridox {
 
 namespace {
 
 constexpr std::size_t bufferSize = std::size_t{64} * 1024;
-constexpr int endOfFile = -1;
 constexpr int tab = '\t';
 constexpr int lineFeed = '\n';
 constexpr int carriageReturn = '\r';
 constexpr int ctrlZ = '\x1a';
 constexpr int blank = ' ';
-constexpr int quote = '"';
-constexpr int comma = ',';
-
-// An over-long item is still read to its end, so that the next read starts
-// behind it; only its first characters are kept.
-void append(Text& item, bool& tooLong, int code)
-{
-    if (item.size() < maxTextLength) {
-        item += static_cast<char>(code);
-    } else {
-        tooLong = true;
-    }
-}
-
-// How many of count more bytes the item still takes; tooLong when not all.
-std::size_t roomFor(const Text& item, bool& tooLong, std::size_t count)
-{
-    const std::size_t room = maxTextLength - std::min(item.size(), maxTextLength);
-    if (count > room) {
-        tooLong = true;
-    }
-    return std::min(count, room);
-}
-
-void appendBlanks(Text& item, bool& tooLong, std::size_t count)
-{
-    item.append(roomFor(item, tooLong, count), ' ');
-}
-
-void appendRun(Text& item, bool& tooLong, const char* bytes, std::size_t count)
-{
-    item.append(bytes, roomFor(item, tooLong, count));
-}
-
-// The bytes that end an item or change what is kept of it: comma, CR, LF,
-// TAB and Ctrl-Z.
-constexpr std::array<bool, 256> decisionBytes = [] {
-    std::array<bool, 256> table{};
-    for (const int code : {comma, carriageReturn, lineFeed, tab, ctrlZ}) {
-        table[static_cast<std::size_t>(code)] = true;
-    }
-    return table;
-}();
-
-// How many bytes from the start are plain characters of an item.
-std::size_t plainRunLength(const char* bytes, std::size_t count)
-{
-    std::size_t run = 0;
-    while (run < count && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
-        ++run;
-    }
-    return run;
-}
 
 }  // namespace
 
@@ -87,12 +30,12 @@ SourceFile::~SourceFile()
     close();
 }
 
-void SourceFile::open(const WholeName& name)
+void SourceFile::open(const WholeName& name, CaseLookup* names)
 {
     if (isOpen()) {
         throw std::logic_error("source file already open");
     }
-    OpenedFile opened = openByName(name, OpenMode::reading);
+    OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
     fd_ = opened.fd;
     path_ = std::move(opened.path);
     struct stat status {};
@@ -100,14 +43,12 @@ void SourceFile::open(const WholeName& name)
     buffer_.resize(bufferSize);
     position_ = 0;
     filled_ = 0;
-    column_ = 0;
     atEnd_ = false;
     readError_ = 0;
     deferredError_ = 0;
     started_ = false;
     ended_ = false;
     endReason_ = SourceEnd::fileEnd;
-    utf16_ = Utf16Kind::none;
     utf16Name_ = {};
 }
 
@@ -197,9 +138,8 @@ bool SourceFile::startBlock()
         return true;
     }
     started_ = true;
-    utf16_ = detectUtf16({buffer_.data(), filled_});
     utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
-    if (utf16_ == Utf16Kind::none) {
+    if (utf16Name_.empty()) {
         return true;
     }
     atEnd_ = true;
@@ -251,38 +191,10 @@ std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
     return {buffer_.data(), filled_};
 }
 
-int SourceFile::peek()
-{
-    if (position_ == filled_ && !fill()) {
-        return endOfFile;
-    }
-    return static_cast<unsigned char>(buffer_[position_]);
-}
-
-void SourceFile::consume(int code) noexcept
-{
-    ++position_;
-    if (code == carriageReturn || code == lineFeed) {
-        column_ = 0;
-    } else if (code == tab) {
-        column_ = columnAfterTab(column_);
-    } else {
-        ++column_;
-    }
-}
-
-void SourceFile::consumeLineFeedAfterCr()
+void SourceFile::takeLineFeedAfterCr()
 {
     if (peek() == lineFeed) {
-        consume(lineFeed);
-    }
-}
-
-void SourceFile::skipBlankSpace()
-{
-    for (int code = peek(); code != endOfFile && isBlankSpace(static_cast<char>(code));
-         code = peek()) {
-        consume(code);
+        ++position_;
     }
 }
 
@@ -290,7 +202,7 @@ void SourceFile::skipBlankSpace()
 // passed over without a word.
 bool SourceFile::textBehindEndMark()
 {
-    for (int code = peek(); code != endOfFile; code = peek()) {
+    for (int code = peek(); code != noByte; code = peek()) {
         if (code != ctrlZ && code != blank && code != tab && code != carriageReturn &&
             code != lineFeed) {
             return true;
@@ -300,131 +212,66 @@ bool SourceFile::textBehindEndMark()
     return false;
 }
 
-void SourceFile::readQuoted(Text& item, bool& tooLong)
+bool SourceFile::endMarkAhead()
 {
-    consume(quote);
-    unclosed_ = true;
-    for (int code = peek(); code != endOfFile; code = peek()) {
-        consume(code);
-        if (code == quote) {
-            unclosed_ = false;
-            break;
-        }
-        if (code == carriageReturn || code == lineFeed) {
-            spannedLines_ = true;
-        }
-        append(item, tooLong, code);
+    if (peek() != ctrlZ) {
+        return false;
     }
-    for (int code = peek(); code != endOfFile && isItemLead(static_cast<char>(code));
-         code = peek()) {
-        consume(code);
-    }
-    const int next = peek();
-    if (next == comma) {
-        consume(next);
-    } else if (next == carriageReturn) {
-        consume(next);
-        consumeLineFeedAfterCr();
-    }
+    ended_ = true;
+    endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
+    return true;
 }
 
-void SourceFile::readPlain(Text& item, bool& tooLong)
+ReadResult SourceFile::unreadable() const
 {
-    for (int code = peek(); code != endOfFile && code != ctrlZ; code = peek()) {
-        // The bytes up to the next one that needs a decision are kept as they are.
-        const std::size_t run = plainRunLength(buffer_.data() + position_, filled_ - position_);
-        if (run > 0) {
-            appendRun(item, tooLong, buffer_.data() + position_, run);
-            position_ += run;
-            column_ += run;
-            continue;
-        }
-        if (code == tab) {
-            const std::size_t stop = columnAfterTab(column_);
-            appendBlanks(item, tooLong, stop - column_);
-            consume(code);
-            continue;
-        }
-        consume(code);
-        if (code == comma) {
-            return;
-        }
-        if (code == carriageReturn) {
-            consumeLineFeedAfterCr();
-            return;
-        }
-        // Linux editors end lines with a line feed alone.
-        if (code == lineFeed) {
-            return;
-        }
+    if (!isOpen()) {
+        return {ReadResult::Kind::readError, {}, false, EBADF};
     }
-}
-
-void SourceFile::readWholeLine(Text& line, bool& tooLong)
-{
-    for (int code = peek(); code != endOfFile && code != ctrlZ; code = peek()) {
-        consume(code);
-        if (code == lineFeed) {
-            return;
-        }
-        if (code == carriageReturn) {
-            consumeLineFeedAfterCr();
-            return;
-        }
-        append(line, tooLong, code);
-    }
-}
-
-ReadResult SourceFile::ended() const
-{
     ReadResult result{ReadResult::Kind::endOfSource, {}};
     result.end = endReason_;
     return result;
 }
 
-ReadResult SourceFile::readItem()
+ReadResult SourceFile::finishCopied(bool atEnd, const CappedText& copy)
 {
-    spannedLines_ = false;
-    unclosed_ = false;
-    if (isOpen() && !ended_) {
-        while (position_ < filled_ && isBlankSpace(buffer_[position_])) {
-            consume(static_cast<unsigned char>(buffer_[position_]));
-        }
-        // A plain item whose end, and the LF after its CR, lie in the buffer:
-        // the run up to its end is the item as readPlain would build it.
-        if (position_ < filled_ && buffer_[position_] != quote) {
-            const char* const start = buffer_.data() + position_;
-            const std::size_t run = plainRunLength(start, filled_ - position_);
-            const std::size_t end = position_ + run;
-            if (run <= maxTextLength && end + 1 < filled_) {
-                if (buffer_[end] == comma) {
-                    position_ = end + 1;
-                    column_ += run + 1;
-                    return {ReadResult::Kind::item, {start, run}};
-                }
-                if (buffer_[end] == lineFeed) {
-                    position_ = end + 1;
-                    column_ = 0;
-                    return {ReadResult::Kind::item, {start, run}};
-                }
-                if (buffer_[end] == carriageReturn) {
-                    position_ = end + (buffer_[end + 1] == lineFeed ? 2 : 1);
-                    column_ = 0;
-                    return {ReadResult::Kind::item, {start, run}};
-                }
-            }
-        }
+    // What was cut short by a failed read is not handed on.
+    if (readError_ != 0) {
+        return {ReadResult::Kind::readError, {}, false, std::exchange(readError_, 0)};
     }
-    return readCopied(false);
+    if (atEnd) {
+        ReadResult result{ReadResult::Kind::endOfSource, {}};
+        result.end = endReason_;
+        return result;
+    }
+    if (copy.tooLong) {
+        return {ReadResult::Kind::tooLong, {}};
+    }
+    return {ReadResult::Kind::item, copy.text};
+}
+
+void SourceFile::readWholeLine(CappedText& line)
+{
+    for (int code = peek(); code != noByte && code != ctrlZ; code = peek()) {
+        ++position_;
+        if (code == lineFeed) {
+            return;
+        }
+        if (code == carriageReturn) {
+            takeLineFeedAfterCr();
+            return;
+        }
+        line.add(static_cast<char>(code));
+    }
 }
 
 ReadResult SourceFile::readLine()
 {
-    spannedLines_ = false;
-    unclosed_ = false;
+    if (!readable()) {
+        return unreadable();
+    }
     // A line whose end, and the LF after its CR, lie in the buffer is handed
     // on in place.
-    if (isOpen() && !ended_ && position_ < filled_) {
+    if (position_ < filled_) {
         const char* const start = buffer_.data() + position_;
         const std::size_t count = filled_ - position_;
         const auto end = std::find_if(start, start + count, [](char c) {
@@ -433,58 +280,15 @@ ReadResult SourceFile::readLine()
         const auto run = static_cast<std::size_t>(end - start);
         if (run <= maxTextLength && run + 1 < count && *end != ctrlZ) {
             position_ += run + (*end == carriageReturn && end[1] == lineFeed ? 2 : 1);
-            column_ = 0;
             return {ReadResult::Kind::item, {start, run}};
         }
     }
-    return readCopied(true);
-}
-
-ReadResult SourceFile::readCopied(bool wholeLine)
-{
-    if (!isOpen()) {
-        return {ReadResult::Kind::readError, {}, false, EBADF};
-    }
-    if (ended_) {
-        return ended();
-    }
-    if (!wholeLine) {
-        skipBlankSpace();
-    }
-    const int first = peek();
-    if (first == ctrlZ) {
-        // The DOS end mark ends the source for good, whatever follows it.
-        ended_ = true;
-        endReason_ = textBehindEndMark() ? SourceEnd::textAfterEndMark : SourceEnd::endMark;
-    }
+    const bool atEnd = peek() == noByte || endMarkAhead();
     copied_.clear();
-    bool tooLong = false;
-    if (first != endOfFile && first != ctrlZ) {
-        if (wholeLine) {
-            readWholeLine(copied_, tooLong);
-        } else if (first == quote) {
-            readQuoted(copied_, tooLong);
-        } else {
-            readPlain(copied_, tooLong);
-        }
+    if (!atEnd) {
+        readWholeLine(copied_);
     }
-    // An item cut short by a failed read is not handed on.
-    if (readError_ != 0) {
-        const int error = readError_;
-        readError_ = 0;
-        return {ReadResult::Kind::readError, {}, false, error};
-    }
-    if (first == endOfFile || first == ctrlZ) {
-        return ended();
-    }
-    if (tooLong) {
-        ReadResult result{ReadResult::Kind::tooLong, {}, spannedLines_};
-        result.unclosed = unclosed_;
-        return result;
-    }
-    ReadResult result{ReadResult::Kind::item, copied_, spannedLines_};
-    result.unclosed = unclosed_;
-    return result;
+    return finishCopied(atEnd, copied_);
 }
 
 }  // namespace meridox

@@ -10,54 +10,31 @@
 #include <vector>
 
 #include "files/file_names.hpp"
+#include "files/read_result.hpp"
+#include "text/capped_text.hpp"
 #include "text/text.hpp"
 #include "text/utf16_detection.hpp"
 
 namespace meridox {
 
-// Why the source gave no further item.
-enum class SourceEnd {
-    fileEnd,
-    endMark,           // a Ctrl-Z, with nothing but blank space behind it
-    textAfterEndMark,  // a Ctrl-Z that hides text behind it
-    utf16,             // UTF-16 text, which is not read at all
-};
-
-// What one read gives: an item, or why there is none. The view stays valid
-// until the next read.
-struct ReadResult {
-    enum class Kind {
-        item,
-        endOfSource,  // Ctrl-Z, the end of the file, or UTF-16 text
-        tooLong,      // an item longer than maxTextLength, skipped to its end
-        readError,    // the system refused; the file then counts as ended
-    };
-    Kind kind = Kind::endOfSource;
-    std::string_view item;
-    // A quoted item (taken or too long) that held a CR or LF, so that lines
-    // up to its closing quote were read as one item.
-    bool spannedLines = false;
-    int error = 0;  // errno of a read error
-    // A quoted item that found no closing quote: it is the rest of the file.
-    bool unclosed = false;
-    SourceEnd end = SourceEnd::fileEnd;  // why, for endOfSource
-};
-
-// The source log, read item by item: leading blanks and TABs skipped, an item
-// ends at a comma, CR (CR LF) or LF, a TAB stands for the blanks up to the
-// next tab stop of its source line, quoted items are taken whole; a Ctrl-Z at
-// the start of an item ends the source for good, UTF-16 text at once.
+// The source log as bytes, read through one buffer: a slow source (a pipe) is
+// waited for, the first block is gathered until it tells UTF-16 text (which
+// gives nothing at all), a Ctrl-Z ends the source for good, and a failed read
+// is reported once what came before it has been read. It hands out whole
+// lines itself; a reader of another syntax takes its bytes from buffered()
+// and peek() and ends its reads with endMarkAhead() and finishCopied().
 class SourceFile {
 public:
+    // What peek() gives when no further byte comes.
+    static constexpr int noByte = -1;
+
     SourceFile() = default;
     ~SourceFile();
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Fails as openByName does.
-    void open(const WholeName& name);
-    // Most items lie whole in the read buffer and are not copied at all.
-    [[nodiscard]] ReadResult readItem();
+    // Fails as openByName does, which looks the name up through names.
+    void open(const WholeName& name, CaseLookup* names = nullptr);
     // Whether the start of the source seen so far already decides what the
     // look is for.
     using LookDecided = bool (*)(std::string_view start) noexcept;
@@ -68,9 +45,10 @@ public:
     // the look and is reported once its bytes have been read. Nothing is
     // consumed.
     [[nodiscard]] std::string_view lookAhead(std::size_t lines, LookDecided decided);
-    // One whole line, without its end (CR LF, LF or CR), as an item: commas,
-    // quotes and TABs are bytes like any other. A Ctrl-Z ends the line, and at
-    // the start of a line the source.
+    // One whole line, without its end (CR LF, LF or CR): commas, quotes and
+    // TABs are bytes like any other. A Ctrl-Z ends the line, and at the start
+    // of a line the source. Most lines lie whole in the buffer and are not
+    // copied at all.
     [[nodiscard]] ReadResult readLine();
     void close() noexcept;
     // Called when a read is about to wait for a slow source (a pipe), so that
@@ -80,10 +58,39 @@ public:
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
     // The path the file was opened by.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
-    // The kind of UTF-16 that the source turned out to be, if it did.
-    [[nodiscard]] Utf16Kind utf16Kind() const noexcept { return utf16_; }
-    // Its name for iconv -f, empty when it is no UTF-16.
+    // The name for iconv -f of the UTF-16 that the source turned out to be,
+    // empty when it is none.
     [[nodiscard]] std::string_view utf16Name() const noexcept { return utf16Name_; }
+
+    // For a reader on top: whether a read may begin at all; when not,
+    // unreadable() is what it gives (EBADF, or the end for good).
+    [[nodiscard]] bool readable() const noexcept { return isOpen() && !ended_; }
+    [[nodiscard]] ReadResult unreadable() const;
+    // The bytes read and not yet taken; reading none.
+    [[nodiscard]] std::string_view buffered() const noexcept
+    {
+        return {buffer_.data() + position_, filled_ - position_};
+    }
+    // Takes count bytes of buffered().
+    void advance(std::size_t count) noexcept { position_ += count; }
+    // The next byte, reading on when the buffer is used up; noByte at the
+    // end of the file and after a failed read.
+    [[nodiscard]] int peek()
+    {
+        if (position_ == filled_ && !fill()) {
+            return noByte;
+        }
+        return static_cast<unsigned char>(buffer_[position_]);
+    }
+    // Takes the LF of a CR LF whose CR has been taken.
+    void takeLineFeedAfterCr();
+    // At the start of a read: a Ctrl-Z next ends the source for good,
+    // whatever follows it, and then true.
+    [[nodiscard]] bool endMarkAhead();
+    // What a read that copied its bytes gives: the read error that came
+    // meanwhile, else the end when it started at the end (atEnd), else the
+    // copy (tooLong, or an item viewing text).
+    [[nodiscard]] ReadResult finishCopied(bool atEnd, const CappedText& copy);
 
 private:
     // One read into room bytes at into, waiting as a slow source needs: the
@@ -91,38 +98,23 @@ private:
     ssize_t readBlock(char* into, std::size_t room);
     bool fill();
     bool startBlock();
-    [[nodiscard]] int peek();
-    void consume(int code) noexcept;
-    // After a CR: the LF of a CR LF belongs to the same line end.
-    void consumeLineFeedAfterCr();
-    void skipBlankSpace();
     [[nodiscard]] bool textBehindEndMark();
-    void readQuoted(Text& item, bool& tooLong);
-    void readPlain(Text& item, bool& tooLong);
-    void readWholeLine(Text& line, bool& tooLong);
-    // An item, or with wholeLine a line, that does not lie whole in the buffer.
-    [[nodiscard]] ReadResult readCopied(bool wholeLine);
-    [[nodiscard]] ReadResult ended() const;
+    void readWholeLine(CappedText& line);
     int fd_ = -1;
     std::string path_;
     std::vector<char> buffer_;
-    Text copied_;  // an item that does not lie whole in the buffer
+    CappedText copied_;  // a line that does not lie whole in the buffer
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
-    // The column of the byte at position_ on its source line, from 0.
-    std::size_t column_ = 0;
     bool atEnd_ = false;
     bool started_ = false;  // the first block has been read
     bool ended_ = false;    // by a Ctrl-Z or as UTF-16: no further item
     bool regularFile_ = false;
-    bool spannedLines_ = false;
-    bool unclosed_ = false;
     int readError_ = 0;  // errno of a failed read not yet reported
     // A read that failed while the first block was gathered, reported once
     // what came before it has been read.
     int deferredError_ = 0;
     SourceEnd endReason_ = SourceEnd::fileEnd;
-    Utf16Kind utf16_ = Utf16Kind::none;
     std::string_view utf16Name_;
     std::function<void()> beforeWait_;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/failure.hpp"
+#include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
@@ -22,19 +23,20 @@ TargetFile::~TargetFile()
     discard();
 }
 
-void TargetFile::open(const WholeName& name, const SourceFile* source)
+void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLookup* names)
 {
     if (isOpen()) {
         throw std::logic_error("target file already open");
     }
     name_ = name.text();
+    names_ = names;
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
         kept.path = source->path();
     }
     const OpenedFile opened =
-        openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr);
+        openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr, names);
     targetPath_ = opened.path;
     wholeLinesEnd_ = 0;
     struct stat status {};
@@ -73,7 +75,7 @@ void TargetFile::createTemporary()
         const std::string path =
             directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
         int fd = -1;
-        const bool made = changeOwnEntry(path, false, [&path, &fd] {
+        const bool made = changeEntry(path, false, [&path, &fd] {
             fd = ::open(path.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
             return fd >= 0;
@@ -89,6 +91,13 @@ void TargetFile::createTemporary()
         }
     }
     throw Failure(FailureKind::opening, name_, EEXIST);
+}
+
+// A batch's lookup keeps what it knows of the directory: the change is its own.
+bool TargetFile::changeEntry(const std::string& path, bool listed,
+                             const std::function<bool()>& change)
+{
+    return names_ != nullptr ? names_->changeOwnEntry(path, listed, change) : change();
 }
 
 void TargetFile::carryOver(const struct stat& target) noexcept
@@ -167,7 +176,7 @@ void TargetFile::keep()
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && !changeOwnEntry(targetPath_, true, [this] {
+    if (error == 0 && !changeEntry(targetPath_, true, [this] {
             return ::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
         })) {
         error = errno;
@@ -190,7 +199,7 @@ void TargetFile::discard() noexcept
     if (!temporaryPath_.empty()) {
         forgetUnfinishedFile();
         try {
-            (void)changeOwnEntry(temporaryPath_, false,
+            (void)changeEntry(temporaryPath_, false,
                                  [this] { return ::unlink(temporaryPath_.c_str()) == 0; });
         } catch (...) {
             // Out of memory for the case lookup's note: the file goes all the same.

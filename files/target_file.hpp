@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 
 namespace meridox {
 
+class CaseLookup;
 class SourceFile;
 
 // What a target that is not kept holds afterwards.
@@ -39,8 +41,11 @@ public:
     // Fails as openByName does for writing, and as opening with its errno
     // when the temporary file cannot be made; a name that leads to the open
     // source is kept intact. An existing target stays locked until it is
-    // kept or discarded: one run per target.
-    void open(const WholeName& name, const SourceFile* source = nullptr);
+    // kept or discarded: one run per target. The name is looked up through
+    // names as openByName does, and names hears of the files this makes,
+    // renames and removes; it must outlive the file.
+    void open(const WholeName& name, const SourceFile* source = nullptr,
+              CaseLookup* names = nullptr);
     // One line, its line end included. A refused write is a writing failure
     // with its errno (ENOSPC also when the system takes nothing more). A stop
     // request ends a write that waits for a stalled reader (StopRequested).
@@ -64,8 +69,10 @@ private:
     void createTemporary();
     void carryOver(const struct stat& target) noexcept;
     void releaseTarget() noexcept;
+    bool changeEntry(const std::string& path, bool listed, const std::function<bool()>& change);
     void takeBackPartialLine(bool anyWritten) noexcept;
     Text name_;
+    CaseLookup* names_ = nullptr;
     int fd_ = -1;                // where the lines go
     int lockFd_ = -1;            // the existing target, held locked
     std::string targetPath_;     // where the chain of links ends

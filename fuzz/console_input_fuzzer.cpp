@@ -17,7 +17,6 @@
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 
 namespace {
@@ -212,8 +211,7 @@ void checkAskLine(std::string bytes)
             try {
                 answers.push_back(console.askLine("Antwort "));
             } catch (const meridox::StopRequested& stop) {
-                check(stop.exitStatus() == meridox::exitStatus::keyboardClosed,
-                      "stop by closed input");
+                check(stop.cause() == meridox::StopCause::keyboardClosed, "stop by closed input");
                 stopped = true;
                 break;
             }

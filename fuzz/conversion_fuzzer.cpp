@@ -1,7 +1,7 @@
 // Any bytes as a source log, through the whole conversion of a command-line
 // run: the target file must hold whole CR LF lines, the header of what the run
-// recognised, and exactly the records that the conversion step gives item by
-// item, or line by line for an EDI log.
+// recognised, and exactly the records that its format gives unit by unit
+// (item by item, or line by line for an EDI log).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,17 +11,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/conversion_run.hpp"
-#include "endings/error_trap.hpp"
 #include "common/failure.hpp"
 #include "console/console.hpp"
-#include "convert/conversion.hpp"
-#include "convert/edi_conversion.hpp"
+#include "convert/item_limit.hpp"
+#include "convert/log_formats.hpp"
+#include "endings/error_trap.hpp"
+#include "endings/exit_status.hpp"
 #include "files/source_file.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "reader/edi_lines.hpp"
 #include "text/record_fields.hpp"
@@ -142,15 +144,13 @@ struct Expected {
     // Text behind the end mark, a quote that never closes, or fewer EDI
     // records than declared.
     bool incomplete = false;
-    Text ownCall;
-    Text ownLocator;
+    meridox::TargetHeaderLines header;
     std::vector<Text> records;
 };
 
-// The target as the pieces give it when the items are handed on one by one;
-// a record with a ";" or a line end too many, or a control byte, is left
-// out, as the file has no quoting.
-// The records of an item's or a line's outcome.
+// The records of an item's or a line's outcome; a record with a ";" or a
+// line end too many, or a control byte, is left out, as the file has no
+// quoting.
 void takeRecords(const meridox::ItemOutcome& outcome, Expected& expected)
 {
     using namespace meridox;
@@ -164,71 +164,42 @@ void takeRecords(const meridox::ItemOutcome& outcome, Expected& expected)
     }
 }
 
-// The station once the header is taken, and the records, of either conversion.
-template <class Step>
-void takeOutcome(const meridox::ItemOutcome& outcome, const Step& conversion, Expected& expected)
-{
-    if (outcome.headerFound) {
-        expected.headerFound = true;
-        expected.ownCall = conversion.ownCall();
-        expected.ownLocator = conversion.ownLocator();
-    }
-    takeRecords(outcome, expected);
-}
-
-Expected expectedEdiTarget(meridox::SourceFile& source)
-{
-    using namespace meridox;
-    Expected expected;
-    expected.edi = true;
-    EdiConversion conversion(scoringGroup, LetterSource::given);
-    ItemOutcome outcome;
-    for (long pass = 1; pass <= maxItems; ++pass) {
-        const ReadResult read = source.readLine();
-        if (read.kind == ReadResult::Kind::tooLong) {
-            continue;
-        }
-        outcome.clear();
-        if (read.kind != ReadResult::Kind::item) {
-            check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long line");
-            conversion.finish(outcome);
-            takeRecords(outcome, expected);
-            expected.incomplete =
-                read.end == SourceEnd::textAfterEndMark || conversion.fewerRecordsThanDeclared();
-            break;
-        }
-        conversion.take(read.item, outcome);
-        takeOutcome(outcome, conversion, expected);
-    }
-    return expected;
-}
-
+// The target as the pieces give it when the units of the source are handed
+// on one by one, in the format that the look at its start finds.
 Expected expectedTarget(const std::string& sourcePath)
 {
     using namespace meridox;
     SourceFile source;
     source.open(sourcePath);
-    if (startsEdiLog(source.lookAhead(ediIdentifierLines, startsEdiLog))) {
-        return expectedEdiTarget(source);
-    }
+    const std::string_view start = source.lookAhead(formatLookLines, formatDecided);
     Expected expected;
-    Conversion conversion;
+    expected.edi = startsEdiLog(start);
+    const std::unique_ptr<LogFormat> format =
+        formatOfStart(start, *ScoringGroup::ofLetter(scoringGroup[0]));
     ItemOutcome outcome;
     for (long pass = 1; pass <= maxItems; ++pass) {
-        const ReadResult read = source.readItem();
+        const ReadResult read = format->read(source);
         // A quote still open at the end of the file leaves the source unread.
         expected.incomplete = expected.incomplete || read.unclosed;
         if (read.kind == ReadResult::Kind::tooLong) {
+            format->passOver();
             continue;
         }
+        outcome.clear();
         if (read.kind != ReadResult::Kind::item) {
-            check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long item");
-            expected.incomplete = expected.incomplete || read.end == SourceEnd::textAfterEndMark;
+            check(read.kind == ReadResult::Kind::endOfSource, "only end or an over-long unit");
+            const bool cutShort = format->finish(outcome).kind == FormatEnd::Kind::recordsMissing;
+            takeRecords(outcome, expected);
+            expected.incomplete =
+                expected.incomplete || cutShort || read.end == SourceEnd::textAfterEndMark;
             break;
         }
-        outcome.clear();
-        conversion.take(read.item, read.spannedLines && !read.unclosed, outcome);
-        takeOutcome(outcome, conversion, expected);
+        format->take(read, outcome);
+        if (outcome.headerFound) {
+            expected.headerFound = true;
+            expected.header = format->targetHeader();
+        }
+        takeRecords(outcome, expected);
     }
     return expected;
 }
@@ -275,8 +246,10 @@ void checkTarget(const std::string& target, const meridox::ConversionResult& res
 
     check(lines.size() >= 2, "two header lines");
     check(lines[0] == Text("ZVDAT;2;Kontest Wertungsgr. ") + scoringGroup, "first header line");
-    check(lines[1] == Text(scoringGroup) + ";" + expected.ownCall + ";" + expected.ownLocator +
-                          ";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1",
+    check(lines[0] + "\r\n" == expected.header.first && lines[1] + "\r\n" == expected.header.second,
+          "header lines as the format gives them");
+    check(lines[1].starts_with(Text(scoringGroup) + ";") &&
+              lines[1].ends_with(";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1"),
           "second header line");
     check(countOf(lines[1], ';') == stationSemicolons, "second header line has 21 fields");
 
@@ -304,13 +277,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunFiles files;
     files.sourceName = p.source;
     files.targetName = p.target;
-    files.sourceBase = p.source;
-    files.targetBase = p.target;
+    files.shownSource = p.source;
+    files.shownTarget = p.target;
 
     ConversionResult result;
     try {
         Console console(devNull(), devNull(), 80);
-        result = convertFiles(console, files, scoringGroup);
+        result = convertFiles(console, files, *ScoringGroup::ofLetter(scoringGroup[0]));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "failure escaped the conversion: %s\n", failure.what());
         std::abort();

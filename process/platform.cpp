@@ -4,40 +4,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/failure.hpp"
-#include "process/exit_status.hpp"
 #include "text/cp437.hpp"
 
 namespace meridox {
 
 Text currentDirectory()
 {
-    std::string path(256, '\0');
-    while (::getcwd(path.data(), path.size()) == nullptr) {
-        if (errno != ERANGE) {
-            throw Failure(FailureKind::currentDirectory, {}, errno);
-        }
-        path.resize(path.size() * 2);
+    std::error_code error;
+    std::string path = std::filesystem::current_path(error).string();
+    if (error) {
+        throw Failure(FailureKind::currentDirectory, {}, error.value());
     }
-    path.resize(path.find('\0'));
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
     return nameToCp437(path);
 }
 
-void openClosedStandardDescriptors() noexcept
+bool openClosedStandardDescriptors() noexcept
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
             // The lowest free descriptor is this one.
             if (::open("/dev/null", O_RDWR) < 0) {
-                ::_exit(exitStatus::internalError);
+                return false;
             }
         }
     }
+    return true;
 }
 
 bool writeWhole(int fd, std::string_view bytes) noexcept

@@ -12,8 +12,9 @@ namespace meridox {
 
 // Opens /dev/null on any of standard input, output and error that is closed,
 // so that no file the program opens later can take their place: the console
-// would read its keys from it or write into it.
-void openClosedStandardDescriptors() noexcept;
+// would read its keys from it or write into it. False when one cannot be
+// opened: then nothing may be written.
+[[nodiscard]] bool openClosedStandardDescriptors() noexcept;
 
 // Writes all of bytes to a blocking descriptor (standard output or error);
 // false when the system took less.

@@ -10,20 +10,18 @@
 #include <csignal>
 #include <cstdint>
 
-#include "process/exit_status.hpp"
 #include "process/signal_actions.hpp"
 
 namespace meridox {
 
 namespace {
 
-// The exit status asked for, 0 while no stop is requested. The first request
-// wins, so the status tells what ended the program.
-volatile std::sig_atomic_t requestedStatus = 0;
+constexpr auto noCause = static_cast<std::sig_atomic_t>(StopCause::none);
+// The StopCause asked for, none while no stop is requested; the first
+// request wins.
+volatile std::sig_atomic_t requestedCause = noCause;
 // The signal behind that request, 0 for a request of the program's own.
 volatile std::sig_atomic_t requestedSignal = 0;
-
-static_assert(SIG_ATOMIC_MAX >= 255, "an exit status must fit into sig_atomic_t");
 
 // Both ends of the pipe that wakes a waiting poll; set up before the handlers.
 int wakeReadFd = -1;
@@ -59,9 +57,9 @@ void wake() noexcept
 
 extern "C" void onStopSignal(int signalNumber)
 {
-    if (requestedStatus == 0) {
+    if (requestedCause == noCause) {
         requestedSignal = signalNumber;
-        requestedStatus = exitStatus::bySignal(signalNumber);
+        requestedCause = static_cast<std::sig_atomic_t>(StopCause::signal);
     }
     wake();
 }
@@ -131,18 +129,18 @@ void ignoreOutputSignals()
 
 bool stopRequested() noexcept
 {
-    return requestedStatus != 0;
+    return stopCause() != StopCause::none;
 }
 
-int stopExitStatus() noexcept
+StopCause stopCause() noexcept
 {
-    return static_cast<int>(requestedStatus);
+    return static_cast<StopCause>(requestedCause);
 }
 
-void requestStop(int exitStatus) noexcept
+void requestStop(StopCause cause) noexcept
 {
-    if (requestedStatus == 0) {
-        requestedStatus = static_cast<std::sig_atomic_t>(exitStatus);
+    if (requestedCause == noCause) {
+        requestedCause = static_cast<std::sig_atomic_t>(cause);
     }
     wake();
 }
@@ -160,7 +158,6 @@ void endBySignal(int signalNumber) noexcept
         setrlimit(RLIMIT_CORE, &noCore);
     }
     raiseWithDefaultAction(signalNumber);
-    _exit(exitStatus::bySignal(signalNumber));
 }
 
 void throwIfStopRequested()
@@ -172,7 +169,7 @@ void throwIfStopRequested()
 
 void throwStopRequested()
 {
-    throw StopRequested(stopExitStatus());
+    throw StopRequested(stopCause(), stopSignal());
 }
 
 bool waitUntilWritable(int fd) noexcept
@@ -205,7 +202,7 @@ bool writesMayWait(int fd) noexcept
 
 void clearStopRequest() noexcept
 {
-    requestedStatus = 0;
+    requestedCause = noCause;
     requestedSignal = 0;
     if (wakeReadFd >= 0) {
         char bytes[64];

@@ -16,18 +16,20 @@ void installStopHandlers();
 // SIGPIPE and SIGXFSZ ignored, so that a reader that has gone or a file-size
 // limit fails the write, which the program reports.
 void ignoreOutputSignals();
+// What asked for a stop; the endings room says what each means. The first
+// request wins, so the cause tells what ended the program.
+enum class StopCause { none, signal, keyboardClosed, screenGone };
 [[nodiscard]] bool stopRequested() noexcept;
-// Exit status that the stop asks for: exitStatus::bySignal of the signal, or the one given to
-// requestStop.
-[[nodiscard]] int stopExitStatus() noexcept;
-void requestStop(int exitStatus) noexcept;
+[[nodiscard]] StopCause stopCause() noexcept;
+void requestStop(StopCause cause) noexcept;
 // The signal that asked for the stop, 0 when no signal did.
 [[nodiscard]] int stopSignal() noexcept;
 // Ends the process by that signal after its cleanup, so that the caller (a
-// shell loop) sees that it was interrupted; does not return.
-[[noreturn]] void endBySignal(int signalNumber) noexcept;
-// Throw StopRequested with the status that the stop asks for: the first
-// once a stop is requested, the second in any case.
+// shell loop) sees that it was interrupted; returns only when the signal
+// does not end it.
+void endBySignal(int signalNumber) noexcept;
+// Throw StopRequested with the cause of the stop: the first once a stop is
+// requested, the second in any case.
 void throwIfStopRequested();
 [[noreturn]] void throwStopRequested();
 // For tests: forget an earlier request.
@@ -49,12 +51,15 @@ inline constexpr std::size_t atomicWriteSize = PIPE_BUF;
 // Thrown by the console operations once a stop has been requested.
 class StopRequested : public std::exception {
 public:
-    explicit StopRequested(int exitStatus) : exitStatus_(exitStatus) {}
-    [[nodiscard]] int exitStatus() const noexcept { return exitStatus_; }
+    StopRequested(StopCause cause, int signalNumber) : cause_(cause), signal_(signalNumber) {}
+    [[nodiscard]] StopCause cause() const noexcept { return cause_; }
+    // The signal behind a StopCause::signal.
+    [[nodiscard]] int signalNumber() const noexcept { return signal_; }
     [[nodiscard]] const char* what() const noexcept override { return "stop requested"; }
 
 private:
-    int exitStatus_;
+    StopCause cause_;
+    int signal_;
 };
 
 }  // namespace meridox

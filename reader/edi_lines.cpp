@@ -11,17 +11,6 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::string_view withoutBlankSpace(std::string_view text) noexcept
-{
-    while (!text.empty() && isBlankSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlankSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept
 {
     if (firstLine.starts_with(byteOrderMark)) {

@@ -10,9 +10,6 @@ namespace meridox {
 // How many lines from the start of a source may come before the identifier.
 inline constexpr std::size_t ediIdentifierLines = 20;
 
-// Blanks and TABs around a line, a header value or a record field carry nothing.
-[[nodiscard]] std::string_view withoutBlankSpace(std::string_view text) noexcept;
-
 // The first line without the UTF-8 byte order mark that some editors put
 // before it.
 [[nodiscard]] std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept;

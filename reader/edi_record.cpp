@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "reader/contact_rules.hpp"
 #include "reader/edi_lines.hpp"
-#include "reader/qso_line_parser.hpp"
 #include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
@@ -20,12 +20,7 @@ constexpr std::size_t longestReport = 3;
 
 constexpr std::string_view fewFields = "Fehler: weniger als 10 Felder";
 constexpr std::string_view badDate = "Fehler: Datum nicht g\201ltig";
-constexpr std::string_view noTime = "Fehler: UTC nicht gefunden";
-constexpr std::string_view noCall = "Fehler: kein call gefunden";
 constexpr std::string_view errorCall = "Fehler: call ERROR, QSO irrt\201mlich geloggt";
-constexpr std::string_view noGiven = "Fehler: kein rst+Nr. gegeben gefunden";
-constexpr std::string_view noReceived = "Fehler: kein rst+Nr. erhalten gefunden";
-constexpr std::string_view noLocator = "Fehler: keinen Locator gefunden";
 constexpr std::string_view fieldTooLong =
     "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
 
@@ -50,8 +45,8 @@ RecordFields splitFields(std::string_view line)
     return fields;
 }
 
-// The field without its blanks into field, small letters made capitals when
-// capitals: false when the field has no room for it.
+// The field without its blanks into field, small letters made capitals (code
+// page 437 letters too) when capitals: false when the field has no room for it.
 bool takeCompact(std::string_view value, FieldText& field, bool capitals)
 {
     char* const compact = field.overwrite(FieldText::capacity);
@@ -107,27 +102,16 @@ SideResult takeSide(std::string_view reportField, std::string_view serialField, 
     const bool fits = takeCompact(reportField, compact, false);
     if (fits && compact.size() <= longestReport) {
         report = compact;
-        // A control byte would vanish into the number: kept, so that the
-        // record is refused for it rather than written with another serial.
-        if (plain || !holdsControlByte(serialField)) {
-            writtenNumberOfText(serialField, serial);
-        } else if (serialField.size() <= FieldText::capacity) {
-            serial.assign(serialField);
-        } else {
-            return SideResult::tooLong;
-        }
-        return SideResult::taken;
+        return takeSerial(serialField, plain, serial) ? SideResult::taken : SideResult::tooLong;
     }
     if (!serialField.empty()) {
         return SideResult::runTogether;
     }
-    const ReportSerial split =
-        splitReportSerial(fits ? compact.text() : removeBlanks(Text(reportField)));
-    if (split.serial.size() > FieldText::capacity) {
-        return SideResult::tooLong;
+    if (fits) {
+        splitReportSerial(compact, plain, report, serial);
+    } else {
+        splitReportSerial(removeBlanks(Text(reportField)), plain, report, serial);
     }
-    report.assign(split.report);
-    serial.assign(split.serial);
     return SideResult::taken;
 }
 
@@ -160,14 +144,14 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
         return stopAt(record, badDate);
     }
     if (field[1].size() != 4 || !allDigits(field[1])) {
-        return stopAt(record, noTime);
+        return stopAt(record, noTimeMessage);
     }
     fields.qsoTime.assign(field[1]);
-    if (!takeCompact(field[2], fields.contactCall, true)) {
+    if (!takeCall(field[2], fields.contactCall)) {
         return stopAt(record, fieldTooLong);
     }
     if (fields.contactCall.empty()) {
-        return stopAt(record, noCall);
+        return stopAt(record, noCallMessage);
     }
     if (fields.contactCall == "ERROR") {
         return stopAt(record, errorCall);
@@ -175,20 +159,20 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     switch (
         takeSide(field[4], field[5], fields.fromPlainLine, fields.reportSent, fields.serialSent)) {
         case SideResult::taken: break;
-        case SideResult::runTogether: return stopAt(record, noGiven);
+        case SideResult::runTogether: return stopAt(record, noGivenMessage);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
     switch (takeSide(field[6], field[7], fields.fromPlainLine, fields.reportReceived,
                      fields.serialReceived)) {
         case SideResult::taken: break;
-        case SideResult::runTogether: return stopAt(record, noReceived);
+        case SideResult::runTogether: return stopAt(record, noReceivedMessage);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
     if (!takeCompact(field[9], fields.contactLocator, true)) {
         return stopAt(record, fieldTooLong);
     }
     if (fields.contactLocator.empty()) {
-        return stopAt(record, noLocator);
+        return stopAt(record, noLocatorMessage);
     }
     record.complete = true;
     return record;

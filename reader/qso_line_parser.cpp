@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "reader/contact_rules.hpp"
 #include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
@@ -90,78 +91,23 @@ std::string_view withoutBlanks(std::string_view window, char* kept)
     return {kept, static_cast<std::size_t>(end - kept)};
 }
 
-// The call as the data file wants it: a to z as capitals, every other byte
-// (code page 437 letters too) as it stands.
-void capitalise(char* call, std::size_t length)
-{
-    for (std::size_t k = 0; k < length; ++k) {
-        if (isSmallLetter(call[k])) {
-            call[k] = static_cast<char>(call[k] - 'a' + 'A');
-        }
-    }
-}
-
-// How long the report and the serial of a window are, from its length without
-// blanks and its third character; fewer than five characters overlap.
-struct SplitLengths {
-    std::size_t report;
-    std::size_t serial;
-};
-
-SplitLengths splitLengths(std::size_t length, char third)
-{
-    if (length == 7) {
-        return {3, 4};
-    }
-    if (length >= 3 && third == '9') {
-        return {3, 3};
-    }
-    return {2, length == 6 ? 4U : 3U};
-}
-
-// Report and serial from a window without its blanks; plain: the window is
-// known to hold no control byte.
-void splitCompact(std::string_view compact, FieldText& report, FieldText& serial, bool plain)
-{
-    const std::size_t length = compact.size();
-    const SplitLengths lengths = splitLengths(length, length >= 3 ? compact[2] : '\0');
-    report.assign(compact.substr(0, lengths.report));
-    // The serial as a number text, as the number conversions give it: without
-    // leading zeros, 0 for a serial that is no number. A control byte would
-    // vanish into the number: kept, so that the record is refused for it
-    // rather than written with another serial.
-    const std::string_view serialPart = compact.substr(length - std::min(length, lengths.serial));
-    if (!plain && holdsControlByte(serialPart)) {
-        serial.assign(serialPart);
-    } else {
-        writtenNumberOfText(serialPart, serial);
-    }
-}
-
-// A report-and-serial window of the line.
+// Report and serial from a window of the line; plain: it is known to hold
+// no control byte.
 void splitWindow(std::string_view window, FieldText& report, FieldText& serial, bool plain)
 {
     char kept[reportSerialWindow];
-    splitCompact(withoutBlanks(window, kept), report, serial, plain);
+    splitReportSerial(withoutBlanks(window, kept), plain, report, serial);
 }
 
 // A line that fails at a field step keeps the fields before it; the later
 // ones stay empty.
-QsoLineResult stopAt(QsoLineResult& result, const char* message)
+QsoLineResult stopAt(QsoLineResult& result, std::string_view message)
 {
     result.message = message;
     return result;
 }
 
 }  // namespace
-
-ReportSerial splitReportSerial(const Text& window)
-{
-    FieldText report;
-    FieldText serial;
-    splitCompact(removeBlanks(window), report, serial, false);
-    return {report.text(), serial.text()};
-}
 
 QsoLineResult parseQsoLine(std::string_view line)
 {
@@ -180,7 +126,7 @@ QsoLineResult parseQsoLine(std::string_view line)
 
     std::size_t at = lastTimeSeparator(line);
     if (at == notFound) {
-        return stopAt(result, "Fehler: UTC nicht gefunden");
+        return stopAt(result, noTimeMessage);
     }
     const std::string_view minutes = textWindow(line, at + 1, 2);
     char* const time = fields.qsoTime.overwrite(2 + minutes.size());
@@ -193,18 +139,16 @@ QsoLineResult parseQsoLine(std::string_view line)
 
     at = findFirst(line, next, isCallCharacter);
     if (at == notFound) {
-        return stopAt(result, "Fehler: kein call gefunden");
+        return stopAt(result, noCallMessage);
     }
-    char call[callWindow];
-    const std::string_view callText = withoutBlanks(textWindow(line, at, callWindow), call);
-    capitalise(call, callText.size());
-    fields.contactCall.assign(callText);
+    // A window of 13 bytes always fits.
+    takeCall(textWindow(line, at, callWindow), fields.contactCall);
     // The character right after the call window is never looked at.
     next = at + callWindow + 1;
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
-        return stopAt(result, "Fehler: kein rst+Nr. gegeben gefunden");
+        return stopAt(result, noGivenMessage);
     }
     splitWindow(textWindow(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
                 fields.fromPlainLine);
@@ -212,7 +156,7 @@ QsoLineResult parseQsoLine(std::string_view line)
 
     at = findFirst(line, next, isDigit);
     if (at == notFound) {
-        return stopAt(result, "Fehler: kein rst+Nr. erhalten gefunden");
+        return stopAt(result, noReceivedMessage);
     }
     splitWindow(textWindow(line, at, reportSerialWindow), fields.reportReceived,
                 fields.serialReceived, fields.fromPlainLine);
@@ -220,7 +164,7 @@ QsoLineResult parseQsoLine(std::string_view line)
 
     at = findFirst(line, next, isLocatorStart);
     if (at == notFound) {
-        return stopAt(result, "Fehler: keinen Locator gefunden");
+        return stopAt(result, noLocatorMessage);
     }
     const std::string_view locator = textWindow(line, at, locatorWidth);
     fields.contactLocator.assign(locator);

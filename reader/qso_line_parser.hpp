@@ -7,14 +7,6 @@
 
 namespace meridox {
 
-struct ReportSerial {
-    Text report;
-    Text serial;
-};
-
-// Splits the 7-character report-and-serial window of a contact line.
-[[nodiscard]] ReportSerial splitReportSerial(const Text& window);
-
 struct QsoLineResult {
     // true when the item is a contact line: it is then echoed, followed by
     // either the message or the record.

@@ -25,8 +25,8 @@ TEST(CommandLine, SourceAndTargetExactlyAsGiven)
         EXPECT_EQ(result.sourceName, source);
         EXPECT_EQ(result.targetName, target);
         // The screen shows the names as given.
-        EXPECT_EQ(result.sourceBase, source);
-        EXPECT_EQ(result.targetBase, target);
+        EXPECT_EQ(result.shownSource, source);
+        EXPECT_EQ(result.shownTarget, target);
         EXPECT_EQ(result.extraNames, extra);
         EXPECT_EQ(result.thirdName, extra ? names[2] : Text());
     }
@@ -46,7 +46,7 @@ TEST(ScoringGroup, LetterRule)
     };
     for (const auto& [answer, letter] : cases) {
         SCOPED_TRACE(answer);
-        EXPECT_EQ(scoringGroupFromAnswer(answer), letter);
+        EXPECT_EQ(scoringGroupFromAnswer(answer).text(), letter);
     }
 }
 

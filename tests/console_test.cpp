@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "console/key_decoder.hpp"
-#include "process/exit_status.hpp"
 #include "process/stop_request.hpp"
 #include "text/cp437.hpp"
 
@@ -138,14 +137,14 @@ protected:
     int keyboardFd() const { return keyboard_[1]; }
 
     template <typename Operation>
-    int stopStatusOf(Operation operation)
+    StopCause stopCauseOf(Operation operation)
     {
         try {
             operation();
         } catch (const StopRequested& stop) {
-            return stop.exitStatus();
+            return stop.cause();
         }
-        return -1;
+        return StopCause::none;
     }
 
 private:
@@ -289,16 +288,16 @@ TEST_F(ConsoleOnPipes, EndOfKeyboardInputIsAStop)
     EXPECT_EQ(console().pollKey(), "a");
     EXPECT_EQ(console().pollKey(), "\x1b");
     console().waitForKey();  // must not hang on the closed input
-    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), exitStatus::keyboardClosed);
+    EXPECT_EQ(stopCauseOf([&] { (void)console().pollKey(); }), StopCause::keyboardClosed);
     EXPECT_TRUE(stopRequested());
-    EXPECT_EQ(stopExitStatus(), exitStatus::keyboardClosed);
+    EXPECT_EQ(stopCause(), StopCause::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, EndOfInputInsideALineIsAStop)
 {
     type("ab");
     closeKeyboard();
-    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), exitStatus::keyboardClosed);
+    EXPECT_EQ(stopCauseOf([&] { (void)console().askLine("Name "); }), StopCause::keyboardClosed);
 }
 
 TEST_F(ConsoleOnPipes, AStopRequestShowsNothingMore)
@@ -307,13 +306,13 @@ TEST_F(ConsoleOnPipes, AStopRequestShowsNothingMore)
     console().flush();
     (void)transcript();
     type("x\r");
-    requestStop(130);
-    EXPECT_EQ(stopStatusOf([&] { console().showText("x"); }), 130);
-    EXPECT_EQ(stopStatusOf([&] { console().newLine(); }), 130);
-    EXPECT_EQ(stopStatusOf([&] { console().clearScreen(); }), 130);
-    EXPECT_EQ(stopStatusOf([&] { (void)console().pollKey(); }), 130);
-    EXPECT_EQ(stopStatusOf([&] { (void)console().askLine("Name "); }), 130);
-    EXPECT_EQ(stopStatusOf([&] { console().waitForKey(); }), 130);
+    requestStop(StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { console().showText("x"); }), StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { console().newLine(); }), StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { console().clearScreen(); }), StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { (void)console().pollKey(); }), StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { (void)console().askLine("Name "); }), StopCause::signal);
+    EXPECT_EQ(stopCauseOf([&] { console().waitForKey(); }), StopCause::signal);
     EXPECT_EQ(transcript(), "");
 }
 

@@ -4,21 +4,20 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::headerLine;
 using testing::readFile;
 using testing::runProgram;
+using testing::targetHeader;
 using testing::TempDirectory;
 using testing::writeFile;
 
-const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1";
 const std::string contactLine =
     "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325";
-const std::string targetHeader =
-    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
-    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
 const std::string contactRecord = "19950902;1400;QQ1ABC;52;1;55;1;;JO40XP;303;337;;;;";
 
 struct Conversion {
@@ -97,7 +96,7 @@ TEST(ConversionSession, LogWithoutHeaderSaysSoAndLeavesNoTarget)
 
 TEST(ConversionSession, HeaderRepeatedOnEveryPageGivesOneTargetHeader)
 {
-    const std::string page = headerLine + "\r\nSeite     : 1\r\n\r\n" + contactLine + "\r\n";
+    const std::string page = headerLine + "Seite     : 1\r\n\r\n" + contactLine + "\r\n";
     const auto result = convert(page + page);
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n" + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + contactLine + "\n" +
@@ -139,7 +138,7 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto result = convert(headerLine + "\r\n" + c.line + "\r\n");
+        const auto result = convert(headerLine + c.line + "\r\n");
         const bool isRecord = c.outcome == contactRecord;
         EXPECT_EQ(result.transcript, c.echo + "\n" + c.outcome + "\n" +
                                          endLines(isRecord ? 1 : 0, messagesIn(c.outcome)));
@@ -149,7 +148,7 @@ TEST(ConversionSession, ContactLinesAsStationsWriteThem)
 
 TEST(ConversionSession, LastLineWithoutLineEndIsConverted)
 {
-    const auto result = convert(headerLine + "\r\n" + contactLine);
+    const auto result = convert(headerLine + contactLine);
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" + endLines(1, 0));
 }
@@ -167,12 +166,12 @@ TEST(ConversionSession, CtrlZEndsTheSource)
     const Case cases[] = {
         {"nothing", "", false},
         {"further end marks and blank space", "\x1a\x1a \t\r\n\n\x1a", false},
-        {"a second day", headerLine + "\r\n" + contactLine + "\r\n", true},
+        {"a second day", headerLine + contactLine + "\r\n", true},
         {"blank space, then one character", "\r\n\t x", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto result = convert(headerLine + "\r\n" + contactLine + "\r\n\x1a" + c.tail);
+        const auto result = convert(headerLine + contactLine + "\r\n\x1a" + c.tail);
         EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
         EXPECT_EQ(result.transcript, contactLine + "\n" + contactRecord + "\n" +
                                          (c.hides ? hidden : "") + endLines(1, c.hides ? 1 : 0));
@@ -188,7 +187,7 @@ TEST(ConversionSession, FieldThatWouldBreakTheRecordIsNotWritten)
         "JO40XP      325\"\r\n";
     const std::string semicolon =
         "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325\r\n";
-    const auto result = convert(headerLine + "\r\n" + quoted + semicolon + contactLine + "\r\n");
+    const auto result = convert(headerLine + quoted + semicolon + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(messagesIn(result.transcript), 3) << result.transcript;
@@ -208,15 +207,14 @@ TEST(ConversionSession, HeaderWithSemicolonIsNotTaken)
 {
     const std::string badHeader =
         "Rufzeichen: QQ0;QQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
-    const auto result = convert(badHeader + headerLine + "\r\n" + contactLine + "\r\n");
+    const auto result = convert(badHeader + headerLine + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript.rfind("Fehler: ", 0), 0U) << result.transcript;
 }
 
 TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
 {
-    auto result =
-        convert(std::string(40000, 'x') + "\r\n" + headerLine + "\r\n" + contactLine + "\r\n");
+    auto result = convert(std::string(40000, 'x') + "\r\n" + headerLine + contactLine + "\r\n");
     EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n");
     EXPECT_EQ(result.transcript, "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" +
                                      contactLine + "\n" + contactRecord + "\n" + endLines(1, 1));
@@ -228,8 +226,8 @@ TEST(ConversionSession, OverLongItemIsSkippedWithAMessage)
     const std::string secondRecord = "19950902;1401;QQ2CBA;53;2;59;2;;JO54VC;663;1;;;;";
     for (const std::string& longItem :
          {std::string(32751, 'y'), "\"" + std::string(40000, 'z') + "\r\n\""}) {
-        result = convert(headerLine + "\r\n" + contactLine + "\r\n" + longItem + "\r\n" +
-                         secondLine + "\r\n");
+        result =
+            convert(headerLine + contactLine + "\r\n" + longItem + "\r\n" + secondLine + "\r\n");
         EXPECT_EQ(result.target, targetHeader + contactRecord + "\r\n" + secondRecord + "\r\n");
         EXPECT_EQ(result.transcript,
                   contactLine + "\n" + contactRecord + "\n" +
@@ -245,13 +243,13 @@ TEST(ConversionSession, ItemLimitSaysThatTheRestWasNotRead)
         items += "\r\n";
     }
     // Exactly at the limit: no message, no end message either; the summary all the same.
-    auto result = convert(items + headerLine + "\r\n");
+    auto result = convert(items + headerLine);
     EXPECT_EQ(result.transcript,
               "0 Datensätze geschrieben, 0 Fehlermeldungen\n\nEnde des Programms\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.target, targetHeader);
 
-    result = convert(items + headerLine + "\r\n" + contactLine + "\r\n");
+    result = convert(items + headerLine + contactLine + "\r\n");
     EXPECT_EQ(result.transcript,
               "Fehler: mehr als 200000 Einträge, Rest von a.log nicht gelesen\n"
               "0 Datensätze geschrieben, 1 Fehlermeldung\n"

@@ -1,4 +1,5 @@
-#include "convert/conversion.hpp"
+#include "convert/column_log.hpp"
+#include "convert/contact_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ Lines linesOf(const ItemOutcome& outcome)
 }
 
 // The lines of one item; a copy, as a test keeps them beside the next.
-ItemOutcome taken(Conversion& conversion, const Text& item, bool spannedLines)
+ItemOutcome taken(ColumnLog& conversion, const Text& item, bool spannedLines)
 {
     ItemOutcome outcome;
     conversion.take(item, spannedLines, outcome);
@@ -36,9 +37,9 @@ ItemOutcome taken(Conversion& conversion, const Text& item, bool spannedLines)
 }
 
 // A conversion that has taken the header with the given own locator.
-Conversion afterHeader(const Text& headerItem = header)
+ColumnLog afterHeader(const Text& headerItem = header)
 {
-    Conversion conversion;
+    ColumnLog conversion(ScoringGroup::fallback());
     const ItemOutcome outcome = taken(conversion, headerItem, false);
     EXPECT_TRUE(outcome.headerFound);
     EXPECT_EQ(linesOf(outcome), Lines{});
@@ -47,7 +48,7 @@ Conversion afterHeader(const Text& headerItem = header)
 
 TEST(Conversion, LooksForTheHeaderFirst)
 {
-    Conversion conversion;
+    ColumnLog conversion(*ScoringGroup::ofLetter('E'));
     EXPECT_TRUE(conversion.headerPhase());
     // Before the header a contact line is no contact, only an item without a label.
     const ItemOutcome early = taken(conversion, sampleLine1, false);
@@ -57,8 +58,7 @@ TEST(Conversion, LooksForTheHeaderFirst)
               (Lines{{Kind::message, "Fehler: Mein Rufzeichen nicht gefunden"}}));
     EXPECT_TRUE(taken(conversion, header, false).headerFound);
     EXPECT_FALSE(conversion.headerPhase());
-    EXPECT_EQ(conversion.ownCall(), "QQ0QQQ/P");
-    EXPECT_EQ(conversion.ownLocator(), "JN58TD");
+    EXPECT_EQ(conversion.targetHeader().second.substr(0, 18), "E;QQ0QQQ/P;JN58TD;");
     // A second header line is an item like any other.
     const ItemOutcome again = taken(conversion, header, false);
     EXPECT_FALSE(again.headerFound);
@@ -67,7 +67,7 @@ TEST(Conversion, LooksForTheHeaderFirst)
 
 TEST(Conversion, ContactLineGivesEchoThenRecord)
 {
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
     const Text incomplete = "02.09.1995   14:00   QQ1ABC";
@@ -98,7 +98,7 @@ TEST(Conversion, RecordsOfParsedContactLines)
         {"02.09.1995   14:00   QQ1ABC         5991234   5790012   JO40XP      325",
          "19950902;1400;QQ1ABC;599;1234;579;12;;JO40XP;303;337;;;;"},
     };
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     for (const auto& [line, record] : cases) {
         SCOPED_TRACE(line);
         EXPECT_EQ(linesOf(taken(conversion, line, false)),
@@ -119,7 +119,7 @@ TEST(Conversion, TellsTheScreenWhichLinesArePlain)
         {sampleLine1 + " \t", false},
         {sampleLine1 + " ;", false},
     };
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
         const ItemOutcome outcome = taken(conversion, c.line, false);
@@ -136,7 +136,7 @@ TEST(Conversion, ContactLinesCarryingABreakingFieldGiveNoRecord)
         "02.09.1995   14:00   QQ1;ABC        52001     55001     JO40XP      325",
         "02.09.1995   14:00   QQ1\r\nABC       52001     55001     JO40XP      325",
     };
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     for (const Text& line : lines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(linesOf(taken(conversion, line, false)),
@@ -161,7 +161,7 @@ TEST(Conversion, ContactLinesWithAControlByteGiveNoRecord)
         "02.09.1995   14:00   QQ1ABC         52001     55\x7f"
         "01     JO40XP      325",
     };
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     for (const Text& line : lines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(linesOf(taken(conversion, line, false)),
@@ -171,7 +171,7 @@ TEST(Conversion, ContactLinesWithAControlByteGiveNoRecord)
 
 TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
 {
-    Conversion conversion = afterHeader();
+    ColumnLog conversion = afterHeader();
     const Text badContact =
         "02.09.1995   14:02   QQ3XYZ         52003     57003     JO5OSO      325";
     const Text shortContact =
@@ -190,7 +190,7 @@ TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
     EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
 
-    Conversion badOwn =
+    ColumnLog badOwn =
         afterHeader("Rufzeichen: QQ0QQQ/P       Locator: JN5XTD   Wertungsgruppe: 1");
     EXPECT_EQ(linesOf(taken(badOwn, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1},
@@ -203,12 +203,13 @@ TEST(Conversion, RejectedLocatorGivesZeroAndNamesTheLocator)
 // already: the same lines as the column-table item that holds them.
 TEST(Conversion, AContactCutByAnyReaderTakesTheSamePath)
 {
-    Conversion conversion;
+    ContactPath conversion;
     ItemOutcome outcome;
     conversion.takeStation("QQ0QQQ/P", "JN58TD", outcome);
     EXPECT_TRUE(outcome.headerFound);
     EXPECT_EQ(linesOf(outcome), Lines{});
-    EXPECT_EQ(conversion.ownLocator(), "JN58TD");
+    EXPECT_EQ(conversion.targetHeader(ScoringGroup::fallback()).second.substr(0, 18),
+              "C;QQ0QQQ/P;JN58TD;");
 
     QsoFields contact{"19950902", "1400", "QQ1ABC", "52", "1", "55", "1", "JO40XP"};
     const Text echo = "19950902;1400;QQ1ABC;52;001;55;001;;JO40XP;";
@@ -217,7 +218,8 @@ TEST(Conversion, AContactCutByAnyReaderTakesTheSamePath)
     EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, echo}, {Kind::record, sampleRecord1}}));
     const OutcomeLine& record = *(outcome.begin() + 1);
     EXPECT_EQ(record.fileLine, sampleRecord1 + "\r\n");
-    EXPECT_EQ(linesOf(taken(conversion, sampleLine1, false)),
+    ColumnLog column = afterHeader();
+    EXPECT_EQ(linesOf(taken(column, sampleLine1, false)),
               (Lines{{Kind::echo, sampleLine1}, {Kind::record, sampleRecord1}}));
 
     contact.contactCall = "QQ1;ABC";

@@ -47,7 +47,7 @@ protected:
         {
             Console console(input, ::fileno(output), width);
             listing.failure =
-                testing::failureOf([&] { listing.matched = listFiles(console, pattern); });
+                testing::failureOf([&] { listing.matched = listFiles(console, pattern, {}); });
             console.flush();
         }
         ::close(input);

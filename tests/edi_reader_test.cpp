@@ -3,10 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "reader/band_group.hpp"
+#include "common/scoring_group.hpp"
 #include "reader/edi_header.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
+#include "support/scoring_group_letter.hpp"
 
 namespace meridox {
 namespace {
@@ -93,7 +94,7 @@ TEST(BandGroup, PBandAsGeneratorsWriteIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pband);
-        EXPECT_EQ(scoringGroupForBand(c.pband), c.letter);
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofBand(c.pband)), c.letter);
     }
 }
 

@@ -96,6 +96,61 @@ TEST(EdiSession, TheSameContactsAsAColumnTableGiveTheSameTargetFile)
     EXPECT_TRUE(run.transcript.ends_with(endLines(11, 0))) << run.transcript;
 }
 
+// The contact rules are the same for every reader: a call in small letters
+// (a code page 437 letter left as it is), a serial with a control byte, a
+// report run together with its serial, a locator that is refused.
+TEST(EdiSession, EveryContactRuleGivesTheBytesOfTheColumnTable)
+{
+    const struct {
+        const char* name;
+        std::string columnLine;
+        std::string ediRecord;
+    } contacts[] = {
+        {"small letters", "07.09.1996   14:03   qq1abc         59001     59003     JO40XP      325",
+         "19960907;1403;qq1abc;1;59;001;59;003;;JO40XP;325;;;;"},
+        {"a code page 437 letter",
+         "07.09.1996   14:07   qq2\x84"
+         "bc         59002     57011     JO54VC      663",
+         "19960907;1407;qq2\x84"
+         "bc;1;59;002;57;011;;JO54VC;663;;;;"},
+        {"a control byte in a serial",
+         "07.09.1996   14:12   QQ9XY          590\x01"
+         "3     599027    JN68TD      149",
+         "19960907;1412;QQ9XY;1;59;0\x01"
+         "3;599;027;;JN68TD;149;;;;"},
+        {"report and serial run together",
+         "07.09.1996   14:20   QQ5DEF         59004     59102     JN48TD      150",
+         "19960907;1420;QQ5DEF;1;59004;;59102;;;JN48TD;150;;;;"},
+        {"a refused locator",
+         "07.09.1996   14:31   QQ3MM/M        55005     53008     JO5OSO      19",
+         "19960907;1431;QQ3MM/M;1;55;005;53;008;;JO5OSO;19;;;;"},
+    };
+    std::string column = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
+    std::string edi = ediHeader + "[QSORecords;" + std::to_string(std::size(contacts)) + "]\r\n";
+    for (const auto& c : contacts) {
+        column += c.columnLine + "\r\n";
+        edi += c.ediRecord + "\r\n";
+    }
+    edi += "[END;Test]\r\n";
+    const TempDirectory dir;
+    writeFile(dir.file("day.log"), column);
+    writeFile(dir.file("day.edi"), edi);
+    for (const char* log : {"day.log", "day.edi"}) {
+        SCOPED_TRACE(log);
+        const std::string dataFile = std::string(log) + ".dat";
+        EXPECT_EQ(runProgram({"-q", "-g", "C", log, dataFile}, "", dir.path()).exitStatus, 0);
+    }
+    const std::string fromColumns = readFile(dir.file("day.log.dat"));
+    EXPECT_EQ(readFile(dir.file("day.edi.dat")), fromColumns);
+    // Every contact but the one with the control byte, each as the rules give it.
+    EXPECT_EQ(fromColumns, targetHeader('C') +
+                               "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n"
+                               "19960907;1407;QQ2\x84"
+                               "BC;59;2;57;11;;JO54VC;663;1;;;;\r\n"
+                               "19960907;1420;QQ5DEF;59;4;59;102;;JN48TD;149;269;;;;\r\n"
+                               "19960907;1431;QQ3MM/M;55;5;53;8;;JO5OSO;0;0;;;;\r\n");
+}
+
 TEST(EdiSession, ThroughASlowPipeTheLogIsReadAsFromAFile)
 {
     // Mail headers before the identifier, more than the 512 bytes that tell

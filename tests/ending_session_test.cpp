@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::examples;
+using testing::headerLine;
 using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
 using testing::TempDirectory;
 using testing::writeFile;
-
-const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-const std::string logHeader = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
 
 struct GoneReaderRun {
     int exitStatus = -1;
@@ -177,8 +177,8 @@ TEST(EndingSession, EachLineOnStandardErrorComesRightAfterItsScreenLine)
 {
     const TempDirectory dir;
     // A quote that never closes, over many lines and on the last line alone.
-    writeFile(dir.file("many.log"), logHeader + "\"abc\r\ndef\r\n");
-    writeFile(dir.file("last.log"), logHeader + "\"abc");
+    writeFile(dir.file("many.log"), headerLine + "\"abc\r\ndef\r\n");
+    writeFile(dir.file("last.log"), headerLine + "\"abc");
     const std::string quoteLines =
         "Fehler: schließendes \" fehlt, Rest der Datei als ein Eintrag gelesen\n"
         "meridox: SOURCE: \" ohne schließendes, Rest der Datei als ein Eintrag gelesen\n"

@@ -1,4 +1,5 @@
-// The table of endings and the lines the error trap tells for them.
+// Which ending prevails, the endings that no run from outside reaches, and
+// the lines the error trap tells.
 #include "endings/error_trap.hpp"
 
 #include <gtest/gtest.h>
@@ -6,60 +7,56 @@
 #include <cerrno>
 #include <string>
 
-#include "process/exit_status.hpp"
 #include "support/screen_in_file.hpp"
 
 namespace meridox {
 namespace {
 
-TEST(EndingTable, EachEndingItsStatusItsCloseAndItsTarget)
+// Which ending a run keeps: a later one only when it breaks the same run
+// off; across the logs of a batch the first stays. The cases that the real
+// program cannot reach: nothing in one run comes after a write failure, and
+// nothing but a write failure or the end after a read error.
+TEST(EndingRules, ALaterEndingWinsOnlyWhenItBreaksTheSameRunOff)
 {
-    struct Row {
-        RunEnd end;
-        int exitStatus;
-        bool endsAtOnce;
-        bool removesUnfinishedTarget;
+    const struct {
+        RunEnd kept;
+        RunEnd later;
+        Within within;
+        RunEnd expected;
+    } cases[] = {
+        {RunEnd::normal, RunEnd::noHeader, Within::oneRun, RunEnd::noHeader},
+        {RunEnd::textAfterEndMark, RunEnd::noHeader, Within::oneRun, RunEnd::textAfterEndMark},
+        {RunEnd::readError, RunEnd::noHeader, Within::oneRun, RunEnd::readError},
+        {RunEnd::unclosedQuote, RunEnd::readError, Within::oneRun, RunEnd::readError},
+        {RunEnd::itemLimit, RunEnd::readError, Within::oneRun, RunEnd::readError},
+        {RunEnd::unclosedQuote, RunEnd::writeFailure, Within::oneRun, RunEnd::writeFailure},
+        {RunEnd::readError, RunEnd::writeFailure, Within::oneRun, RunEnd::writeFailure},
+        {RunEnd::normal, RunEnd::screenGone, Within::oneRun, RunEnd::screenGone},
+        {RunEnd::noHeader, RunEnd::screenGone, Within::oneRun, RunEnd::noHeader},
+        {RunEnd::normal, RunEnd::writeFailure, Within::batch, RunEnd::writeFailure},
+        {RunEnd::noHeader, RunEnd::writeFailure, Within::batch, RunEnd::noHeader},
+        {RunEnd::fileRefused, RunEnd::readError, Within::batch, RunEnd::fileRefused},
+        {RunEnd::dataFileExists, RunEnd::normal, Within::batch, RunEnd::dataFileExists},
     };
-    // What the run wrote stays where the source was only cut short; a
-    // failure to write, or nothing to convert, leaves no target of its own
-    // without a record. A refused file and every stop end without the
-    // closing line.
-    const Row rows[] = {
-        {RunEnd::normal, 0, false, false},
-        {RunEnd::itemLimit, 4, false, false},
-        {RunEnd::textAfterEndMark, 4, false, false},
-        {RunEnd::unclosedQuote, 4, false, false},
-        {RunEnd::readError, 4, false, false},
-        {RunEnd::recordsMissing, 4, false, false},
-        {RunEnd::noHeader, 5, false, true},
-        {RunEnd::utf16, 5, false, true},
-        {RunEnd::usageRefused, 64, true, true},
-        {RunEnd::namesRefused, 1, false, true},
-        {RunEnd::fileRefused, 1, true, true},
-        {RunEnd::logOutsideRule, 1, false, true},
-        {RunEnd::groupWithoutLetter, 1, false, true},
-        {RunEnd::ediUnreadable, 1, false, true},
-        {RunEnd::notEdiLog, 1, false, true},
-        {RunEnd::ediWithoutDate, 1, false, true},
-        {RunEnd::dataFileExists, 1, false, true},
-        {RunEnd::dataFileIsDirectory, 1, false, true},
-        {RunEnd::dataFileWritten, 1, false, true},
-        {RunEnd::writeFailure, 2, false, true},
-        {RunEnd::outOfMemory, 70, true, true},
-        {RunEnd::internalError, 70, true, true},
-        {RunEnd::keyboardClosed, 3, true, true},
-        {RunEnd::screenGone, 6, true, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.end));
-        const EndingRule rule = ruleOf(row.end);
-        EXPECT_EQ(rule.exitStatus, row.exitStatus);
-        EXPECT_EQ(rule.endsAtOnce, row.endsAtOnce);
-        EXPECT_EQ(rule.removesUnfinishedTarget, row.removesUnfinishedTarget);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.later));
+        EXPECT_EQ(prevailing(c.kept, c.later, c.within), c.expected);
     }
-    EXPECT_EQ(endingOfStop(exitStatus::keyboardClosed), RunEnd::keyboardClosed);
-    EXPECT_EQ(endingOfStop(exitStatus::outputFailed), RunEnd::screenGone);
-    EXPECT_EQ(endingOfStop(exitStatus::bySignal(15)), RunEnd::stoppedBySignal);
+}
+
+// What the table of the real program (ending_behaviour_test.cpp) cannot
+// hold: an internal error, which no run from outside makes; memory run out,
+// which ending_session_test.cpp reaches only at limits that vary; and the
+// status of each cause of a stop.
+TEST(EndingRules, WhatNoRunFromOutsideReaches)
+{
+    EXPECT_EQ(exitStatusOf({RunEnd::internalError}), 70);
+    EXPECT_EQ(exitStatusOf({RunEnd::outOfMemory}), 70);
+    EXPECT_FALSE(keepsTarget(RunEnd::internalError, true));
+    EXPECT_FALSE(keepsTarget(RunEnd::outOfMemory, true));
+    EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::signal, 15)), 143);
+    EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::keyboardClosed, 0)), 3);
+    EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::screenGone, 0)), 6);
 }
 
 using TellEnding = testing::ScreenInFile;
@@ -68,7 +65,7 @@ TEST_F(TellEnding, AWriteFailureGivesOneReasonOnTheScreenAndOnStandardError)
 {
     const RunFiles files{"a.log", "b.dat", "a.log", "b.dat", false, {}, false};
     for (const int error : {EFBIG, ENOSPC, EIO}) {
-        EXPECT_EQ(tellEnding(*console_, RunEnd::writeFailure, files, true, error), 1);
+        EXPECT_EQ(tellEnding(*console_, {RunEnd::writeFailure, error}, files, true), 1);
     }
     EXPECT_EQ(screen(),
               "Fehler: b.dat nicht vollständig geschrieben (Datei zu groß)\n"
@@ -124,6 +121,14 @@ TEST_F(TellEnding, TheNameCheckNamesTheNameAtFault)
               "meridox: a.log: Ziel fehlt\n"
               "meridox: '': Name zu kurz\n"
               "meridox: b: Name zu kurz\n");
+}
+
+TEST_F(TellEnding, AnInternalErrorSaysWhatItIs)
+{
+    EXPECT_EQ(tellEnding(*console_, {RunEnd::internalError, 0, InternalFault{"vector::at"}}, {}),
+              0);
+    EXPECT_EQ(screen(), "");
+    EXPECT_EQ(errors(), "meridox: interner Fehler: vector::at\n");
 }
 
 TEST_F(TellEnding, ARefusedLogIsNamedWithItsDataFile)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
@@ -23,6 +24,7 @@ using testing::fileExists;
 using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
+using testing::targetHeader;
 using testing::TempDirectory;
 using testing::writeFile;
 
@@ -47,9 +49,6 @@ constexpr int pageItems = 13;
 constexpr int pageContacts = 6;
 const std::string pageContactLines = page.substr(page.find("07.09.1996"));
 
-const std::string targetHeader =
-    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
-    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
 const std::string pageRecords =
     "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n"
     "19960907;1407;QQ2CBA/P;59;2;57;11;;JO54VC;663;1;;;;\r\n"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/failure.hpp"
+#include "files/case_lookup.hpp"
 #include "files/source_file.hpp"
 #include "files/target_file.hpp"
 #include "process/platform.hpp"
@@ -91,9 +92,9 @@ TEST_F(FileNamesTest, OpenFailureCodes)
         const Text name = pathOf(c.name);
         EXPECT_EQ(failureOf([&] { (void)openByName(name, c.mode); }), c.failure);
     }
-    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::reading); }),
+    EXPECT_EQ(failureOf([] { (void)openByName(Text(), OpenMode::reading); }),
               raised(FailureKind::badName));
-    EXPECT_EQ(failureOf([] { (void)openByName("", OpenMode::writing); }),
+    EXPECT_EQ(failureOf([] { (void)openByName(Text(), OpenMode::writing); }),
               raised(FailureKind::badName));
     EXPECT_EQ(entries(), (std::vector<std::string>{"logs", "plain.log"}));
 }
@@ -147,7 +148,7 @@ TEST_F(FileNamesTest, ReadingIgnoresCase)
         SCOPED_TRACE(c.typed);
         SourceFile source;
         source.open(pathOf(c.typed));
-        EXPECT_EQ(source.readItem().item, c.content);
+        EXPECT_EQ(source.readLine().item, c.content);
     }
 }
 
@@ -293,6 +294,12 @@ TEST_F(FileNamesTest, CurrentDirectory)
         fs::current_path(path);
         EXPECT_EQ(currentDirectory(), shown);
     }
+    // A current directory that has been removed has no name any more.
+    fs::create_directory(pathOf("gone"));
+    fs::current_path(pathOf("gone"));
+    fs::remove(pathOf("gone"));
+    EXPECT_EQ(failureOf([] { (void)currentDirectory(); }),
+              raised(FailureKind::currentDirectory, ENOENT));
     fs::current_path(before);
 }
 
@@ -304,32 +311,39 @@ namespace {
 
 // A directory is read once for many names, but never kept as it was: a name
 // that appears in another case later is found, and so is one this run made.
-TEST(ResolveCase, ReadsADirectoryAgainOnlyOnceItChanged)
+TEST(CaseLookup, ReadsADirectoryAgainOnlyOnceItChanged)
 {
-    const CaseLookupMemo memo;
+    CaseLookup names;
     const testing::TempDirectory dir;
     const std::string base = dir.path() + "/";
     testing::writeFile(dir.file("ZV960907.DAT"), "data\r\n");
-    EXPECT_EQ(resolveCase(base + "zv960907.dat"), base + "ZV960907.DAT");
-    EXPECT_EQ(resolveCase(base + "zv960908.dat"), base + "zv960908.dat");
+    EXPECT_EQ(names.resolve(base + "zv960907.dat"), base + "ZV960907.DAT");
+    EXPECT_EQ(names.resolve(base + "zv960908.dat"), base + "zv960908.dat");
+    EXPECT_EQ(names.directoryReads(), 1U);
     std::filesystem::rename(dir.file("ZV960907.DAT"), dir.file("Zv960908.Dat"));
     // Within one clock tick of the reading the time stamp would not move.
     const timespec past[2] = {{1, 0}, {1, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), past, 0), 0);
-    EXPECT_EQ(resolveCase(base + "zv960907.dat"), base + "zv960907.dat");
-    EXPECT_EQ(resolveCase(base + "ZV960908.DAT"), base + "Zv960908.Dat");
+    EXPECT_EQ(names.resolve(base + "zv960907.dat"), base + "zv960907.dat");
+    EXPECT_EQ(names.resolve(base + "ZV960908.DAT"), base + "Zv960908.Dat");
+    EXPECT_EQ(names.directoryReads(), 2U);
     {
         TargetFile target;
-        target.open(base + "ZV960909.DAT");
+        target.open(base + "ZV960909.DAT", nullptr, &names);
         target.keep();
     }
-    EXPECT_EQ(resolveCase(base + "zv960909.dat"), base + "ZV960909.DAT");
+    EXPECT_EQ(names.resolve(base + "zv960909.dat"), base + "ZV960909.DAT");
+    EXPECT_EQ(names.directoryReads(), 2U) << "what the lookup's user made is known unread";
     // The first in byte order, when several differ only in case.
     testing::writeFile(dir.file("zV960909.DAT"), "");
-    EXPECT_EQ(resolveCase(base + "zv960909.dat"), base + "ZV960909.DAT");
+    EXPECT_EQ(names.resolve(base + "zv960909.dat"), base + "ZV960909.DAT");
     int listingError = -1;
-    EXPECT_EQ(resolveCase(base + "none/x.dat", &listingError), base + "none/x.dat");
+    EXPECT_EQ(names.resolve(base + "none/x.dat", &listingError), base + "none/x.dat");
     EXPECT_EQ(listingError, 0);
+    // A lookup of its own reads afresh.
+    CaseLookup once;
+    EXPECT_EQ(once.resolve(base + "zv960908.dat"), base + "Zv960908.Dat");
+    EXPECT_EQ(once.directoryReads(), 1U);
 }
 
 }  // namespace

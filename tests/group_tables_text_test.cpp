@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/info_text.hpp"
-#include "convert/log_naming.hpp"
-#include "reader/band_group.hpp"
+#include "common/scoring_group.hpp"
+#include "support/scoring_group_letter.hpp"
 
 namespace meridox {
 namespace {
@@ -71,10 +71,12 @@ void expectTheRulesBands(const std::vector<ListedBand>& bands)
     std::set<char> letters;
     for (const ListedBand& band : bands) {
         SCOPED_TRACE(std::to_string(band.low) + "-" + std::to_string(band.high));
-        EXPECT_EQ(scoringGroupForBand(std::to_string(band.low)), band.letter);
-        EXPECT_EQ(scoringGroupForBand(std::to_string(band.high)), band.letter);
-        EXPECT_NE(scoringGroupForBand(std::to_string(band.low - 1)), band.letter);
-        EXPECT_NE(scoringGroupForBand(std::to_string(band.high + 1)), band.letter);
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.low))), band.letter);
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.high))), band.letter);
+        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.low - 1))),
+                  band.letter);
+        EXPECT_NE(testing::letterOf(ScoringGroup::ofBand(std::to_string(band.high + 1))),
+                  band.letter);
         letters.insert(band.letter);
     }
     EXPECT_EQ(bands.size(), 14U);
@@ -144,13 +146,13 @@ void expectTheRulesGroups(const std::vector<ListedGroupPair>& groups)
     for (const ListedGroupPair& group : groups) {
         SCOPED_TRACE(std::to_string(group.first) + "/" + std::to_string(group.second));
         EXPECT_EQ(group.second, group.first + 1);
-        EXPECT_EQ(scoringGroupForDarcGroup(group.first), group.letter);
-        EXPECT_EQ(scoringGroupForDarcGroup(group.second), group.letter);
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofDarcGroup(group.first)), group.letter);
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofDarcGroup(group.second)), group.letter);
         named.insert({group.first, group.second});
     }
     // Every group that has a letter, and no other.
     for (int darcGroup = 0; darcGroup <= 99; ++darcGroup) {
-        EXPECT_EQ(named.count(darcGroup) == 1, scoringGroupForDarcGroup(darcGroup).has_value())
+        EXPECT_EQ(named.count(darcGroup) == 1, ScoringGroup::ofDarcGroup(darcGroup).has_value())
             << darcGroup;
     }
 }

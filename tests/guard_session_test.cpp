@@ -9,27 +9,25 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 #include "support/tmux_session.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::examples;
 using testing::fileExists;
+using testing::headerLine;
 using testing::readFile;
 using testing::RunOptions;
 using testing::runProgram;
+using testing::sampleLog;
+using testing::targetHeader;
 using testing::TempDirectory;
 using testing::TmuxSession;
 using testing::writeFile;
 
 namespace fs = std::filesystem;
-
-const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-const std::string sampleLog = readFile(examples + "07099601.log");
-const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
-const std::string targetHeader =
-    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
-    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
 
 int shell(const TempDirectory& dir, const std::string& command)
 {

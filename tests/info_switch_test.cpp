@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
@@ -77,15 +78,7 @@ TEST(InfoSwitch, HelpPrintsTheHelpScreenAndTheUsageAsTranscript)
          {"\n  -g, --group=BUCHSTABE  ", "\n  -f, --force  ", "\n  -q, --quiet  "}) {
         EXPECT_LT(run.output.find(option), run.output.find("\nMERIDOX\n")) << option;
     }
-    const std::string screenStart =
-        "\nMERIDOX\n"
-        "MERIDOX wandelt Logbücher ins zorvik-Format  (c) die MERIDOX-Autoren\n"
-        "\n"
-        "Die Logbücher haben folgendes Format, die Kopfzeilen können mehrfach\n";
-    EXPECT_NE(run.output.find(screenStart), std::string::npos);
-    EXPECT_NE(run.output.find("02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      "
-                              "723\n... etc.\n\nAufruf:\n"),
-              std::string::npos);
+    EXPECT_NE(run.output.find("\n" + testing::helpScreenText + "\nAufruf:\n"), std::string::npos);
     EXPECT_EQ(run.output.find("<CR>"), std::string::npos) << "no key is asked for";
     for (const char* wanted :
          {"  meridox QUELLE ZIEL ", "  meridox -h | -? | -H ", "  meridox --version ",

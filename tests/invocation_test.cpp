@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoring_group_letter.hpp"
+
 namespace meridox {
 namespace {
 
@@ -61,7 +63,7 @@ TEST(Invocation, ModesOptionsAndNames)
         const Invocation result = parseCommandLine(c.arguments);
         EXPECT_EQ(result.mode, c.mode) << result.usageMessage;
         EXPECT_EQ(result.names, c.names);
-        EXPECT_EQ(result.options.scoringGroup, c.group);
+        EXPECT_EQ(testing::letterOf(result.options.scoringGroup), c.group);
         EXPECT_EQ(result.options.force, c.force);
         EXPECT_EQ(result.options.quiet, c.quiet);
         EXPECT_TRUE(result.usageMessage.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace meridox {
@@ -19,6 +20,11 @@ Text ch(int code)
 // key of code 0 to the line editor.
 const Text left = keyWithoutCharacter(keyCode::left);
 const Text other = keyWithoutCharacter(keyCode::otherWithoutCharacter);
+
+void feed(KeyDecoder& decoder, std::string_view bytes)
+{
+    decoder.feed(bytes.data(), bytes.size());
+}
 
 // Decodes as the console does: an unfinished sequence is settled once no
 // further byte is coming.
@@ -42,7 +48,7 @@ Keys drain(KeyDecoder& decoder)
 Keys decodeAll(const std::string& bytes, bool fromTerminal = true)
 {
     KeyDecoder decoder(fromTerminal);
-    decoder.feed(bytes);
+    feed(decoder, bytes);
     return drain(decoder);
 }
 
@@ -162,7 +168,7 @@ TEST(KeyDecoder, FromAPipeEscIsEscAndTheBytesAfterItStay)
     }
     // Nothing waits for what might follow the ESC.
     KeyDecoder decoder(false);
-    decoder.feed("\x1b");
+    feed(decoder, "\x1b");
     const KeyDecoder::Step step = decoder.next(false);
     EXPECT_EQ(step.outcome, KeyDecoder::Outcome::key);
     EXPECT_EQ(step.key, esc);
@@ -188,10 +194,10 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KeyDecoder decoder;
-        decoder.feed(c.first);
+        feed(decoder, c.first);
         EXPECT_EQ(decoder.next(false).outcome, KeyDecoder::Outcome::needMore);
         EXPECT_TRUE(decoder.hasPendingBytes());
-        decoder.feed(c.rest);
+        feed(decoder, c.rest);
         EXPECT_EQ(drain(decoder), Keys{c.key});
     }
 }
@@ -199,9 +205,9 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence)
 TEST(KeyDecoder, LineFeedAfterCarriageReturnIsSwallowedAcrossReads)
 {
     KeyDecoder decoder;
-    decoder.feed("a\r");
+    feed(decoder, "a\r");
     EXPECT_EQ(drain(decoder), (Keys{"a", ch(13)}));
-    decoder.feed("\nb\n");
+    feed(decoder, "\nb\n");
     EXPECT_EQ(drain(decoder), (Keys{"b", ch(13)}));
     EXPECT_FALSE(decoder.hasPendingBytes());
 }

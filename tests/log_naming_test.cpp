@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoring_group_letter.hpp"
+
 namespace meridox {
 namespace {
 
@@ -44,10 +46,10 @@ TEST(LogNaming, ScoringGroupTable)
         {15, 'L'}, {16, 'L'}, {17, 'M'}, {18, 'M'}, {19, 'N'}, {20, 'N'},
     };
     for (const auto& [darcGroup, letter] : table) {
-        EXPECT_EQ(scoringGroupForDarcGroup(darcGroup), letter) << darcGroup;
+        EXPECT_EQ(testing::letterOf(ScoringGroup::ofDarcGroup(darcGroup)), letter) << darcGroup;
     }
     for (const int darcGroup : {0, 21, 99, -1}) {
-        EXPECT_FALSE(scoringGroupForDarcGroup(darcGroup).has_value()) << darcGroup;
+        EXPECT_FALSE(ScoringGroup::ofDarcGroup(darcGroup).has_value()) << darcGroup;
     }
 }
 

@@ -11,38 +11,18 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
 using testing::fileExists;
+using testing::helpScreen;
 using testing::readFile;
 using testing::runProgram;
 using testing::TempDirectory;
+using testing::theEnd;
 using testing::writeFile;
-
-const std::string helpScreen =
-    "MERIDOX\n"
-    "MERIDOX wandelt Logbücher ins zorvik-Format  (c) die MERIDOX-Autoren\n"
-    "\n"
-    "Die Logbücher haben folgendes Format, die Kopfzeilen können mehrfach\n"
-    "wiederholt werden, sofern die Datenzeilen mit den QSO's etwa den u.g.\n"
-    "Aufbau haben. Dateiname Quelle: ddmmyyww.log, Dateiname Ziel: ZVyymmdd.dat\n"
-    "mit dd=Tag, mm=Monat, yy=Jahr, ww=Wertungsgruppe,\n"
-    "z.B.: 04029603.LOG als Quelle ergibt: ZV960204.DAT als Ziel (Zorvikdatei).\n"
-    "\n"
-    "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\n"
-    "                                                        QRG: 144 MHz\n"
-    "Seite     : 1\n"
-    "\n"
-    "           |  Zeit |              | RST u. QSO Nummer |         | Punkte\n"
-    "Datum      |  utc  | Rufzeichen   | gegeben | erhalt. | WW Loc. |   km\n"
-    "------------------------------------------------------------------------\n"
-    "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\n"
-    "02.09.1995   14:01   QQ2CBA         53002     59002     JO54VC      723\n"
-    "... etc.\n"
-    "\n"
-    "Bitte <CR> Taste drücken, <ESC> = Programmende!\n";
 
 const std::string scoringTable =
     "Wertungsgruppe A-N für Zorvik eingeben; SO=Single OP, MO=Multi OP\n"
@@ -57,8 +37,6 @@ const std::string scoringTable =
     "  F: 902 MHz             M:  47 GHz -> 17/18   \n"
     "  G: 1,3 GHz -> 05/06    N:  76 GHz -> 19/20   \n"
     "\n";
-
-const std::string theEnd = "\nEnde des Programms\n";
 
 // The last `count` bytes of a transcript, or all of it when it is shorter.
 std::string endOf(const std::string& output, std::size_t count)

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "reader/contact_rules.hpp"
+#include "text/text_operations.hpp"
+
 namespace meridox {
 namespace {
 
@@ -306,9 +309,11 @@ TEST(SplitReportSerial, CutsReportAndSerialByLengthAndThirdCharacter)
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE("window \"" + c.window + "\"");
-        const ReportSerial result = splitReportSerial(c.window);
-        EXPECT_EQ(result.report, c.report);
-        EXPECT_EQ(result.serial, c.serial);
+        FieldText report;
+        FieldText serial;
+        splitReportSerial(removeBlanks(c.window), false, report, serial);
+        EXPECT_EQ(report.text(), c.report);
+        EXPECT_EQ(serial.text(), c.serial);
         // The same window inside a contact line, where more of the line follows it.
         const QsoLineResult line = parseQsoLine("02.09.1995   14:00   QQ1ABC         " + c.window +
                                                 "   55001     JO40XP      325");

@@ -11,19 +11,20 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::examples;
 using testing::fileExists;
+using testing::headerLine;
 using testing::readFile;
+using testing::sampleLog;
+using testing::sampleTarget;
 using testing::TempDirectory;
 using testing::writeFile;
 
-const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-const std::string sampleLog = readFile(examples + "07099601.log");
-const std::string sampleTarget = readFile(examples + "ZV960907.DAT");
-const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
 const std::string contactLine =
     "02.09.1995   14:00   QQ1ABC         52001     55001     JO40XP      325\r\n";
 

@@ -14,27 +14,24 @@
 #include <vector>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::examples;
 using testing::fileExists;
+using testing::headerLine;
 using testing::readFile;
 using testing::runProgram;
+using testing::sampleLog;
+using testing::sampleTarget;
+using testing::targetHeader;
 using testing::TempDirectory;
+using testing::theEnd;
 using testing::writeFile;
 
 namespace fs = std::filesystem;
-
-const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-const std::string sampleLog = readFile(examples + "07099601.log");
-const std::string sampleTarget = readFile(examples + "ZV960907.DAT");
-
-const std::string headerLine = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
-const std::string targetHeader =
-    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
-    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
-const std::string theEnd = "\nEnde des Programms\n";
 
 std::string withoutCarriageReturns(std::string text)
 {

@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::examples;
 using testing::fileExists;
 using testing::readFile;
 using testing::runProgram;
+using testing::sampleLog;
+using testing::sampleTarget;
 using testing::TempDirectory;
 using testing::writeFile;
-
-const std::string examples = std::string(MERIDOX_SOURCE_DIR) + "/examples/";
-const std::string sampleLog = readFile(examples + "07099601.log");
-const std::string sampleTarget = readFile(examples + "ZV960907.DAT");
 
 // The sample's target with another scoring group in its header.
 std::string sampleTargetWithGroup(char letter)

@@ -11,21 +11,20 @@
 #include <string>
 
 #include "support/program_runner.hpp"
+#include "support/session_texts.hpp"
 
 namespace meridox {
 namespace {
 
+using testing::headerLine;
 using testing::readFile;
 using testing::StartOptions;
+using testing::targetHeader;
 using testing::TempDirectory;
 using testing::writeFile;
 
-const std::string logHeader = "Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1\r\n";
 const std::string contact =
     "07.09.1996   14:03   QQ1ABC         59001     59003     JO40XP      325\r\n";
-const std::string targetHeader =
-    "ZVDAT;2;Kontest Wertungsgr. C\r\n"
-    "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
 const std::string record = "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n";
 
 // Enough records to fill a pipe several times over.
@@ -77,7 +76,7 @@ class SignalSession : public ::testing::Test {
 protected:
     SignalSession()
     {
-        writeFile(dir_.file("a.log"), logHeader + repeated(contact, contacts));
+        writeFile(dir_.file("a.log"), headerLine + repeated(contact, contacts));
         writeFile(dir_.file("keys"), "\n\n");
     }
     // A FIFO in the directory, opened here for reading but never read: its

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/source_file.hpp"
+#include "reader/column_item_reader.hpp"
 #include "reader/edi_lines.hpp"
 #include "support/program_runner.hpp"
 
@@ -119,7 +120,8 @@ TEST(SourceLines, TheLookAtTheStartConsumesNothing)
     const std::string_view start = source.lookAhead(ediIdentifierLines, startsEdiLog);
     EXPECT_TRUE(start.starts_with("line 0\r\nline 1\r\n"));
     EXPECT_EQ(source.readLine().item, "line 0");
-    EXPECT_EQ(source.readItem().item, "line 1");
+    ColumnItemReader items(source);
+    EXPECT_EQ(items.next().item, "line 1");
 }
 
 TEST(SourceLines, UTF16TextGivesNoStartAndNoLine)

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "console/console.hpp"
-#include "process/exit_status.hpp"
 
 namespace meridox {
 namespace {
@@ -39,27 +38,31 @@ private:
     struct sigaction saved_[std::size(handledSignals)]{};
 };
 
-TEST_F(StopHandlers, ExitStatusIs128PlusTheSignal)
+TEST_F(StopHandlers, ASignalIsTheCauseAndNamesItself)
 {
-    const struct {
-        int signalNumber;
-        int status;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.signalNumber);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signalNumber);
         clearStopRequest();
         EXPECT_FALSE(stopRequested());
-        ASSERT_EQ(raise(c.signalNumber), 0);
+        ASSERT_EQ(raise(signalNumber), 0);
         EXPECT_TRUE(stopRequested());
-        EXPECT_EQ(stopExitStatus(), c.status);
+        EXPECT_EQ(stopCause(), StopCause::signal);
+        EXPECT_EQ(stopSignal(), signalNumber);
+        try {
+            throwStopRequested();
+        } catch (const StopRequested& stop) {
+            EXPECT_EQ(stop.cause(), StopCause::signal);
+            EXPECT_EQ(stop.signalNumber(), signalNumber);
+        }
     }
 }
 
 TEST_F(StopHandlers, FirstRequestWins)
 {
-    requestStop(exitStatus::keyboardClosed);
+    requestStop(StopCause::keyboardClosed);
     ASSERT_EQ(raise(SIGTERM), 0);
-    EXPECT_EQ(stopExitStatus(), exitStatus::keyboardClosed);
+    EXPECT_EQ(stopCause(), StopCause::keyboardClosed);
+    EXPECT_EQ(stopSignal(), 0);
 }
 
 TEST_F(StopHandlers, HandlersDoNotRestartAndPipesAndFileSizeLimitsAreIgnored)
@@ -89,7 +92,7 @@ TEST_F(StopHandlers, CtrlCEndsAWaitingPrompt)
     int screen[2];
     ASSERT_EQ(pipe(keyboard), 0);
     ASSERT_EQ(pipe(screen), 0);
-    int status = -1;
+    int signalNumber = 0;
     {
         Console console(keyboard[0], screen[1], 80);
         const pthread_t prompting = pthread_self();
@@ -98,11 +101,11 @@ TEST_F(StopHandlers, CtrlCEndsAWaitingPrompt)
         try {
             (void)console.askLine("Name ");
         } catch (const StopRequested& stop) {
-            status = stop.exitStatus();
+            signalNumber = stop.cause() == StopCause::signal ? stop.signalNumber() : -1;
         }
         interrupter.join();
     }
-    EXPECT_EQ(status, 130);
+    EXPECT_EQ(signalNumber, SIGINT);
     for (const int fd : {keyboard[0], keyboard[1], screen[0], screen[1]}) {
         close(fd);
     }

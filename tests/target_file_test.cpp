@@ -159,7 +159,7 @@ TEST_F(TargetFileTest, FullDeviceIsWrittenDirectlyAndFailsForWantOfSpace)
 {
     TargetFile target;
     try {
-        target.open("/dev/full");
+        target.open(Text("/dev/full"));
     } catch (const Failure&) {
         GTEST_SKIP() << "/dev/full cannot be opened here";
     }

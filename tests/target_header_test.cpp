@@ -12,13 +12,14 @@
 
 #include "files/target_file.hpp"
 #include "reader/header_recognition.hpp"
+#include "support/scoring_group_letter.hpp"
 
 namespace meridox {
 namespace {
 
 struct HeaderLinesCase {
     const char* name;
-    Text letter;
+    char letter;
     Text ownCall;
     Text ownLocator;
     Text first;
@@ -28,19 +29,20 @@ struct HeaderLinesCase {
 TEST(TargetHeader, BuildsBothLinesFromLetterCallAndLocator)
 {
     const std::vector<HeaderLinesCase> cases = {
-        {"default letter C", "C", "QQ0QQQ/P", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. C",
+        {"default letter C", 'C', "QQ0QQQ/P", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. C",
          "C;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1"},
-        {"letter E", "E", "QQ0QQQ/P", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. E",
+        {"letter E", 'E', "QQ0QQQ/P", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. E",
          "E;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1"},
-        {"empty call", "C", "", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. C",
+        {"empty call", 'C', "", "JN58TD", "ZVDAT;2;Kontest Wertungsgr. C",
          "C;;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1"},
-        {"locator as it stands in the source", "N", "QQ0QQQ/PLoca", "jn58  ",
+        {"locator as it stands in the source", 'N', "QQ0QQQ/PLoca", "jn58  ",
          "ZVDAT;2;Kontest Wertungsgr. N",
          "N;QQ0QQQ/PLoca;jn58  ;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1"},
     };
     for (const HeaderLinesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TargetHeaderLines lines = targetHeaderLines(c.letter, c.ownCall, c.ownLocator);
+        const TargetHeaderLines lines =
+            targetHeaderLines(testing::groupOf(c.letter), c.ownCall, c.ownLocator);
         EXPECT_EQ(lines.first, c.first + "\r\n");
         EXPECT_EQ(lines.second, c.second + "\r\n");
     }
@@ -48,7 +50,7 @@ TEST(TargetHeader, BuildsBothLinesFromLetterCallAndLocator)
 
 TEST(TargetHeader, SecondLineHasTwentyOneFields)
 {
-    const TargetHeaderLines lines = targetHeaderLines("C", "QQ0QQQ/P", "JN58TD");
+    const TargetHeaderLines lines = targetHeaderLines(testing::groupOf('C'), "QQ0QQQ/P", "JN58TD");
     EXPECT_EQ(std::count(lines.first.begin(), lines.first.end(), ';'), 2);
     EXPECT_EQ(std::count(lines.second.begin(), lines.second.end(), ';'), 20);
 }
@@ -58,7 +60,8 @@ TEST(TargetHeader, TakesTheLetterNotTheScoringGroupOfTheSource)
     const HeaderRecognition header =
         recogniseHeaderLine("Rufzeichen: QQ0QQQ/P       Locator: JN58TD   Wertungsgruppe: 1");
     ASSERT_TRUE(header.recognised);
-    const TargetHeaderLines lines = targetHeaderLines("E", header.ownCall, header.ownLocator);
+    const TargetHeaderLines lines =
+        targetHeaderLines(testing::groupOf('E'), header.ownCall, header.ownLocator);
     EXPECT_EQ(lines.first, "ZVDAT;2;Kontest Wertungsgr. E\r\n");
     EXPECT_EQ(lines.second, "E;QQ0QQQ/P;JN58TD;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n");
 }
@@ -94,7 +97,8 @@ TEST_F(TargetHeaderFile, WritesExactlyTheTwoLinesWithCrLf)
     {
         TargetFile target;
         target.open(fileName_);
-        const TargetHeaderLines lines = targetHeaderLines("C", "QQ0QQQ/P", "JN58TD");
+        const TargetHeaderLines lines =
+            targetHeaderLines(testing::groupOf('C'), "QQ0QQQ/P", "JN58TD");
         target.writeLine(lines.first);
         target.writeLine(lines.second);
         target.keep();

@@ -262,10 +262,8 @@ void writtenNumberText(float value, FieldText& text)
 float textToNumber(std::string_view text)
 {
     const std::size_t size = text.size();
-    std::size_t position = 0;
-    while (position < size && isItemLead(text[position])) {
-        ++position;
-    }
+    std::size_t position = static_cast<std::size_t>(
+        std::find_if_not(text.begin(), text.end(), isItemLead) - text.begin());
     if (position < size && text[position] == '&') {
         return radixNumber(text.substr(position + 1));
     }

@@ -6,12 +6,7 @@ namespace meridox {
 
 bool breaksRecord(const Text& field)
 {
-    for (const char c : field) {
-        if (c == ';' || c == '\r' || c == '\n') {
-            return true;
-        }
-    }
-    return false;
+    return field.find_first_of(";\r\n") != Text::npos;
 }
 
 bool holdsControlByte(std::string_view field)

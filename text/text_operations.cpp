@@ -1,6 +1,7 @@
 #include "text/text_operations.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace meridox {
 
@@ -17,13 +18,10 @@ Text upperCase(const Text& text)
     return result;
 }
 
-Text removeBlanks(const Text& text)
+Text removeBlanks(Text text)
 {
-    Text result(text.size(), blank);
-    const auto end =
-        std::copy_if(text.begin(), text.end(), result.begin(), [](char c) { return c != blank; });
-    result.erase(end, result.end());
-    return result;
+    std::erase(text, blank);
+    return text;
 }
 
 Text twoDigitText(int number)

@@ -29,7 +29,19 @@ namespace meridox {
     }
 }
 // Removes every blank (code 32) and nothing else: TAB is no blank.
-[[nodiscard]] Text removeBlanks(const Text& text);
+[[nodiscard]] Text removeBlanks(Text text);
+// Without the blanks and TABs around it, which carry nothing in an EDI
+// line's values and fields or in a PBand.
+[[nodiscard]] constexpr std::string_view withoutBlankSpace(std::string_view text) noexcept
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 // At most count characters of text from index first on; a window that starts
 // past the end is empty, one that runs over it is cut short.
 [[nodiscard]] inline std::string_view textWindow(std::string_view text, std::size_t first,

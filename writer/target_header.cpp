@@ -11,9 +11,9 @@ constexpr const char* fixedStationFields = ";;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;
 
 }  // namespace
 
-TargetHeaderLines targetHeaderLines(const Text& scoringGroupLetter, const Text& ownCall,
-                                    const Text& ownLocator)
+TargetHeaderLines targetHeaderLines(ScoringGroup group, const Text& ownCall, const Text& ownLocator)
 {
+    const Text scoringGroupLetter = group.text();
     TargetHeaderLines lines;
     lines.first = "ZVDAT;2;Kontest Wertungsgr. " + scoringGroupLetter;
     lines.first += targetLineEnd;

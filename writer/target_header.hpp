@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/scoring_group.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -10,7 +11,7 @@ struct TargetHeaderLines {
     Text second;
 };
 
-[[nodiscard]] TargetHeaderLines targetHeaderLines(const Text& scoringGroupLetter,
-                                                  const Text& ownCall, const Text& ownLocator);
+[[nodiscard]] TargetHeaderLines targetHeaderLines(ScoringGroup group, const Text& ownCall,
+                                                  const Text& ownLocator);
 
 }  // namespace meridox

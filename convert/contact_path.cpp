@@ -1,14 +1,9 @@
-#include "convert/conversion.hpp"
-
-#include "reader/header_recognition.hpp"
-#include "reader/qso_line_parser.hpp"
+#include "convert/contact_path.hpp"
 
 namespace meridox {
 
 namespace {
 
-constexpr std::string_view spannedMessage =
-    "Fehler: Zeilen bis zum schlie\341enden \" als ein Eintrag gelesen";
 constexpr std::string_view controlByteMessage =
     "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
 constexpr std::string_view brokenRecordMessage =
@@ -16,35 +11,7 @@ constexpr std::string_view brokenRecordMessage =
 
 }  // namespace
 
-void Conversion::take(std::string_view item, bool spannedLines, ItemOutcome& outcome)
-{
-    if (spannedLines) {
-        outcome.add(OutcomeLine::Kind::message, spannedMessage);
-    }
-    if (!headerPhase_) {
-        const QsoLineResult qso = parseQsoLine(item);
-        if (!qso.recognised) {
-            return;
-        }
-        if (!qso.complete) {
-            outcome.add(OutcomeLine::Kind::echo, item);
-            outcome.add(OutcomeLine::Kind::message, qso.message);
-            return;
-        }
-        takeContact(qso.contact, item, outcome);
-        return;
-    }
-    // A header item starts with no digit, so it is never a contact line too.
-    const HeaderRecognition header = recogniseHeaderLine(item);
-    if (!header.message.empty()) {
-        outcome.add(OutcomeLine::Kind::message, header.message);
-    }
-    if (header.recognised) {
-        takeStation(header.ownCall, header.ownLocator, outcome);
-    }
-}
-
-void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOutcome& outcome)
+void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemOutcome& outcome)
 {
     ownCall_ = ownCall;
     ownLocator_ = ownLocator;
@@ -52,7 +19,7 @@ void Conversion::takeStation(const Text& ownCall, const Text& ownLocator, ItemOu
     outcome.headerFound = true;
 }
 
-void Conversion::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
+void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
     // Echo and record of a plain line need no glyph check on the screen.
     const bool plain = contact.fromPlainLine;
@@ -74,6 +41,11 @@ void Conversion::takeContact(const QsoFields& contact, std::string_view echo, It
                           " ung\201ltig, Entfernung und Richtung 0";
         outcome.add(OutcomeLine::Kind::message, locatorMessage_);
     }
+}
+
+TargetHeaderLines ContactPath::targetHeader(ScoringGroup group) const
+{
+    return targetHeaderLines(group, ownCall_, ownLocator_);
 }
 
 }  // namespace meridox

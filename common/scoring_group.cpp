@@ -1,15 +1,17 @@
-#include "reader/band_group.hpp"
+#include "common/scoring_group.hpp"
 
 #include <array>
 #include <cstdint>
 
-#include "reader/edi_lines.hpp"
 #include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
 
 namespace {
+
+// Two DARC groups (single and multi operator) for each band from 144 MHz up.
+constexpr std::array<char, 10> darcLetters = {'C', 'E', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N'};
 
 struct BandRange {
     std::uint64_t lowMhz;
@@ -39,7 +41,25 @@ constexpr std::size_t mostDigits = 12;
 
 }  // namespace
 
-std::optional<char> scoringGroupForBand(std::string_view pband) noexcept
+std::optional<ScoringGroup> ScoringGroup::ofLetter(char letter) noexcept
+{
+    const char capital =
+        letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (capital < 'A' || capital > 'N') {
+        return std::nullopt;
+    }
+    return ScoringGroup(capital);
+}
+
+std::optional<ScoringGroup> ScoringGroup::ofDarcGroup(int darcGroup) noexcept
+{
+    if (darcGroup < 1 || darcGroup > 2 * static_cast<int>(darcLetters.size())) {
+        return std::nullopt;
+    }
+    return ScoringGroup(darcLetters[static_cast<std::size_t>((darcGroup - 1) / 2)]);
+}
+
+std::optional<ScoringGroup> ScoringGroup::ofBand(std::string_view pband) noexcept
 {
     std::string_view rest = withoutBlankSpace(pband);
     // The number as digits over a power of ten, so that 1,3 GHz is 1300 MHz
@@ -80,7 +100,7 @@ std::optional<char> scoringGroupForBand(std::string_view pband) noexcept
     const std::uint64_t value = digits * perUnit;
     for (const BandRange& band : bands) {
         if (value >= band.lowMhz * scale && value <= band.highMhz * scale) {
-            return band.letter;
+            return ScoringGroup(band.letter);
         }
     }
     return std::nullopt;

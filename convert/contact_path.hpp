@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/qso_fields.hpp"
+#include "common/scoring_group.hpp"
+#include "convert/item_outcome.hpp"
+#include "geo/distance_bearing.hpp"
+#include "text/text.hpp"
+#include "writer/qso_record.hpp"
+#include "writer/target_header.hpp"
+
+namespace meridox {
+
+// The one path of a contact, whatever the form of its log: a format's
+// reader hands it the own station once it has it (takeStation), then every
+// contact whose fields it has cut (takeContact). Each step adds its lines to
+// the outcome of the current item; the caller empties it before each item.
+class ContactPath {
+public:
+    // The own station is known: the header phase ends, and the target gets
+    // its header lines after the lines of this item.
+    void takeStation(const Text& ownCall, const Text& ownLocator, ItemOutcome& outcome);
+
+    // A whole contact, shown as echo: distance and bearing from the own and
+    // the contact's locator, then the record, or the one line that says why
+    // it is refused.
+    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+
+    [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
+    // The two header lines of the target, once the station is known.
+    [[nodiscard]] TargetHeaderLines targetHeader(ScoringGroup group) const;
+
+private:
+    bool headerPhase_ = true;
+    Text ownCall_;
+    Text ownLocator_;
+    DistanceState distance_;
+    RecordLine record_;
+    Text locatorMessage_;
+};
+
+}  // namespace meridox
