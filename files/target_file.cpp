@@ -200,7 +200,7 @@ void TargetFile::discard() noexcept
         forgetUnfinishedFile();
         try {
             (void)changeEntry(temporaryPath_, false,
-                                 [this] { return ::unlink(temporaryPath_.c_str()) == 0; });
+                              [this] { return ::unlink(temporaryPath_.c_str()) == 0; });
         } catch (...) {
             // Out of memory for the case lookup's note: the file goes all the same.
             (void)::unlink(temporaryPath_.c_str());
