@@ -145,11 +145,16 @@ TEST_F(ReplacedTarget, DevNullAndAFifoAreWrittenDirectly)
 {
     EXPECT_EQ(run("$M -q -g C a.log /dev/null > /dev/null"), 0);
     EXPECT_EQ(temporaryFilesIn("/dev"), "");
-    EXPECT_EQ(
-        run("mkfifo out.fifo && { cat out.fifo > got & $M -q -g C a.log out.fifo > /dev/null; "
-            "status=$?; wait; exit $status; }"),
-        0);
-    EXPECT_EQ(file("got"), sampleTarget);
+    // Its reader is there before the run, and the data file fits in the pipe.
+    ASSERT_EQ(::mkfifo(dir_.file("out.fifo").c_str(), 0600), 0);
+    const int reader = ::open(dir_.file("out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run("$M -q -g C a.log out.fifo > /dev/null"), 0);
+    std::string got(sampleTarget.size() + 1, '\0');
+    const ssize_t count = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    got.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    EXPECT_EQ(got, sampleTarget);
     EXPECT_TRUE(fs::is_fifo(dir_.file("out.fifo")));
     EXPECT_EQ(temporaryFilesIn(dir_.path()), "");
 }
