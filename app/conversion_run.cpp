@@ -64,21 +64,6 @@ public:
     // What the run has done so far, also for a run broken off by a stop.
     [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
 
-    // What the system reports only at the close (NFS, a quota) is a write
-    // failure too, unless one has been told already.
-    void finishTarget()
-    {
-        if (result_.end == RunEnd::writeFailure) {
-            target_.close();
-            return;
-        }
-        try {
-            target_.finish();
-        } catch (const Failure& failure) {
-            end({RunEnd::writeFailure, failure.error()});
-        }
-    }
-
     // The source in the format that the look at its start found.
     ConversionResult run(LogFormat& format)
     {
@@ -122,7 +107,11 @@ private:
     // Tells an ending and keeps the one that prevails.
     void end(const Ending& ending)
     {
-        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet);
+        result_.messagesShown +=
+            ending.kind == RunEnd::writeFailure
+                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(),
+                                         ending.error)
+                : tellEnding(console_, ending, files_, style_.quiet);
         result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
@@ -170,7 +159,6 @@ private:
             if (outcome.headerFound) {
                 // Only now: a source without a header leaves an existing target as it was.
                 result_.targetWritten = true;
-                target_.cutToEmpty();
                 const TargetHeaderLines header = format_->targetHeader();
                 target_.writeLine(header.first);
                 target_.writeLine(header.second);
@@ -221,12 +209,26 @@ private:
         if (format_->headerPhase()) {
             end(RunEnd::noHeader);
         }
-        // A target with records stays: its close is checked before the summary.
-        if (result_.recordsWritten > 0) {
-            finishTarget();
-        }
+        settleTarget();
         showSummary();
         return result_;
+    }
+
+    // Kept only when the run has converted what it read; a failure to keep
+    // it is told before the summary.
+    void settleTarget()
+    {
+        if (keepsTarget(result_.end, result_.targetWritten)) {
+            try {
+                target_.keep();
+                return;
+            } catch (const Failure& failure) {
+                end({RunEnd::writeFailure, failure.error()});
+            }
+        }
+        target_.discard();
+        result_.targetWritten =
+            result_.targetWritten && target_.fateUnlessKept() == TargetFate::partlyWritten;
     }
 
     void showSummary()
@@ -277,35 +279,22 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
     ConversionLoop loop(console, files, style, source, target);
-    // A target of this run's own without a record goes again when the run
-    // failed, or when it never got its header.
-    const auto leaveTarget = [&target, &loop](RunEnd end) {
-        const ConversionResult& result = loop.result();
-        if (removesCreatedTarget(end, result.targetWritten, result.recordsWritten)) {
-            target.removeIfCreated();
-        }
-    };
+    // Broken off: the target as it was, and a stop says so.
     try {
         // The format is known by the first lines, whatever the name.
         const std::unique_ptr<LogFormat> format =
             formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
-        ConversionResult result = loop.run(*format);
-        leaveTarget(result.end);
-        if (target.isOpen()) {
-            // Kept without a record (the header alone): checked once it stays.
-            loop.finishTarget();
-            result = loop.result();
-        }
-        return result;
-    } catch (const StopRequested& stop) {
-        leaveTarget(endingOfStop(stop).kind);
-        if (loop.result().recordsWritten > 0) {
-            tellStoppedConversion(console, files.targetName);
+        return loop.run(*format);
+    } catch (const StopRequested&) {
+        target.discard();
+        if (target.fateUnlessKept() != TargetFate::partlyWritten ||
+            loop.result().recordsWritten > 0) {
+            tellStoppedConversion(console, files.targetName, target.fateUnlessKept());
         }
         throw;
     } catch (const std::bad_alloc&) {
-        // The program ends: main tells it.
-        leaveTarget(RunEnd::outOfMemory);
+        // The program ends with its one line: main tells it.
+        target.discard();
         throw;
     }
 }

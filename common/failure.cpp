@@ -15,7 +15,6 @@ const char* kindName(FailureKind kind)
         case FailureKind::opening: return "cannot open";
         case FailureKind::locked: return "locked by another run";
         case FailureKind::keptIntact: return "must be kept intact";
-        case FailureKind::otherLink: return "one of several links of its file";
         case FailureKind::writing: return "write error";
         case FailureKind::listing: return "cannot list";
         case FailureKind::currentDirectory: return "current directory gone";
