@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace meridox {
+
+// The contest rule's distances: locator centres in double precision, the
+// law of cosines and 111.2 km for each degree of the central angle. Apart
+// from the data file's distance, which keeps its own sphere and rounding.
+
+// A place in degrees: longitude east from -180 to 180, latitude north.
+struct LocatorCentre {
+    double longitudeDeg = 0;
+    double latitudeDeg = 0;
+};
+
+// The centre of the subsquare of a six-character locator or of the square
+// of a four-character one. The rule takes capitals only (A to R, two digits,
+// A to X): a small letter, a blank or any other length gives nothing.
+[[nodiscard]] std::optional<LocatorCentre> locatorCentre(std::string_view locator) noexcept;
+
+inline constexpr double ruleKmPerDegree = 111.2;
+
+// The central angle by the law of cosines, its cosine clamped to [-1, 1],
+// in degrees times 111.2.
+[[nodiscard]] double ruleKm(const LocatorCentre& from, const LocatorCentre& to) noexcept;
+
+// Nothing when either locator is not one the rule takes.
+[[nodiscard]] std::optional<double> ruleKm(std::string_view ownLocator,
+                                           std::string_view contactLocator) noexcept;
+
+// One point for every kilometre begun: the km truncated, plus 1.
+[[nodiscard]] long rulePoints(double km) noexcept;
+
+// The true initial great-circle course from one centre to the other, in
+// degrees from north clockwise, 0 up to 360; 0 for the same place.
+[[nodiscard]] double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexcept;
+
+}  // namespace meridox
