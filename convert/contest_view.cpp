@@ -1,7 +1,6 @@
 #include "convert/contest_view.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,7 +15,7 @@ namespace {
 
 constexpr std::string_view byRule = ", nach IARU-Regel ";
 
-// Calls count alike in capitals and without blanks; "/P" stays.
+// A call as the duplicate rule takes it.
 Text callKey(std::string_view call)
 {
     return upperCase(removeBlanks(Text(call)));
@@ -27,24 +26,30 @@ Text callKey(std::string_view call)
 std::optional<double> loggedNumber(std::string_view text)
 {
     text = withoutBlankSpace(text);
-    char digits[16];
-    if (text.empty() || text.size() > sizeof digits || !isDigit(text.front())) {
+    if (text.empty() || text.size() > 15 || !isDigit(text.front())) {
         return std::nullopt;
     }
-    bool separator = false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        char c = text[k];
-        if ((c == '.' || c == ',') && !separator) {
-            separator = true;
-            c = '.';
-        } else if (!isDigit(c)) {
+    long long whole = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && isDigit(text[k]); ++k) {
+        whole = whole * 10 + (text[k] - '0');
+    }
+    if (k == text.size()) {
+        return static_cast<double>(whole);
+    }
+    if (text[k] != '.' && text[k] != ',') {
+        return std::nullopt;
+    }
+    long long fraction = 0;
+    long long scale = 1;
+    for (++k; k < text.size(); ++k) {
+        if (!isDigit(text[k])) {
             return std::nullopt;
         }
-        digits[k] = c;
+        fraction = fraction * 10 + (text[k] - '0');
+        scale *= 10;
     }
-    double value = 0;
-    (void)std::from_chars(digits, digits + text.size(), value);
-    return value;
+    return static_cast<double>(whole) + static_cast<double>(fraction) / static_cast<double>(scale);
 }
 
 bool sameCount(std::string_view text, long count)
@@ -131,31 +136,21 @@ Text likelyCause(std::string_view locator, const LocatorCentre& own, double clai
 
 }  // namespace
 
-const std::optional<LocatorCentre>& ContestView::ownCentre(std::string_view ownLocator)
-{
-    if (!ownLocatorSeen_ || ownLocator != ownLocator_) {
-        ownLocatorSeen_ = true;
-        ownLocator_ = Text(ownLocator);
-        ownCentre_ = locatorCentre(ownLocator);
-        if (!ownCentre_ && badOwnLocator_.empty()) {
-            badOwnLocator_ = shown(ownLocator_);
-        }
-    }
-    return ownCentre_;
-}
-
 ContactScore ContestView::add(const ViewContact& contact)
 {
     ContactScore score;
-    const bool repeated = !calls_.insert(callKey(contact.call)).second;
-    const std::optional<LocatorCentre>& own = ownCentre(contact.ownLocator);
-    const auto centre = locatorCentre(contact.locator);
+    const bool repeated = !calls_.insert(contact.call);
+    const std::optional<LocatorCentre>& own = distances_.setOwn(contact.ownLocator);
+    if (!own && badOwnLocator_.empty()) {
+        badOwnLocator_ = shown(Text(contact.ownLocator));
+    }
+    const auto km = repeated ? std::nullopt : distances_.km(contact.locator);
     if (repeated) {
         score.standing = ContactStanding::duplicate;
         ++duplicates_;
-    } else if (own && centre) {
+    } else if (km) {
         score.standing = ContactStanding::valid;
-        score.km = ruleKm(*own, *centre);
+        score.km = *km;
         score.points = rulePoints(score.km);
         ++valid_;
         points_ += score.points;
@@ -176,13 +171,14 @@ ContactScore ContestView::add(const ViewContact& contact)
     // With an own locator the rule does not take, that locator is the one finding.
     if (!repeated && !marked && own) {
         if (const auto claimed = loggedNumber(contact.ownPoints)) {
-            comparePoints(contact, *claimed, score.points);
+            comparePoints(contact, *own, *claimed, score.points);
         }
     }
     return score;
 }
 
-void ContestView::comparePoints(const ViewContact& contact, double claimed, long rulePoints)
+void ContestView::comparePoints(const ViewContact& contact, const LocatorCentre& own,
+                                double claimed, long rulePoints)
 {
     ++compared_;
     if (std::fabs(claimed - static_cast<double>(rulePoints)) <= 1) {
@@ -192,7 +188,7 @@ void ContestView::comparePoints(const ViewContact& contact, double claimed, long
     findings_.push_back({true, contactHead(contact) + "im Log " +
                                    Text(withoutBlankSpace(contact.ownPoints)) + Text(byRule) +
                                    std::to_string(rulePoints) +
-                                   likelyCause(contact.locator, *ownCentre_, claimed)});
+                                   likelyCause(contact.locator, own, claimed)});
 }
 
 void ContestView::claimLines(std::vector<Text>& lines) const

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "convert/logged_calls.hpp"
 #include "geo/contest_points.hpp"
 #include "reader/edi_claims.hpp"
 #include "text/text.hpp"
@@ -73,8 +73,8 @@ private:
         bool points;  // a points line, which one line replaces for a log not scored by distance
         Text line;
     };
-    const std::optional<LocatorCentre>& ownCentre(std::string_view ownLocator);
-    void comparePoints(const ViewContact& contact, double claimed, long rulePoints);
+    void comparePoints(const ViewContact& contact, const LocatorCentre& own, double claimed,
+                       long rulePoints);
     void claimLines(std::vector<Text>& lines) const;
 
     long valid_ = 0;
@@ -84,12 +84,10 @@ private:
     long compared_ = 0;
     long differing_ = 0;
     std::optional<RuleOdx> odx_;
-    std::unordered_set<Text> calls_;
+    LoggedCalls calls_;
     std::vector<Finding> findings_;
     std::optional<HeaderClaims> claims_;
-    Text ownLocator_;
-    std::optional<LocatorCentre> ownCentre_;
-    bool ownLocatorSeen_ = false;
+    RuleDistances distances_;
     Text badOwnLocator_;
 };
 

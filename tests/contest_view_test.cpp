@@ -1,4 +1,5 @@
 #include "convert/contest_view.hpp"
+#include "convert/logged_calls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,25 @@ TEST(ContestView, ScoreOfEachContactForTheMap)
               ContactStanding::duplicate);
     EXPECT_EQ(view.add({"", "", "QQ2CBA", "JO54V", "JN58TD", "", {}}).standing,
               ContactStanding::withoutLocator);
+}
+
+TEST(LoggedCalls, OneCallInAnyCaseAndWithBlanksNotAnotherSuffix)
+{
+    LoggedCalls calls;
+    EXPECT_TRUE(calls.insert("QQ1ABC"));
+    EXPECT_FALSE(calls.insert("qq1abc"));
+    EXPECT_FALSE(calls.insert("QQ1 ABC"));
+    EXPECT_TRUE(calls.insert("QQ1ABC/P"));
+    EXPECT_TRUE(calls.insert("QQ1ABC/P/MM/ABCDEFGH"));  // longer than a slot
+    EXPECT_FALSE(calls.insert("qq1abc/p/mm/abcdefgh"));
+    // Past the first table: every call is found again after it grew.
+    for (int k = 0; k < 5000; ++k) {
+        EXPECT_TRUE(calls.insert("QQ" + std::to_string(k)));
+    }
+    for (int k = 0; k < 5000; ++k) {
+        EXPECT_FALSE(calls.insert("qq" + std::to_string(k)));
+    }
+    EXPECT_EQ(calls.size(), 5003U);
 }
 
 TEST(HeaderClaims, FirstOfEachKeyInAnyCase)
