@@ -16,6 +16,7 @@ constexpr double centreX = 400;
 constexpr double centreY = 430;
 constexpr double outerRadius = 330;
 constexpr int mostRings = 6;
+constexpr double labelWidth = 8.5;  // pixels a character of the ODX label takes at most
 
 // Code page 437 text as UTF-8 with the five XML characters escaped.
 std::string xmlText(std::string_view text)
@@ -150,9 +151,15 @@ std::string contestMapSvg(const MapStation& station, const std::vector<MapContac
         const Point at = placeOf(odx->km, odx->bearingDeg, kmPerPixel);
         svg += "<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) +
                "\" r=\"8\" fill=\"none\" stroke=\"#b00\" stroke-width=\"2\"/>\n";
-        const bool east = at.x >= centreX;
-        svg += textElement({east ? at.x + 11 : at.x - 11, at.y + 4}, east ? "start" : "end", "odx",
-                           "ODX " + xmlText(odx->call) + " " + wholeKm(odx->km) + " km");
+        const std::string label = "ODX " + xmlText(odx->call) + " " + wholeKm(odx->km) + " km";
+        // Away from the centre, unless the label would run off the picture.
+        const double width = labelWidth * static_cast<double>(odx->call.size() + 12);
+        bool right = at.x >= centreX;
+        if (right ? at.x + 11 + width > 795 : at.x - 11 - width < 5) {
+            right = !right;
+        }
+        svg += textElement({right ? at.x + 11 : at.x - 11, at.y + 4}, right ? "start" : "end",
+                           "odx", label);
     }
     svg += "</svg>\n";
     return svg;
