@@ -1,6 +1,8 @@
 #include "convert/contest_view.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -29,27 +31,15 @@ std::optional<double> loggedNumber(std::string_view text)
     if (text.empty() || text.size() > 15 || !isDigit(text.front())) {
         return std::nullopt;
     }
-    long long whole = 0;
-    std::size_t k = 0;
-    for (; k < text.size() && isDigit(text[k]); ++k) {
-        whole = whole * 10 + (text[k] - '0');
-    }
-    if (k == text.size()) {
-        return static_cast<double>(whole);
-    }
-    if (text[k] != '.' && text[k] != ',') {
+    std::array<char, 15> point{};
+    std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
+    const char* const end = point.data() + text.size();
+    double value = 0;
+    const auto read = std::from_chars(point.data(), end, value, std::chars_format::fixed);
+    if (read.ec != std::errc{} || read.ptr != end) {
         return std::nullopt;
     }
-    long long fraction = 0;
-    long long scale = 1;
-    for (++k; k < text.size(); ++k) {
-        if (!isDigit(text[k])) {
-            return std::nullopt;
-        }
-        fraction = fraction * 10 + (text[k] - '0');
-        scale *= 10;
-    }
-    return static_cast<double>(whole) + static_cast<double>(fraction) / static_cast<double>(scale);
+    return value;
 }
 
 bool sameCount(std::string_view text, long count)
@@ -139,12 +129,20 @@ Text likelyCause(std::string_view locator, const LocatorCentre& own, double clai
 ContactScore ContestView::add(const ViewContact& contact)
 {
     ContactScore score;
-    const bool repeated = !calls_.insert(contact.call);
-    const std::optional<LocatorCentre>& own = distances_.setOwn(contact.ownLocator);
+    const bool repeated = !calls_.insert(callKey(contact.call)).second;
+    if (ownLocator_ != contact.ownLocator) {
+        ownLocator_ = Text(contact.ownLocator);
+        own_ = locatorCentre(contact.ownLocator);
+    }
+    const std::optional<LocatorCentre>& own = own_;
     if (!own && badOwnLocator_.empty()) {
         badOwnLocator_ = shown(Text(contact.ownLocator));
     }
-    const auto km = repeated ? std::nullopt : distances_.km(contact.locator);
+    const auto centre = locatorCentre(contact.locator);
+    std::optional<double> km;
+    if (!repeated && own && centre) {
+        km = ruleKm(*own, *centre);
+    }
     if (repeated) {
         score.standing = ContactStanding::duplicate;
         ++duplicates_;

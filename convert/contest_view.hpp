@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "convert/logged_calls.hpp"
 #include "geo/contest_points.hpp"
 #include "reader/edi_claims.hpp"
 #include "text/text.hpp"
@@ -84,10 +85,12 @@ private:
     long compared_ = 0;
     long differing_ = 0;
     std::optional<RuleOdx> odx_;
-    LoggedCalls calls_;
+    std::unordered_set<Text> calls_;  // each as callKey gives it
     std::vector<Finding> findings_;
     std::optional<HeaderClaims> claims_;
-    RuleDistances distances_;
+    // The own locator of the contact before, and its centre.
+    std::optional<Text> ownLocator_;
+    std::optional<LocatorCentre> own_;
     Text badOwnLocator_;
 };
 

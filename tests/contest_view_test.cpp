@@ -1,8 +1,8 @@
 #include "convert/contest_view.hpp"
-#include "convert/logged_calls.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace meridox {
@@ -163,23 +163,27 @@ TEST(ContestView, ScoreOfEachContactForTheMap)
               ContactStanding::withoutLocator);
 }
 
-TEST(LoggedCalls, OneCallInAnyCaseAndWithBlanksNotAnotherSuffix)
+// One call in any case and with blanks; a suffix makes another.
+TEST(ContestView, DuplicateCallsInAnyCaseAndWithBlanksNotAnotherSuffix)
 {
-    LoggedCalls calls;
-    EXPECT_TRUE(calls.insert("QQ1ABC"));
-    EXPECT_FALSE(calls.insert("qq1abc"));
-    EXPECT_FALSE(calls.insert("QQ1 ABC"));
-    EXPECT_TRUE(calls.insert("QQ1ABC/P"));
-    EXPECT_TRUE(calls.insert("QQ1ABC/P/MM/ABCDEFGH"));  // longer than a slot
-    EXPECT_FALSE(calls.insert("qq1abc/p/mm/abcdefgh"));
-    // Past the first table: every call is found again after it grew.
+    ContestView view;
+    const auto standing = [&view](const std::string& call) {
+        return view.add({"", "", call, "JO40XP", "JN58TD", "", {}}).standing;
+    };
+    EXPECT_EQ(standing("QQ1ABC"), ContactStanding::valid);
+    EXPECT_EQ(standing("qq1abc"), ContactStanding::duplicate);
+    EXPECT_EQ(standing("QQ1 ABC"), ContactStanding::duplicate);
+    EXPECT_EQ(standing("QQ1ABC/P"), ContactStanding::valid);
+    EXPECT_EQ(standing("QQ1ABC/P/MM/ABCDEFGH"), ContactStanding::valid);
+    EXPECT_EQ(standing("qq1abc/p/mm/abcdefgh"), ContactStanding::duplicate);
     for (int k = 0; k < 5000; ++k) {
-        EXPECT_TRUE(calls.insert("QQ" + std::to_string(k)));
+        EXPECT_EQ(standing("QQ" + std::to_string(k)), ContactStanding::valid);
     }
     for (int k = 0; k < 5000; ++k) {
-        EXPECT_FALSE(calls.insert("qq" + std::to_string(k)));
+        EXPECT_EQ(standing("qq" + std::to_string(k)), ContactStanding::duplicate);
     }
-    EXPECT_EQ(calls.size(), 5003U);
+    EXPECT_EQ(view.validContacts(), 5003);
+    EXPECT_EQ(view.duplicates(), 5003);
 }
 
 TEST(HeaderClaims, FirstOfEachKeyInAnyCase)
