@@ -27,7 +27,14 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
             outcome.add(OutcomeLine::Kind::message, qso.message);
             return;
         }
-        path_.takeContact(qso.contact, item, outcome);
+        if (path_.report() == nullptr) {
+            path_.takeContact(qso.contact, item, outcome);
+            return;
+        }
+        const std::string_view km = qso.distanceColumn;
+        const ContactFacts facts{qso.contact.contactLocator, km.substr(0, km.find_first_of(" \t")),
+                                 std::nullopt};
+        path_.takeContact(qso.contact, item, outcome, &facts);
         return;
     }
     // A header item starts with no digit, so it is never a contact line too.

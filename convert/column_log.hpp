@@ -32,6 +32,12 @@ public:
     // closing quote; it then shows first that those lines were read as one.
     void take(std::string_view item, bool spannedLines, ItemOutcome& outcome);
     [[nodiscard]] FormatEnd finish(ItemOutcome&) override { return {}; }
+    // The km column is the log's own points; the table marks no duplicates.
+    void reportTo(ContestReport& report) override
+    {
+        report.takeGroup(group_);
+        path_.reportTo(report);
+    }
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {

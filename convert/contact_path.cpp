@@ -17,9 +17,13 @@ void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemO
     ownLocator_ = ownLocator;
     headerPhase_ = false;
     outcome.headerFound = true;
+    if (report_ != nullptr) {
+        report_->takeStation(ownCall, ownLocator);
+    }
 }
 
-void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
+void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
+                              const ContactFacts* facts)
 {
     // Echo and record of a plain line need no glyph check on the screen.
     const bool plain = contact.fromPlainLine;
@@ -34,6 +38,10 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
         return;
     }
     outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), plain);
+    if (report_ != nullptr) {
+        report_->takeContact(
+            contact, facts != nullptr ? *facts : ContactFacts{contact.contactLocator, {}, {}});
+    }
     if (way.rejected != RejectedLocator::none) {
         locatorMessage_ = (way.rejected == RejectedLocator::own
                                ? "Fehler: eigener Locator " + ownLocator_

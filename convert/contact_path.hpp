@@ -4,6 +4,7 @@
 
 #include "common/qso_fields.hpp"
 #include "common/scoring_group.hpp"
+#include "convert/contest_report.hpp"
 #include "convert/item_outcome.hpp"
 #include "geo/distance_bearing.hpp"
 #include "text/text.hpp"
@@ -25,7 +26,15 @@ public:
     // A whole contact, shown as echo: distance and bearing from the own and
     // the contact's locator, then the record, or the one line that says why
     // it is refused.
-    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+    // With a report, a contact that gets its record goes to it too, with the
+    // facts its format has (none: those of its fields).
+    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
+                     const ContactFacts* facts = nullptr);
+
+    // The contest robot's view of the log, when one is asked for: from now on
+    // it gets the station and the contacts.
+    void reportTo(ContestReport& report) noexcept { report_ = &report; }
+    [[nodiscard]] ContestReport* report() const noexcept { return report_; }
 
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     // The two header lines of the target, once the station is known.
@@ -38,6 +47,7 @@ private:
     DistanceState distance_;
     RecordLine record_;
     Text locatorMessage_;
+    ContestReport* report_ = nullptr;
 };
 
 }  // namespace meridox

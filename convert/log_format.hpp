@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/scoring_group.hpp"
+#include "convert/contest_report.hpp"
 #include "convert/item_outcome.hpp"
 #include "convert/log_naming.hpp"
 #include "files/source_file.hpp"
@@ -50,6 +51,11 @@ public:
     // an end that comes right after the last pass the run allows is still
     // taken as the end.
     [[nodiscard]] virtual bool endCountsAfterLastPass() const noexcept { return false; }
+
+    // The contest robot's view of this log, asked for before it is read: the
+    // format hands it what the view needs of the log beyond its records
+    // (its group, the header's claims, each contact's own points and marks).
+    virtual void reportTo(ContestReport& report) = 0;
 
     // Still before the own station.
     [[nodiscard]] virtual bool headerPhase() const noexcept = 0;
