@@ -27,14 +27,11 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
             outcome.add(OutcomeLine::Kind::message, qso.message);
             return;
         }
-        if (path_.report() == nullptr) {
+        if (path_.report() == nullptr) [[likely]] {
             path_.takeContact(qso.contact, item, outcome);
-            return;
+        } else {
+            takeReported(qso, item, outcome);
         }
-        const std::string_view km = qso.distanceColumn;
-        const ContactFacts facts{qso.contact.contactLocator, km.substr(0, km.find_first_of(" \t")),
-                                 std::nullopt};
-        path_.takeContact(qso.contact, item, outcome, &facts);
         return;
     }
     // A header item starts with no digit, so it is never a contact line too.
@@ -45,6 +42,14 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
     if (header.recognised) {
         path_.takeStation(header.ownCall, header.ownLocator, outcome);
     }
+}
+
+void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome)
+{
+    const std::string_view km = qso.distanceColumn;
+    const ContactFacts facts{qso.contact.contactLocator, km.substr(0, km.find_first_of(" \t")),
+                             std::nullopt};
+    path_.takeContact(qso.contact, item, outcome, facts);
 }
 
 DataFileNaming ColumnLog::nameDataFile(const Text& log, SourceFile& source,

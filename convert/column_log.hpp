@@ -6,6 +6,7 @@
 #include "convert/contact_path.hpp"
 #include "convert/log_format.hpp"
 #include "reader/column_item_reader.hpp"
+#include "reader/qso_line_parser.hpp"
 
 namespace meridox {
 
@@ -48,6 +49,9 @@ public:
                                               std::optional<ScoringGroup> given) override;
 
 private:
+    // A whole contact of a log that is reported on, with its km as its own points.
+    void takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome);
+
     ScoringGroup group_;
     ContactPath path_;
     std::optional<ColumnItemReader> items_;

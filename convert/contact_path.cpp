@@ -1,5 +1,7 @@
 #include "convert/contact_path.hpp"
 
+#include <algorithm>
+
 namespace meridox {
 
 namespace {
@@ -22,8 +24,7 @@ void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemO
     }
 }
 
-void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
-                              const ContactFacts* facts)
+void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
     // Echo and record of a plain line need no glyph check on the screen.
     const bool plain = contact.fromPlainLine;
@@ -38,16 +39,24 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
         return;
     }
     outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), plain);
-    if (report_ != nullptr) {
-        report_->takeContact(
-            contact, facts != nullptr ? *facts : ContactFacts{contact.contactLocator, {}, {}});
-    }
     if (way.rejected != RejectedLocator::none) {
         locatorMessage_ = (way.rejected == RejectedLocator::own
                                ? "Fehler: eigener Locator " + ownLocator_
                                : "Fehler: Locator " + Text(contact.contactLocator)) +
                           " ung\201ltig, Entfernung und Richtung 0";
         outcome.add(OutcomeLine::Kind::message, locatorMessage_);
+    }
+}
+
+void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
+                              const ContactFacts& facts)
+{
+    takeContact(contact, echo, outcome);
+    const bool recorded = std::any_of(outcome.begin(), outcome.end(), [](const OutcomeLine& line) {
+        return line.kind == OutcomeLine::Kind::record;
+    });
+    if (report_ != nullptr && recorded) {
+        report_->takeContact(contact, facts);
     }
 }
 

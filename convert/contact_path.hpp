@@ -26,10 +26,11 @@ public:
     // A whole contact, shown as echo: distance and bearing from the own and
     // the contact's locator, then the record, or the one line that says why
     // it is refused.
-    // With a report, a contact that gets its record goes to it too, with the
-    // facts its format has (none: those of its fields).
+    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+    // The same for a log that is reported on: a contact that gets its record
+    // goes to the report too, with the facts its format has of it.
     void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
-                     const ContactFacts* facts = nullptr);
+                     const ContactFacts& facts);
 
     // The contest robot's view of the log, when one is asked for: from now on
     // it gets the station and the contacts.

@@ -4,28 +4,6 @@
 
 namespace meridox {
 
-namespace {
-
-// A record's YYYYMMDD as dd.mm.yyyy, as the column table writes it.
-Text shownDate(std::string_view date)
-{
-    if (date.size() != 8) {
-        return Text(date);
-    }
-    return Text(date.substr(6, 2)) + "." + Text(date.substr(4, 2)) + "." + Text(date.substr(0, 4));
-}
-
-// A record's HHMM as hh:mm.
-Text shownTime(std::string_view time)
-{
-    if (time.size() != 4) {
-        return Text(time);
-    }
-    return Text(time.substr(0, 2)) + ":" + Text(time.substr(2));
-}
-
-}  // namespace
-
 void ContestReport::takeStation(const Text& ownCall, const Text& ownLocator)
 {
     station_ = true;
@@ -36,12 +14,11 @@ void ContestReport::takeStation(const Text& ownCall, const Text& ownLocator)
 
 void ContestReport::takeContact(const QsoFields& contact, const ContactFacts& facts)
 {
-    const Text date = shownDate(contact.qsoDate);
     if (firstDate_.empty()) {
-        firstDate_ = date;
+        firstDate_ = shownDate(contact.qsoDate);
     }
     const ContactScore score =
-        view_.add({date, shownTime(contact.qsoTime), contact.contactCall, facts.locator,
+        view_.add({contact.qsoDate, contact.qsoTime, contact.contactCall, facts.locator,
                    ownLocator_, facts.ownPoints, facts.markedDuplicate});
     if (map_ && score.standing == ContactStanding::valid) {
         const double bearing = trueBearingDeg(*ownCentre_, *locatorCentre(facts.locator));

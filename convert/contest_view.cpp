@@ -20,7 +20,19 @@ constexpr std::string_view byRule = ", nach IARU-Regel ";
 // A call as the duplicate rule takes it.
 Text callKey(std::string_view call)
 {
-    return upperCase(removeBlanks(Text(call)));
+    Text key(call);
+    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+    std::transform(key.begin(), key.end(), key.begin(), capitalOf);
+    return key;
+}
+
+// A record's HHMM as hh:mm.
+Text shownTime(std::string_view time)
+{
+    if (time.size() != 4) {
+        return Text(time);
+    }
+    return Text(time.substr(0, 2)) + ":" + Text(time.substr(2));
 }
 
 // A number as logs write it: digits, perhaps a decimal point or comma and
@@ -30,6 +42,11 @@ std::optional<double> loggedNumber(std::string_view text)
     text = withoutBlankSpace(text);
     if (text.empty() || text.size() > 15 || !isDigit(text.front())) {
         return std::nullopt;
+    }
+    long whole = 0;
+    const auto digits = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (digits.ec == std::errc{} && digits.ptr == text.data() + text.size()) {
+        return static_cast<double>(whole);
     }
     std::array<char, 15> point{};
     std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
@@ -55,7 +72,8 @@ Text pointsText(long points)
 
 Text contactHead(const ViewContact& contact)
 {
-    return Text(contact.date) + " " + Text(contact.time) + " " + Text(contact.call) + ": ";
+    return shownDate(contact.date) + " " + shownTime(contact.time) + " " + Text(contact.call) +
+           ": ";
 }
 
 // The km of the best DX as the view and the header name them: truncated.
@@ -100,7 +118,7 @@ bool holdsSmallLetter(std::string_view text)
 // the rule does not take, a square where the logger may have scored 0 or a
 // corner, or two characters of a pair typed the wrong way round, where the
 // points would match the locator with the pair turned back.
-Text likelyCause(std::string_view locator, const LocatorCentre& own, double claimed)
+Text likelyCause(std::string_view locator, RuleDistances& distances, double claimed)
 {
     if (holdsSmallLetter(locator) && locatorCentre(upperCase(Text(locator)))) {
         return ", vermutlich Kleinbuchstaben im Locator";
@@ -111,11 +129,11 @@ Text likelyCause(std::string_view locator, const LocatorCentre& own, double clai
     for (std::size_t k = 0; k + 1 < locator.size(); k += 2) {
         Text turned(locator);
         std::swap(turned[k], turned[k + 1]);
-        const auto centre = locatorCentre(turned);
-        if (turned == locator || !centre) {
+        const auto km = distances.km(turned);
+        if (turned == locator || !km) {
             continue;
         }
-        const long points = rulePoints(ruleKm(own, *centre));
+        const long points = rulePoints(*km);
         if (std::fabs(claimed - static_cast<double>(points)) <= 1) {
             return ", vermutlich Locator vertauscht (" + turned + " g\204be " + pointsText(points) +
                    ")";
@@ -126,23 +144,23 @@ Text likelyCause(std::string_view locator, const LocatorCentre& own, double clai
 
 }  // namespace
 
+Text shownDate(std::string_view date)
+{
+    if (date.size() != 8) {
+        return Text(date);
+    }
+    return Text(date.substr(6, 2)) + "." + Text(date.substr(4, 2)) + "." + Text(date.substr(0, 4));
+}
+
 ContactScore ContestView::add(const ViewContact& contact)
 {
     ContactScore score;
-    const bool repeated = !calls_.insert(callKey(contact.call)).second;
-    if (ownLocator_ != contact.ownLocator) {
-        ownLocator_ = Text(contact.ownLocator);
-        own_ = locatorCentre(contact.ownLocator);
-    }
-    const std::optional<LocatorCentre>& own = own_;
+    const bool repeated = !calls_.insert(contact.call);
+    const std::optional<LocatorCentre>& own = distances_.setOwn(contact.ownLocator);
     if (!own && badOwnLocator_.empty()) {
         badOwnLocator_ = shown(Text(contact.ownLocator));
     }
-    const auto centre = locatorCentre(contact.locator);
-    std::optional<double> km;
-    if (!repeated && own && centre) {
-        km = ruleKm(*own, *centre);
-    }
+    const auto km = repeated ? std::nullopt : distances_.km(contact.locator);
     if (repeated) {
         score.standing = ContactStanding::duplicate;
         ++duplicates_;
@@ -169,14 +187,13 @@ ContactScore ContestView::add(const ViewContact& contact)
     // With an own locator the rule does not take, that locator is the one finding.
     if (!repeated && !marked && own) {
         if (const auto claimed = loggedNumber(contact.ownPoints)) {
-            comparePoints(contact, *own, *claimed, score.points);
+            comparePoints(contact, *claimed, score.points);
         }
     }
     return score;
 }
 
-void ContestView::comparePoints(const ViewContact& contact, const LocatorCentre& own,
-                                double claimed, long rulePoints)
+void ContestView::comparePoints(const ViewContact& contact, double claimed, long rulePoints)
 {
     ++compared_;
     if (std::fabs(claimed - static_cast<double>(rulePoints)) <= 1) {
@@ -186,7 +203,7 @@ void ContestView::comparePoints(const ViewContact& contact, const LocatorCentre&
     findings_.push_back({true, contactHead(contact) + "im Log " +
                                    Text(withoutBlankSpace(contact.ownPoints)) + Text(byRule) +
                                    std::to_string(rulePoints) +
-                                   likelyCause(contact.locator, own, claimed)});
+                                   likelyCause(contact.locator, distances_, claimed)});
 }
 
 void ContestView::claimLines(std::vector<Text>& lines) const

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "convert/logged_calls.hpp"
 #include "geo/contest_points.hpp"
 #include "reader/edi_claims.hpp"
 #include "text/text.hpp"
@@ -15,8 +15,8 @@ namespace meridox {
 
 // One contact as the log gives it.
 struct ViewContact {
-    std::string_view date;
-    std::string_view time;
+    std::string_view date;  // YYYYMMDD, shown as dd.mm.yyyy
+    std::string_view time;  // HHMM, shown as hh:mm
     std::string_view call;  // after the reader's call rule
     // As written in the log: small letters are a finding, so not folded.
     std::string_view locator;
@@ -27,6 +27,10 @@ struct ViewContact {
     // The log's duplicate mark; nothing for a log that has no such mark.
     std::optional<bool> markedDuplicate;
 };
+
+// A record's YYYYMMDD as dd.mm.yyyy, as the column table writes it; any
+// other text as it is.
+[[nodiscard]] Text shownDate(std::string_view date);
 
 enum class ContactStanding { valid, duplicate, withoutLocator };
 
@@ -74,8 +78,7 @@ private:
         bool points;  // a points line, which one line replaces for a log not scored by distance
         Text line;
     };
-    void comparePoints(const ViewContact& contact, const LocatorCentre& own, double claimed,
-                       long rulePoints);
+    void comparePoints(const ViewContact& contact, double claimed, long rulePoints);
     void claimLines(std::vector<Text>& lines) const;
 
     long valid_ = 0;
@@ -85,12 +88,10 @@ private:
     long compared_ = 0;
     long differing_ = 0;
     std::optional<RuleOdx> odx_;
-    std::unordered_set<Text> calls_;  // each as callKey gives it
+    LoggedCalls calls_;
     std::vector<Finding> findings_;
     std::optional<HeaderClaims> claims_;
-    // The own locator of the contact before, and its centre.
-    std::optional<Text> ownLocator_;
-    std::optional<LocatorCentre> own_;
+    RuleDistances distances_;
     Text badOwnLocator_;
 };
 

@@ -89,7 +89,7 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     }
     const EdiScoreFields score = ediScoreFields(line);
     const ContactFacts facts{score.locator, score.points, score.duplicateMark};
-    path_.takeContact(record.fields, line, outcome, &facts);
+    path_.takeContact(record.fields, line, outcome, facts);
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)

@@ -30,6 +30,23 @@ double kmOfCosine(double cosine) noexcept
     return angle * 180 / std::numbers::pi * ruleKmPerDegree;
 }
 
+// Column and row of a locator the rule takes, as RuleDistances counts them.
+struct Place {
+    std::size_t column;
+    std::size_t row;
+};
+
+Place placeOf(std::string_view locator) noexcept
+{
+    const auto field = [&](std::size_t k) { return static_cast<std::size_t>(locator[k] - 'A'); };
+    const auto digit = [&](std::size_t k) { return static_cast<std::size_t>(locator[k] - '0'); };
+    if (locator.size() == 4) {
+        constexpr std::size_t squares = 18 * 10 * 24;
+        return {squares + field(0) * 10 + digit(2), squares + field(1) * 10 + digit(3)};
+    }
+    return {(field(0) * 10 + digit(2)) * 24 + field(4), (field(1) * 10 + digit(3)) * 24 + field(5)};
+}
+
 }  // namespace
 
 bool ruleTakes(std::string_view locator) noexcept
@@ -99,6 +116,45 @@ double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexce
     // A course a hair west of north must not come out as 360.
     const double fromNorth = degrees < 0 ? degrees + 360 : degrees;
     return fromNorth < 360 ? fromNorth : 0;
+}
+
+const std::optional<LocatorCentre>& RuleDistances::setOwn(std::string_view ownLocator)
+{
+    // Called for every contact with the same few bytes.
+    if (ownSet_ && ownLocator.size() == ownLocator_.size() &&
+        std::equal(ownLocator.begin(), ownLocator.end(), ownLocator_.begin())) {
+        return own_;
+    }
+    ownSet_ = true;
+    ownLocator_ = std::string(ownLocator);
+    own_ = locatorCentre(ownLocator);
+    if (own_) {
+        const double latitude = radians(own_->latitudeDeg);
+        ownSine_ = std::sin(latitude);
+        ownCosine_ = std::cos(latitude);
+    }
+    gaps_.assign(places, Gap{});
+    return own_;
+}
+
+std::optional<double> RuleDistances::km(std::string_view contactLocator)
+{
+    if (!own_ || !ruleTakes(contactLocator)) {
+        return std::nullopt;
+    }
+    if (rows_.empty()) {
+        rows_.resize(places);
+    }
+    const Place place = placeOf(contactLocator);
+    Row& row = rows_[place.row];
+    Gap& gap = gaps_[place.column];
+    if (!row.known || !gap.known) {
+        const LocatorCentre contact = *locatorCentre(contactLocator);
+        const double latitude = radians(contact.latitudeDeg);
+        row = {true, std::sin(latitude), std::cos(latitude)};
+        gap = {true, std::cos(gapRadians(*own_, contact))};
+    }
+    return kmOfCosine(ownSine_ * row.sine + ownCosine_ * row.cosine * gap.cosine);
 }
 
 }  // namespace meridox

@@ -69,6 +69,23 @@ TEST(ContestPoints, PointsBeginWithEveryKilometre)
     EXPECT_EQ(rulePoints(1.5), 2);
 }
 
+TEST(ContestPoints, MemoGivesTheRulesKmBitForBit)
+{
+    RuleDistances distances;
+    const char* const contacts[] = {"JO40XP", "JO54VC", "JN68",   "JO40XP", "IN98FD",
+                                    "JN58TD", "RR99XX", "AA00AA", "JN58",   "jo40xp"};
+    // A new own locator clears the gaps, but not the rows.
+    for (const char* own : {"JN58TD", "KN05PS", "JN58"}) {
+        ASSERT_TRUE(distances.setOwn(own).has_value());
+        for (const char* contact : contacts) {
+            SCOPED_TRACE(std::string(own) + "-" + contact);
+            EXPECT_EQ(distances.km(contact), ruleKm(own, contact));
+        }
+    }
+    EXPECT_FALSE(distances.setOwn("jn58td").has_value());
+    EXPECT_FALSE(distances.km("JO40XP").has_value());
+}
+
 struct CoursePair {
     const char* own;
     const char* contact;

@@ -17,7 +17,7 @@ struct Logged {
 };
 
 ContestView viewOf(const std::vector<Logged>& log, const char* ownLocator = "JN58TD",
-                   const char* date = "07.09.1996")
+                   const char* date = "19960907")
 {
     ContestView view;
     for (const Logged& contact : log) {
@@ -31,20 +31,20 @@ ContestView viewOf(const std::vector<Logged>& log, const char* ownLocator = "JN5
 TEST(ContestView, ColumnLogShowsScoreOdxAndTheContactsThatDiffer)
 {
     const ContestView view = viewOf({
-        {"14:03", "QQ1ABC", "JO40XP", "325", {}},
-        {"14:07", "QQ2CBA/P", "JO54VC", "663", {}},
-        {"14:12", "QQ9XY", "JN68TD", "149", {}},
-        {"14:20", "QQ5DEF", "JN48TD", "150", {}},  // within 1 of 149
-        {"14:31", "QQ3MM/M", "JN58WD", "19", {}},
-        {"14:38", "QQ4KL", "JN59TD", "112", {}},
-        {"15:02", "QQ6GH", "IN98FD", "975", {}},
-        {"15:15", "QQ7RST", "JO59SO", "1274", {}},
-        {"15:22", "QQ8ZZ", "JN57TD", "112", {}},
-        {"15:40", "QQ1QRP", "JN58QD", "19", {}},
-        {"15:47", "QQ2LONG", "JO40XP", "325.5", {}},
-        {"15:58", "QQ3NOQRB", "JO54VC", "", {}},
-        {"00:04", "QQ4SMALL", "jn68td", "149", {}},
-        {"00:15", "QQ5LAST", "JN58TE", "5", {}},
+        {"1403", "QQ1ABC", "JO40XP", "325", {}},
+        {"1407", "QQ2CBA/P", "JO54VC", "663", {}},
+        {"1412", "QQ9XY", "JN68TD", "149", {}},
+        {"1420", "QQ5DEF", "JN48TD", "150", {}},  // within 1 of 149
+        {"1431", "QQ3MM/M", "JN58WD", "19", {}},
+        {"1438", "QQ4KL", "JN59TD", "112", {}},
+        {"1502", "QQ6GH", "IN98FD", "975", {}},
+        {"1515", "QQ7RST", "JO59SO", "1274", {}},
+        {"1522", "QQ8ZZ", "JN57TD", "112", {}},
+        {"1540", "QQ1QRP", "JN58QD", "19", {}},
+        {"1547", "QQ2LONG", "JO40XP", "325.5", {}},
+        {"1558", "QQ3NOQRB", "JO54VC", "", {}},
+        {"0004", "QQ4SMALL", "jn68td", "149", {}},
+        {"0015", "QQ5LAST", "JN58TE", "5", {}},
     });
     const std::vector<Text> expected = {
         "Wertung nach IARU-Regel: 13 QSO, 4750 Punkte, 0 doppelt, 1 ohne Locator",
@@ -80,11 +80,11 @@ TEST(ContestView, EdiLogShowsDuplicatesCausesAndHeaderClaims)
         "ODX: QQ3MM JO04XP 984 km",
         "CQSOP im Kopf 1500, nach IARU-Regel 1815",
         "CODXC im Kopf QQ1ABC;JO40XP;303, nach IARU-Regel QQ3MM;JO04XP;984",
-        "07.09.1996 1410 QQ2CBA: im Log 149, nach IARU-Regel 110, vermutlich vierstelliger Locator",
-        "07.09.1996 1412 QQ3MM: im Log 304, nach IARU-Regel 985, vermutlich Locator vertauscht "
+        "07.09.1996 14:10 QQ2CBA: im Log 149, nach IARU-Regel 110, vermutlich vierstelliger Locator",
+        "07.09.1996 14:12 QQ3MM: im Log 304, nach IARU-Regel 985, vermutlich Locator vertauscht "
         "(JO40XP g\204be 304 Punkte)",
-        "07.09.1996 1415 QQ4KL: im Log als doppelt markiert, nach IARU-Regel nicht doppelt",
-        "07.09.1996 1418 QQ2CBA: doppelt nach IARU-Regel, im Log nicht markiert",
+        "07.09.1996 14:15 QQ4KL: im Log als doppelt markiert, nach IARU-Regel nicht doppelt",
+        "07.09.1996 14:18 QQ2CBA: doppelt nach IARU-Regel, im Log nicht markiert",
     };
     EXPECT_EQ(view.lines(), expected);
 }
