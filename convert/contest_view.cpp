@@ -121,10 +121,10 @@ bool holdsSmallLetter(std::string_view text)
 Text likelyCause(std::string_view locator, RuleDistances& distances, double claimed)
 {
     if (holdsSmallLetter(locator) && locatorCentre(upperCase(Text(locator)))) {
-        return ", vermutlich Kleinbuchstaben im Locator";
+        return ", Locator in Kleinbuchstaben";
     }
     if (locator.size() == 4 && locatorCentre(locator)) {
-        return ", vermutlich vierstelliger Locator";
+        return ", Locator vierstellig";
     }
     for (std::size_t k = 0; k + 1 < locator.size(); k += 2) {
         Text turned(locator);
@@ -135,8 +135,7 @@ Text likelyCause(std::string_view locator, RuleDistances& distances, double clai
         }
         const long points = rulePoints(*km);
         if (std::fabs(claimed - static_cast<double>(points)) <= 1) {
-            return ", vermutlich Locator vertauscht (" + turned + " g\204be " + pointsText(points) +
-                   ")";
+            return ", vertauscht? " + turned + ": " + std::to_string(points);
         }
     }
     return {};
@@ -179,10 +178,9 @@ ContactScore ContestView::add(const ViewContact& contact)
 
     const bool marked = contact.markedDuplicate.value_or(false);
     if (contact.markedDuplicate && marked != repeated) {
-        findings_.push_back({false, contactHead(contact) +
-                                        (repeated ? "doppelt nach IARU-Regel, im Log nicht markiert"
-                                                  : "im Log als doppelt markiert, nach IARU-Regel "
-                                                    "nicht doppelt")});
+        findings_.push_back(
+            {false, contactHead(contact) + (repeated ? "doppelt nach Regel, ohne D im Log"
+                                                     : "D im Log, nach Regel nicht doppelt")});
     }
     // With an own locator the rule does not take, that locator is the one finding.
     if (!repeated && !marked && own) {
@@ -201,7 +199,7 @@ void ContestView::comparePoints(const ViewContact& contact, double claimed, long
     }
     ++differing_;
     findings_.push_back({true, contactHead(contact) + "im Log " +
-                                   Text(withoutBlankSpace(contact.ownPoints)) + Text(byRule) +
+                                   Text(withoutBlankSpace(contact.ownPoints)) + ", Regel " +
                                    std::to_string(rulePoints) +
                                    likelyCause(contact.locator, distances_, claimed)});
 }
@@ -251,8 +249,7 @@ std::vector<Text> ContestView::lines() const
     const bool notByDistance = differing_ * 2 > compared_;
     if (notByDistance) {
         lines.push_back("Log wertet nicht nach Entfernung: " + std::to_string(differing_) +
-                        " von " + std::to_string(compared_) +
-                        " QSO weichen um mehr als 1 Punkt ab");
+                        " von " + std::to_string(compared_) + " QSO weichen um mehr als 1 ab");
     }
     for (const Finding& finding : findings_) {
         if (!(finding.points && notByDistance)) {

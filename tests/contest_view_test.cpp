@@ -1,8 +1,10 @@
 #include "convert/contest_view.hpp"
+#include "convert/contest_report.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meridox {
@@ -49,10 +51,9 @@ TEST(ContestView, ColumnLogShowsScoreOdxAndTheContactsThatDiffer)
     const std::vector<Text> expected = {
         "Wertung nach IARU-Regel: 13 QSO, 4750 Punkte, 0 doppelt, 1 ohne Locator",
         "ODX: QQ7RST JO59SO 1274 km",
-        "07.09.1996 14:03 QQ1ABC: im Log 325, nach IARU-Regel 304",
-        "07.09.1996 15:47 QQ2LONG: im Log 325.5, nach IARU-Regel 304",
-        "07.09.1996 00:04 QQ4SMALL: im Log 149, nach IARU-Regel 0, vermutlich Kleinbuchstaben im "
-        "Locator",
+        "07.09.1996 14:03 QQ1ABC: im Log 325, Regel 304",
+        "07.09.1996 15:47 QQ2LONG: im Log 325.5, Regel 304",
+        "07.09.1996 00:04 QQ4SMALL: im Log 149, Regel 0, Locator in Kleinbuchstaben",
     };
     EXPECT_EQ(view.lines(), expected);
     EXPECT_EQ(view.odx()->points, 1275);
@@ -80,11 +81,10 @@ TEST(ContestView, EdiLogShowsDuplicatesCausesAndHeaderClaims)
         "ODX: QQ3MM JO04XP 984 km",
         "CQSOP im Kopf 1500, nach IARU-Regel 1815",
         "CODXC im Kopf QQ1ABC;JO40XP;303, nach IARU-Regel QQ3MM;JO04XP;984",
-        "07.09.1996 14:10 QQ2CBA: im Log 149, nach IARU-Regel 110, vermutlich vierstelliger Locator",
-        "07.09.1996 14:12 QQ3MM: im Log 304, nach IARU-Regel 985, vermutlich Locator vertauscht "
-        "(JO40XP g\204be 304 Punkte)",
-        "07.09.1996 14:15 QQ4KL: im Log als doppelt markiert, nach IARU-Regel nicht doppelt",
-        "07.09.1996 14:18 QQ2CBA: doppelt nach IARU-Regel, im Log nicht markiert",
+        "07.09.1996 14:10 QQ2CBA: im Log 149, Regel 110, Locator vierstellig",
+        "07.09.1996 14:12 QQ3MM: im Log 304, Regel 985, vertauscht? JO40XP: 304",
+        "07.09.1996 14:15 QQ4KL: D im Log, nach Regel nicht doppelt",
+        "07.09.1996 14:18 QQ2CBA: doppelt nach Regel, ohne D im Log",
     };
     EXPECT_EQ(view.lines(), expected);
 }
@@ -96,6 +96,9 @@ TEST(ContestView, HeaderClaimsThatHoldOrAreLeftEmpty)
     claims.qsos = " 1 ; 1";
     claims.points = "304";
     claims.odx = "qq1abc;jo40xp;303";  // in any case, the km within 1
+    view.setClaims(claims);
+    EXPECT_EQ(view.lines().size(), 2U);
+    claims.points = "304,0";  // a decimal comma
     view.setClaims(claims);
     EXPECT_EQ(view.lines().size(), 2U);
 
@@ -125,7 +128,7 @@ TEST(ContestView, LogNotScoredByDistanceGetsOneLine)
     const std::vector<Text> expected = {
         "Wertung nach IARU-Regel: 3 QSO, 118 Punkte, 1 doppelt, 0 ohne Locator",
         "ODX: QQ2CBA JN59TD 111 km",
-        "Log wertet nicht nach Entfernung: 2 von 3 QSO weichen um mehr als 1 Punkt ab",
+        "Log wertet nicht nach Entfernung: 2 von 3 QSO weichen um mehr als 1 ab",
     };
     EXPECT_EQ(view.lines(), expected);
 }
@@ -184,6 +187,20 @@ TEST(ContestView, DuplicateCallsInAnyCaseAndWithBlanksNotAnotherSuffix)
     }
     EXPECT_EQ(view.validContacts(), 5003);
     EXPECT_EQ(view.duplicates(), 5003);
+}
+
+TEST(ContestReport, TheMapTakesTheDataFilesNameWithItsLastEndingReplaced)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ZV960907.DAT", "ZV960907.svg"},
+        {"logs/ZV960907.dat", "logs/ZV960907.svg"},
+        {"a.b/ZV", "a.b/ZV.svg"},
+        {"x.tar.dat", "x.tar.svg"},
+        {".dat", ".dat.svg"},
+    };
+    for (const auto& [dataFile, map] : cases) {
+        EXPECT_EQ(mapFileName(dataFile), map) << dataFile;
+    }
 }
 
 TEST(HeaderClaims, FirstOfEachKeyInAnyCase)
