@@ -27,11 +27,11 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
             outcome.add(OutcomeLine::Kind::message, qso.message);
             return;
         }
-        if (path_.report() == nullptr) [[likely]] {
-            path_.takeContact(qso.contact, item, outcome);
-        } else {
+        if (path_.report() != nullptr) {
             takeReported(qso, item, outcome);
+            return;
         }
+        path_.takeContact(qso.contact, item, outcome);
         return;
     }
     // A header item starts with no digit, so it is never a contact line too.
