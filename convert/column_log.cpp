@@ -1,5 +1,6 @@
 #include "convert/column_log.hpp"
 
+#include "convert/contest_report.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
 
@@ -42,6 +43,12 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
     if (header.recognised) {
         path_.takeStation(header.ownCall, header.ownLocator, outcome);
     }
+}
+
+void ColumnLog::reportTo(ContestReport& report)
+{
+    report.takeGroup(group_);
+    path_.reportTo(report);
 }
 
 void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome)

@@ -34,11 +34,7 @@ public:
     void take(std::string_view item, bool spannedLines, ItemOutcome& outcome);
     [[nodiscard]] FormatEnd finish(ItemOutcome&) override { return {}; }
     // The km column is the log's own points; the table marks no duplicates.
-    void reportTo(ContestReport& report) override
-    {
-        report.takeGroup(group_);
-        path_.reportTo(report);
-    }
+    void reportTo(ContestReport& report) override;
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {

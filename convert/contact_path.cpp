@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "convert/contest_report.hpp"
+
 namespace meridox {
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "common/qso_fields.hpp"
 #include "common/scoring_group.hpp"
-#include "convert/contest_report.hpp"
 #include "convert/item_outcome.hpp"
 #include "geo/distance_bearing.hpp"
 #include "text/text.hpp"
@@ -12,6 +11,9 @@
 #include "writer/target_header.hpp"
 
 namespace meridox {
+
+class ContestReport;
+struct ContactFacts;
 
 // The one path of a contact, whatever the form of its log: a format's
 // reader hands it the own station once it has it (takeStation), then every

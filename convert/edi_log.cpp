@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "convert/contest_report.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
 #include "reader/edi_score_fields.hpp"

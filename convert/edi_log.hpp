@@ -62,8 +62,9 @@ private:
     EdiHeaderReader headerReader_;
     std::optional<long> declared_;
     long found_ = 0;
-    Text message_;         // a line made for this line or the end
-    HeaderClaims claims_;  // for the report
+    Text message_;  // a line made for this line or the end
+    // The header's claims, for the report.
+    HeaderClaims claims_;
 };
 
 }  // namespace meridox

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "common/scoring_group.hpp"
-#include "convert/contest_report.hpp"
 #include "convert/item_outcome.hpp"
 #include "convert/log_naming.hpp"
 #include "files/source_file.hpp"
@@ -11,6 +10,8 @@
 #include "writer/target_header.hpp"
 
 namespace meridox {
+
+class ContestReport;
 
 // Where the scoring group of a run comes from: as given (-g, a typed answer,
 // the batch's choice), or from the log (an EDI log's PBand) when the answer
