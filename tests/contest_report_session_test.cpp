@@ -150,6 +150,10 @@ TEST(ContestReportSession, TheBatchShowsEachLogsViewAfterItsSummary)
     writeFile(dir.file("07099601.log"), sampleLog);
     std::string later = flawedEdiLog;
     later.replace(later.find("TDate=19960907;19960908"), 23, "TDate=19970101");
+    for (std::size_t at = later.find("\n960907;"); at != std::string::npos;
+         at = later.find("\n960907;", at)) {
+        later.replace(at + 1, 6, "970101");
+    }
     writeFile(dir.file("later.edi"), later);
     const auto result = run(dir, {"-q", "-r", "07099601.log", "later.edi"});
     EXPECT_EQ(result.exitStatus, 0);
