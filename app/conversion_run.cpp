@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "convert/contest_report.hpp"
 #include "convert/log_formats.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/summary_line.hpp"
@@ -56,8 +57,13 @@ bool hasMessage(const ItemOutcome& outcome)
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, ConversionStyle style,
-                   SourceFile& source, TargetFile& target)
-        : console_(console), files_(files), style_(style), source_(source), target_(target)
+                   SourceFile& source, TargetFile& target, const ContestReport* report)
+        : console_(console),
+          files_(files),
+          style_(style),
+          source_(source),
+          target_(target),
+          report_(report)
     {
     }
 
@@ -235,6 +241,11 @@ private:
     {
         const Text summary = summaryLine(result_.recordsWritten, result_.messagesShown);
         console_.showLine(style_.namedSummary ? files_.sourceName + ": " + summary : summary);
+        if (style_.report && report_ != nullptr && report_->hasStation()) {
+            for (const Text& line : report_->lines()) {
+                console_.showLine(line);
+            }
+        }
     }
 
     Console& console_;
@@ -242,10 +253,32 @@ private:
     ConversionStyle style_;
     SourceFile& source_;
     TargetFile& target_;
+    const ContestReport* report_;
     LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
 };
+
+// Beside the data file, with the data file's care; a map that cannot be
+// written is told as a data file would be, by its own name.
+void writeMap(Console& console, const RunFiles& files, ConversionStyle style,
+              const ContestReport& report, const SourceFile& source, CaseLookup* names,
+              ConversionResult& result)
+{
+    RunFiles mapFiles = files;
+    mapFiles.targetName = mapFileName(files.targetName);
+    mapFiles.shownTarget = mapFileName(files.shownTarget);
+    TargetFile map;
+    try {
+        map.open(WholeName(mapFiles.targetName), &source, names);
+        map.writeLine(report.mapSvg());
+        map.keep();
+    } catch (const Failure& failure) {
+        map.discard();
+        const RunEnd end = handleFailure(failure, mapFiles, console, style.quiet);
+        result.end = prevailing(result.end, end, Within::oneRun);
+    }
+}
 
 }  // namespace
 
@@ -278,13 +311,26 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, style, source, target);
+    // The view is fed only when it is asked for.
+    std::optional<ContestReport> report;
+    if (style.report || style.map) {
+        report.emplace(style.map);
+    }
+    ConversionLoop loop(console, files, style, source, target, report ? &*report : nullptr);
     // Broken off: the target as it was, and a stop says so.
     try {
         // The format is known by the first lines, whatever the name.
         const std::unique_ptr<LogFormat> format =
             formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
-        return loop.run(*format);
+        if (report) {
+            format->reportTo(*report);
+        }
+        ConversionResult result = loop.run(*format);
+        if (style.map && report->hasStation() && result.targetWritten &&
+            result.end != RunEnd::writeFailure) {
+            writeMap(console, files, style, *report, source, names, result);
+        }
+        return result;
     } catch (const StopRequested&) {
         target.discard();
         if (target.fateUnlessKept() != TargetFate::partlyWritten ||

@@ -85,6 +85,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             }
             case forceOption: invocation.options.force = true; break;
             case quietOption: invocation.options.quiet = true; break;
+            case reportOption: invocation.options.report = true; break;
+            case mapOption: invocation.options.map = true; break;
             case helpOption: help = true; break;
             case versionOption: version = true; break;
             case ':': return refused(current(), "Wertungsgruppe fehlt");
@@ -111,6 +113,10 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;
+        // The map goes beside a data file, which a stream is not.
+        if (invocation.options.map && invocation.names.size() == 2 && invocation.names[1] == "-") {
+            return refused("-", "--map braucht eine Zorvikdatei als Ziel");
+        }
     }
     return invocation;
 }

@@ -22,8 +22,10 @@ enum class StartMode {
 struct StartOptions {
     // -g: the scoring group; no help screen, no prompt.
     std::optional<ScoringGroup> scoringGroup;
-    bool force = false;  // -f: an existing derived data file may be replaced
-    bool quiet = false;  // -q: only the "Fehler: " lines and the summary
+    bool force = false;   // -f: an existing derived data file may be replaced
+    bool quiet = false;   // -q: only the "Fehler: " lines and the summary
+    bool report = false;  // -r: the contest robot's view after each summary
+    bool map = false;     // --map: the map beside each data file
 };
 
 struct Invocation {
@@ -39,8 +41,8 @@ struct Invocation {
 // Options in any GNU form (-qf, -gC, --group=C, --gr C), also between the
 // names; "--" ends them, so that a name may begin with "-". An unknown
 // option, a missing or bad group letter, or a value given to an option that
-// takes none is a usageError. --help and --version win over the names and
-// the other options.
+// takes none is a usageError, and so is --map with "-" as the target. --help and --version win over
+// the names and the other options.
 [[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace meridox

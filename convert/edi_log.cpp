@@ -1,9 +1,12 @@
 #include "convert/edi_log.hpp"
 
 #include <string>
+#include <utility>
 
+#include "convert/contest_report.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
+#include "reader/edi_score_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -12,6 +15,9 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
 {
     switch (phase_) {
         case Phase::header:
+            if (path_.report() != nullptr) {
+                takeClaimLine(line, claims_);
+            }
             if (headerReader_.endsHeader(line)) {
                 takeRecordsLine(line, outcome);
             }
@@ -38,6 +44,10 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
         header.band ? ScoringGroup::ofBand(*header.band) : std::nullopt;
     if (source_ == LetterSource::bandOrDefault) {
         group_ = bandGroup.value_or(ScoringGroup::fallback());
+    }
+    if (ContestReport* report = path_.report()) {
+        report->takeGroup(group_);
+        report->takeClaims(std::move(claims_));
     }
     path_.takeStation(*header.ownCall, *header.ownLocator, outcome);
     if (bandGroup == group_) {
@@ -74,7 +84,13 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
         outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    path_.takeContact(record.fields, line, outcome);
+    if (path_.report() == nullptr) {
+        path_.takeContact(record.fields, line, outcome);
+        return;
+    }
+    const EdiScoreFields score = ediScoreFields(line);
+    const ContactFacts facts{score.locator, score.points, score.duplicateMark};
+    path_.takeContact(record.fields, line, outcome, facts);
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)
