@@ -16,6 +16,7 @@
 #include "endings/program_end.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
+#include "process/unfinished_file.hpp"
 
 namespace {
 
@@ -25,6 +26,7 @@ namespace {
 [[noreturn]] void onTerminate() noexcept
 {
     meridox::giveTerminalBack();
+    meridox::removeUnfinishedFile();
     if (std::current_exception() == nullptr) {
         meridox::tellOutOfMemory();
     } else {

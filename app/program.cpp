@@ -31,6 +31,11 @@ bool helpScreenPassed(Console& console, const StartOptions& options)
     return true;
 }
 
+ConversionStyle styleOf(const StartOptions& options, bool namedSummary)
+{
+    return {options.quiet, namedSummary, options.report, options.map};
+}
+
 // One source into one target: past the help screen, the names from the
 // command line or asked for, the scoring group given or asked for.
 RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text>& names,
@@ -60,7 +65,7 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
         console.newLine();
     }
     if (options.scoringGroup) {
-        return convertFiles(console, files, *options.scoringGroup, {quiet, false}).end;
+        return convertFiles(console, files, *options.scoringGroup, styleOf(options, false)).end;
     }
     if (options.groupFromLog) {
         return convertFiles(console, files, ScoringGroup::fallback(), {quiet, false},
@@ -69,7 +74,7 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
     }
     // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), styleOf(options, false),
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given)
         .end;
 }
@@ -80,7 +85,7 @@ RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const Start
                                                        ScoringGroup group, CaseLookup& names) {
         const ConversionResult result =
             convertFiles(console, filesFromCommandLine({log, dataFile}), group,
-                         {options.quiet, true}, LetterSource::given, &names);
+                         styleOf(options, true), LetterSource::given, &names);
         return LogConversion{result.end, result.targetWritten};
     };
     const RunEnd end = convertLogs(console, logs, options, convertOne);

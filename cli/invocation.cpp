@@ -91,6 +91,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             }
             case forceOption: invocation.options.force = true; break;
             case quietOption: invocation.options.quiet = true; break;
+            case reportOption: invocation.options.report = true; break;
+            case mapOption: invocation.options.map = true; break;
             case helpOption: help = true; break;
             case versionOption: version = true; break;
             case ':': return refused(current(), "Wertungsgruppe fehlt");
@@ -120,6 +122,10 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         const StartOptions& options = invocation.options;
         if (invocation.names.front() == "-" && !options.scoringGroup && !options.groupFromLog) {
             return refused("-", "Standardeingabe als Quelle nur mit -g");
+        }
+        // The map goes beside a data file, which a stream is not.
+        if (options.map && writesToStandardOutput(invocation)) {
+            return refused("-", "--map braucht eine Zorvikdatei als Ziel");
         }
     }
     return invocation;

@@ -24,8 +24,10 @@ struct StartOptions {
     std::optional<ScoringGroup> scoringGroup;
     // -g auto: the group that the log names itself; no help screen, no prompt.
     bool groupFromLog = false;
-    bool force = false;  // -f: an existing derived data file may be replaced
-    bool quiet = false;  // -q: only the "Fehler: " lines and the summary
+    bool force = false;   // -f: an existing derived data file may be replaced
+    bool quiet = false;   // -q: only the "Fehler: " lines and the summary
+    bool report = false;  // -r: the contest robot's view after each summary
+    bool map = false;     // --map: the map beside each data file
 };
 
 struct Invocation {
@@ -46,8 +48,8 @@ struct Invocation {
 // names; "--" ends them, so that a name may begin with "-". An unknown
 // option, a missing or bad group letter, a value given to an option that
 // takes none, or "-" as the source without -g (the keys cannot come from the
-// same stream) is a usageError. --help and --version win over the names and
-// the other options.
+// same stream) is a usageError, and so is --map with "-" as the target.
+// --help and --version win over the names and the other options.
 [[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace meridox

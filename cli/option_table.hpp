@@ -16,8 +16,10 @@ enum OptionCode : int {
     groupOption = 'g',
     forceOption = 'f',
     quietOption = 'q',
+    reportOption = 'r',
     helpOption = 256,
     versionOption,
+    mapOption,
 };
 
 // One option of the command line, as --help shows it.
@@ -32,7 +34,7 @@ struct OptionEntry {
 
 // Every option, once: the getopt_long tables, the option lines of --help, the
 // man pages and the completion follow it.
-inline constexpr std::array<OptionEntry, 5> optionTable = {{
+inline constexpr std::array<OptionEntry, 7> optionTable = {{
     {"group",
      'g',
      "BUCHSTABE",
@@ -41,6 +43,16 @@ inline constexpr std::array<OptionEntry, 5> optionTable = {{
       "des LOG; kein Hilfebildschirm, keine Frage danach"}},
     {"force", 'f', nullptr, forceOption, {"vorhandene Zorvikdatei eines LOG ersetzen", nullptr}},
     {"quiet", 'q', nullptr, quietOption, {"nur Fehler-Zeilen und Zusammenfassung zeigen", nullptr}},
+    {"report",
+     'r',
+     nullptr,
+     reportOption,
+     {"nach der Zusammenfassung die Wertung nach", "IARU-Regel zeigen (auch mit -q)"}},
+    {"map",
+     '\0',
+     nullptr,
+     mapOption,
+     {"Karte der QSO als SVG neben die Zorvikdatei", "schreiben (ZV960907.svg)"}},
     {"help", '\0', nullptr, helpOption, {"diesen Text zeigen", nullptr}},
     {"version", '\0', nullptr, versionOption, {"die Version zeigen", nullptr}},
 }};

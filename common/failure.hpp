@@ -14,8 +14,7 @@ enum class FailureKind {
     creating,          // its directory is there, but refused to make the name
     locked,            // another run holds the target
     keptIntact,        // the target would be the open source or a log
-    otherLink,         // the target is one of several hard links of its file
-    writing,           // the system refused to write or cut the target
+    writing,           // the system refused to write, flush or rename the target
     listing,           // a directory that cannot be listed
     currentDirectory,  // the current directory is gone
 };

@@ -6,6 +6,7 @@
 #include "convert/contact_path.hpp"
 #include "convert/log_format.hpp"
 #include "reader/column_item_reader.hpp"
+#include "reader/qso_line_parser.hpp"
 
 namespace meridox {
 
@@ -32,6 +33,8 @@ public:
     // closing quote; it then shows first that those lines were read as one.
     void take(std::string_view item, bool spannedLines, ItemOutcome& outcome);
     [[nodiscard]] FormatEnd finish(ItemOutcome&) override { return {}; }
+    // The km column is the log's own points; the table marks no duplicates.
+    void reportTo(ContestReport& report) override;
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {
@@ -44,6 +47,9 @@ public:
                                               std::optional<ScoringGroup> given) override;
 
 private:
+    // A whole contact of a log that is reported on, with its km as its own points.
+    void takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome);
+
     ScoringGroup group_;
     ContactPath path_;
     std::optional<ColumnItemReader> items_;

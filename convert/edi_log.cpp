@@ -1,10 +1,13 @@
 #include "convert/edi_log.hpp"
 
 #include <string>
+#include <utility>
 
+#include "convert/contest_report.hpp"
 #include "geo/locator.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
+#include "reader/edi_score_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -13,6 +16,9 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
 {
     switch (phase_) {
         case Phase::header:
+            if (path_.report() != nullptr) {
+                takeClaimLine(line, claims_);
+            }
             if (headerReader_.endsHeader(line)) {
                 takeRecordsLine(line, outcome);
             }
@@ -28,7 +34,7 @@ namespace {
 constexpr std::string_view misspeltMessage =
     "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;";
 constexpr std::string_view squareCentreMessage =
-    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Quadrats";
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
 constexpr std::string_view duplicateMessage = "Fehler: QSO im Log als doppelt markiert (D)";
 
 }  // namespace
@@ -57,6 +63,10 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
         header.band ? ScoringGroup::ofBand(*header.band) : std::nullopt;
     if (source_ == LetterSource::bandOrDefault) {
         group_ = bandGroup.value_or(ScoringGroup::fallback());
+    }
+    if (ContestReport* report = path_.report()) {
+        report->takeGroup(group_);
+        report->takeClaims(std::move(claims_));
     }
     path_.takeStation(*header.ownCall, *header.ownLocator, outcome);
     noteMisspeltIdentifier(outcome);
@@ -98,7 +108,13 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
         outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    path_.takeContact(record.fields, line, outcome);
+    if (path_.report() == nullptr) {
+        path_.takeContact(record.fields, line, outcome);
+    } else {
+        const EdiScoreFields score = ediScoreFields(line);
+        const ContactFacts facts{score.locator, score.points, score.duplicateMark};
+        path_.takeContact(record.fields, line, outcome, facts);
+    }
     if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
         squareCentreSaid_ = true;
         outcome.add(OutcomeLine::Kind::message, squareCentreMessage);

@@ -5,6 +5,7 @@
 
 #include "convert/contact_path.hpp"
 #include "convert/log_format.hpp"
+#include "reader/edi_claims.hpp"
 #include "reader/edi_header.hpp"
 #include "text/text.hpp"
 
@@ -38,6 +39,8 @@ public:
     // fewer records than declared make the log one cut short.
     [[nodiscard]] FormatEnd finish(ItemOutcome& outcome) override;
     [[nodiscard]] bool endCountsAfterLastPass() const noexcept override { return true; }
+    // The header's claims, and each record's points and duplicate mark.
+    void reportTo(ContestReport& report) override { path_.reportTo(report); }
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     // With the group that the header left the run, known once it is taken.
     [[nodiscard]] TargetHeaderLines targetHeader() const override
@@ -70,6 +73,8 @@ private:
     long found_ = 0;
     bool squareCentreSaid_ = false;
     Text message_;  // a line made for this line or the end
+    // The header's claims, for the report.
+    HeaderClaims claims_;
 };
 
 }  // namespace meridox

@@ -12,6 +12,8 @@
 
 namespace meridox {
 
+class ContestReport;
+
 // Where the scoring group of a run comes from: as given (-g, a typed answer,
 // the batch's choice), or from the log (an EDI log's PBand) when the answer
 // was empty, C when the log names none; or, for -g auto, the group the log
@@ -52,6 +54,11 @@ public:
     // an end that comes right after the last pass the run allows is still
     // taken as the end.
     [[nodiscard]] virtual bool endCountsAfterLastPass() const noexcept { return false; }
+
+    // The contest robot's view of this log, asked for before it is read: the
+    // format hands it what the view needs of the log beyond its records
+    // (its group, the header's claims, each contact's own points and marks).
+    virtual void reportTo(ContestReport& report) = 0;
 
     // Still before the own station.
     [[nodiscard]] virtual bool headerPhase() const noexcept = 0;

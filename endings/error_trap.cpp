@@ -23,8 +23,6 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
     switch (failure.kind()) {
         case FailureKind::badName: return "Name nicht verwendbar";
         case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
-        case FailureKind::otherLink:
-            return "ist eine weitere Verkn\x81pfung einer Datei, bleibt unver\x84ndert";
         case FailureKind::opening:
             // A target is created when it is missing: then its directory is.
             if (failure.error() == ENOENT && failure.file() == files.targetName) {
@@ -131,7 +129,7 @@ int refuseFiles(Console& console, const RunFiles& files, bool quiet, const Text&
 
 EndingRule ruleOf(RunEnd end) noexcept
 {
-    // {exit status, breaks the run off, keeps a target with the header alone}
+    // {exit status, breaks the run off, keeps its target}
     switch (end) {
         case RunEnd::normal: return {exitStatus::normal, false, true};
         // The source not read whole: what was read before is converted and kept.
@@ -180,9 +178,9 @@ RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept
     return kept;
 }
 
-bool removesCreatedTarget(RunEnd end, bool headerWritten, long recordsWritten) noexcept
+bool keepsTarget(RunEnd end, bool headerWritten) noexcept
 {
-    return recordsWritten == 0 && (!headerWritten || !ruleOf(end).keepsHeaderOnlyTarget);
+    return headerWritten && ruleOf(end).keepsTarget;
 }
 
 Ending endingOfStop(StopCause cause, int signalNumber) noexcept
@@ -293,12 +291,8 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 console, quiet,
                 target + " in diesem Lauf schon geschrieben, " + source + " nicht konvertiert",
                 source, target + " in diesem Lauf schon geschrieben, nicht konvertiert");
-        case RunEnd::writeFailure: {
-            const Text reason = writeReason(end.error);
-            return tell(console,
-                        "Fehler: " + target + " nicht vollst\x84ndig geschrieben (" + reason + ")",
-                        target, reason);
-        }
+        case RunEnd::writeFailure:
+            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, end.error);
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
         case RunEnd::internalError:
             reportError(console, "interner Fehler", detailOf<InternalFault>(end).what);
@@ -342,7 +336,6 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
         case FailureKind::creating:
         case FailureKind::locked:
         case FailureKind::keptIntact:
-        case FailureKind::otherLink:
             tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files, quiet);
             return RunEnd::fileRefused;
         case FailureKind::writing:
@@ -355,9 +348,32 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
     return RunEnd::normal;
 }
 
-void tellStoppedConversion(Console& console, const Text& targetName)
+namespace {
+
+// What a target that the run does not keep holds now.
+Text fateWords(TargetFate fate)
 {
-    reportError(console, targetName, "nicht vollst\x84ndig geschrieben (Programm abgebrochen)");
+    switch (fate) {
+        case TargetFate::oldContentKept: return "nicht geschrieben, der alte Inhalt bleibt";
+        case TargetFate::notCreated: return "nicht angelegt";
+        case TargetFate::partlyWritten: break;
+    }
+    return "nicht vollst\x84ndig geschrieben";
+}
+
+}  // namespace
+
+int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error)
+{
+    const Text reason = writeReason(error);
+    const Text told = fateWords(fate) + " (" + reason + ")";
+    return tell(console, "Fehler: " + targetName + " " + told, targetName,
+                fate == TargetFate::partlyWritten ? reason : told);
+}
+
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate)
+{
+    reportError(console, targetName, fateWords(fate) + " (Programm abgebrochen)");
 }
 
 void tellSourceEnd(Console& console, const RunFiles& files)

@@ -37,11 +37,11 @@ expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
 expect "first word, an EDI log" 'day.EDI' meridox d
-expect "first word, a long option" '--force|--group=|--help|--quiet|--version' meridox --
+expect "first word, a long option" '--force|--group=|--help|--map|--quiet|--report|--version' meridox --
 expect "first word, any option" \
-    '--force|--group=|--help|--quiet|--version|-f|-g|-h|-q' meridox -
+    '--force|--group=|--help|--map|--quiet|--report|--version|-f|-g|-h|-q|-r' meridox -
 expect "later option, no lone -h" \
-    '--|--force|--group=|--help|--quiet|--version|-f|-g|-q' meridox -q -
+    '--|--force|--group=|--help|--map|--quiet|--report|--version|-f|-g|-q|-r' meridox -q -
 expect "the group letter" "$letters" meridox -g ''
 expect "the group letter in small" 'E' meridox -q --group e
 expect "auto by its first letters" 'auto' meridox -g au

@@ -265,7 +265,7 @@ TEST(EdiSession, RecordsAsGeneratorsWriteThem)
                   "960907;1431;QQ3MM/M;1;55;005;53;008;;JO40;0;;;;\n" +
                   records[4] +
                   "\n"
-                  "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Quadrats\n"
+                  "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds\n"
                   "960907;1438;QQ4KL;1;59;;59;;;JN59TD;112;;;;\n" +
                   records[5] +
                   "\n"
@@ -453,7 +453,7 @@ TEST(EdiSession, FourCharacterLocatorsStandForTheirSquaresCentre)
                               "19960907;1406;QQ4ABC;59;4;59;6;;JN58TD;324;143;;;;\r\n");
     // One line for the log, right after the header.
     EXPECT_EQ(run.transcript,
-              "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Quadrats\n"
+              "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds\n"
               "4 Datensätze geschrieben, 1 Fehlermeldung\n");
 }
 
