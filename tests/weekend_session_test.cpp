@@ -170,6 +170,17 @@ TEST(WeekendSession, GroupAutoTakesTheGroupTheLogNames)
     }
 }
 
+TEST(WeekendSession, ALogThatNamesNoGroupIsToldOnTheScreenToo)
+{
+    const TempDirectory dir;
+    writeFile(dir.file("plain.log"), columnLog("Gruppe: 1"));
+    const auto run = runProgram({"-g", "auto", "plain.log", "out.dat"}, "", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(run.output.ends_with(
+        "\n\nplain.log nennt keine Wertungsgruppe, nicht konvertiert (-g)\n\nEnde des Programms\n"))
+        << run.output;
+}
+
 TEST(WeekendSession, MinusIsStandardInputAndStandardOutput)
 {
     const TempDirectory dir;
