@@ -5,9 +5,11 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.hpp"
+#include "convert/contest_report.hpp"
 #include "convert/log_formats.hpp"
 #include "endings/error_trap.hpp"
 #include "endings/summary_line.hpp"
@@ -57,28 +59,18 @@ bool hasMessage(const ItemOutcome& outcome)
 class ConversionLoop {
 public:
     ConversionLoop(Console& console, const RunFiles& files, ConversionStyle style,
-                   SourceFile& source, TargetFile& target)
-        : console_(console), files_(files), style_(style), source_(source), target_(target)
+                   SourceFile& source, TargetFile& target, const ContestReport* report)
+        : console_(console),
+          files_(files),
+          style_(style),
+          source_(source),
+          target_(target),
+          report_(report)
     {
     }
 
     // What the run has done so far, also for a run broken off by a stop.
     [[nodiscard]] const ConversionResult& result() const noexcept { return result_; }
-
-    // What the system reports only at the close (NFS, a quota) is a write
-    // failure too, unless one has been told already.
-    void finishTarget()
-    {
-        if (result_.end == RunEnd::writeFailure) {
-            target_.close();
-            return;
-        }
-        try {
-            target_.finish();
-        } catch (const Failure& failure) {
-            end({RunEnd::writeFailure, failure.error()});
-        }
-    }
 
     // The source in the format that the look at its start found.
     ConversionResult run(LogFormat& format)
@@ -123,7 +115,11 @@ private:
     // Tells an ending and keeps the one that prevails.
     void end(const Ending& ending)
     {
-        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet);
+        result_.messagesShown +=
+            ending.kind == RunEnd::writeFailure
+                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(),
+                                         ending.error)
+                : tellEnding(console_, ending, files_, style_.quiet);
         result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
@@ -191,7 +187,6 @@ private:
     {
         // Only now: a source without a header leaves an existing target as it was.
         result_.targetWritten = true;
-        target_.cutToEmpty();
         const TargetHeaderLines header = format_->targetHeader();
         target_.writeLine(header.first);
         target_.writeLine(header.second);
@@ -248,18 +243,39 @@ private:
         if (format_->headerPhase()) {
             end(RunEnd::noHeader);
         }
-        // A target with records stays: its close is checked before the summary.
-        if (result_.recordsWritten > 0) {
-            finishTarget();
-        }
+        settleTarget();
         showSummary();
         return result_;
+    }
+
+    // Kept only when the run has converted what it read; a failure to keep
+    // it is told before the summary.
+    void settleTarget()
+    {
+        if (keepsTarget(result_.end, result_.targetWritten)) {
+            try {
+                target_.keep();
+                return;
+            } catch (const Failure& failure) {
+                end({RunEnd::writeFailure, failure.error()});
+            }
+        }
+        target_.discard();
+        result_.targetWritten =
+            result_.targetWritten && target_.fateUnlessKept() == TargetFate::partlyWritten;
     }
 
     void showSummary()
     {
         const Text summary = summaryLine(result_.recordsWritten, result_.messagesShown);
-        console_.showLine(style_.namedSummary ? files_.sourceName + ": " + summary : summary);
+        console_.showLine(style_.namedSummary ? logSummaryLine(files_.sourceName, files_.targetName,
+                                                               style_.quiet, summary)
+                                              : summary);
+        if (style_.report && report_ != nullptr && report_->hasStation()) {
+            for (const Text& line : report_->lines()) {
+                console_.showLine(line);
+            }
+        }
     }
 
     Console& console_;
@@ -267,11 +283,33 @@ private:
     ConversionStyle style_;
     SourceFile& source_;
     TargetFile& target_;
+    const ContestReport* report_;
     LogFormat* format_ = nullptr;
     ItemOutcome outcome_;  // of the current item
     ConversionResult result_;
     bool notRead_ = false;  // refused as a whole: nothing more is said of the source
 };
+
+// Beside the data file, with the data file's care; a map that cannot be
+// written is told as a data file would be, by its own name.
+void writeMap(Console& console, const RunFiles& files, ConversionStyle style,
+              const ContestReport& report, const SourceFile& source, CaseLookup* names,
+              ConversionResult& result)
+{
+    RunFiles mapFiles = files;
+    mapFiles.targetName = mapFileName(files.targetName);
+    mapFiles.shownTarget = mapFileName(files.shownTarget);
+    TargetFile map;
+    try {
+        map.open(WholeName(mapFiles.targetName), &source, names);
+        map.writeLine(report.mapSvg());
+        map.keep();
+    } catch (const Failure& failure) {
+        map.discard();
+        const RunEnd end = handleFailure(failure, mapFiles, console, style.quiet);
+        result.end = prevailing(result.end, end, Within::oneRun);
+    }
+}
 
 }  // namespace
 
@@ -280,7 +318,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
                               const GivenStation* station)
 {
     const bool quiet = style.quiet;
-    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
+    if (isTooShortName(files.sourceName) || isTooShortName(files.targetName) || files.extraNames) {
         return {0, tellEnding(console, RunEnd::namesRefused, files, quiet), RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
@@ -301,43 +339,66 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(*sourceName, names);
+    } catch (const Failure& failure) {
+        return {0, 0, handleFailure(failure, files, console, quiet)};
+    }
+    // The look at the start, longer when the log is to name its own group,
+    // which must be known before the target is made.
+    std::string_view start;
+    const bool groupFirst = letterSource == LetterSource::ownGroup;
+    if (groupFirst) {
+        start = source.lookAhead(groupLookLines, groupDecided);
+        letterSource = LetterSource::given;
+        // Text not to be read, or a read error, is told by the conversion.
+        if (source.utf16Name().empty() && source.lookError() == 0) {
+            const OwnGroup own = groupOfLog(files.sourceName, start);
+            if (!own.group) {
+                const Ending refusal = endingOfOwnGroup(own);
+                return {0, tellEnding(console, refusal, files, quiet), refusal.kind};
+            }
+            group = *own.group;
+        }
+    }
+    try {
         target.open(*targetName, &source, names);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
     }
-    ConversionLoop loop(console, files, style, source, target);
-    // A target of this run's own without a record goes again when the run
-    // failed, or when it never got its header.
-    const auto leaveTarget = [&target, &loop](RunEnd end) {
-        const ConversionResult& result = loop.result();
-        if (removesCreatedTarget(end, result.targetWritten, result.recordsWritten)) {
-            target.removeIfCreated();
-        }
-    };
+    // The view is fed only when it is asked for.
+    std::optional<ContestReport> report;
+    if (style.report || style.map) {
+        report.emplace(style.map);
+    }
+    ConversionLoop loop(console, files, style, source, target, report ? &*report : nullptr);
+    // Broken off: the target as it was, and a stop says so.
     try {
         // The format is known by the first lines, whatever the name.
-        const std::unique_ptr<LogFormat> format =
-            formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
+        if (!groupFirst) {
+            start = source.lookAhead(formatLookLines, formatDecided);
+        }
+        const std::unique_ptr<LogFormat> format = formatOfStart(start, group, letterSource);
+        if (report) {
+            format->reportTo(*report);
+        }
         if (station != nullptr) {
             format->takeGivenStation(*station);
         }
         ConversionResult result = loop.run(*format);
-        leaveTarget(result.end);
-        if (target.isOpen()) {
-            // Kept without a record (the header alone): checked once it stays.
-            loop.finishTarget();
-            result = loop.result();
+        if (style.map && report->hasStation() && result.targetWritten &&
+            result.end != RunEnd::writeFailure) {
+            writeMap(console, files, style, *report, source, names, result);
         }
         return result;
-    } catch (const StopRequested& stop) {
-        leaveTarget(endingOfStop(stop).kind);
-        if (loop.result().recordsWritten > 0) {
-            tellStoppedConversion(console, files.targetName);
+    } catch (const StopRequested&) {
+        target.discard();
+        if (target.fateUnlessKept() != TargetFate::partlyWritten ||
+            loop.result().recordsWritten > 0) {
+            tellStoppedConversion(console, files.targetName, target.fateUnlessKept());
         }
         throw;
     } catch (const std::bad_alloc&) {
-        // The program ends: main tells it.
-        leaveTarget(RunEnd::outOfMemory);
+        // The program ends with its one line: main tells it.
+        target.discard();
         throw;
     }
 }

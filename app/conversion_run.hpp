@@ -22,10 +22,14 @@ struct ConversionResult {
 
 // How a conversion shows itself. quiet: only the "Fehler: " lines (with the
 // contact line each belongs to) and the summary on the screen; namedSummary:
-// the summary begins with the source's name, to tell the logs of a batch apart.
+// the summary begins with the source's name, to tell the logs of a batch apart;
+// report: the contest robot's view of the log after the summary, also under
+// quiet; map: its map beside the data file, the data file's name ending in .svg.
 struct ConversionStyle {
     bool quiet = false;
     bool namedSummary = false;
+    bool report = false;
+    bool map = false;
 };
 
 // Checks the names, opens source and target, converts, closes both; the

@@ -16,6 +16,7 @@
 #include "endings/program_end.hpp"
 #include "process/platform.hpp"
 #include "process/stop_request.hpp"
+#include "process/unfinished_file.hpp"
 
 namespace {
 
@@ -25,6 +26,7 @@ namespace {
 [[noreturn]] void onTerminate() noexcept
 {
     meridox::giveTerminalBack();
+    meridox::removeUnfinishedFile();
     if (std::current_exception() == nullptr) {
         meridox::tellOutOfMemory();
     } else {
@@ -52,7 +54,9 @@ int run(int argc, char** argv)
     meridox::installStopHandlers();
     meridox::installFaultHandlers();
     meridox::installSuspendHandlers();
-    meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
+    // With the data file on standard output, the screen is standard error.
+    meridox::Console console(
+        STDIN_FILENO, meridox::writesToStandardOutput(invocation) ? STDERR_FILENO : STDOUT_FILENO);
     console.enterRawMode();
     meridox::Ending end;
     try {

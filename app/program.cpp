@@ -31,6 +31,11 @@ bool helpScreenPassed(Console& console, const StartOptions& options)
     return true;
 }
 
+ConversionStyle styleOf(const StartOptions& options, bool namedSummary)
+{
+    return {options.quiet, namedSummary, options.report, options.map};
+}
+
 // One source into one target: past the help screen, the names from the
 // command line or asked for, the scoring group given or asked for.
 RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text>& names,
@@ -61,18 +66,18 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
     }
     const GivenStation* const station = options.station ? &*options.station : nullptr;
     if (options.scoringGroup) {
-        return convertFiles(console, files, *options.scoringGroup, {quiet, false},
+        return convertFiles(console, files, *options.scoringGroup, styleOf(options, false),
                             LetterSource::given, nullptr, station)
             .end;
     }
     if (options.groupFromLog) {
         return convertFiles(console, files, ScoringGroup::fallback(), {quiet, false},
-                            LetterSource::bandOrDefault, nullptr, station)
+                            LetterSource::ownGroup, nullptr, station)
             .end;
     }
     // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);
-    return convertFiles(console, files, scoringGroupFromAnswer(answer), {quiet, false},
+    return convertFiles(console, files, scoringGroupFromAnswer(answer), styleOf(options, false),
                         answer.empty() ? LetterSource::bandOrDefault : LetterSource::given, nullptr,
                         station)
         .end;
@@ -83,7 +88,7 @@ RunEnd convertBatch(Console& console, const std::vector<Text>& logs, const Start
     const ConvertLog convertOne = [&console, &options](const Text& log, const Text& dataFile,
                                                        ScoringGroup group, CaseLookup& names) {
         const ConversionResult result = convertFiles(
-            console, filesFromCommandLine({log, dataFile}), group, {options.quiet, true},
+            console, filesFromCommandLine({log, dataFile}), group, styleOf(options, true),
             LetterSource::given, &names, options.station ? &*options.station : nullptr);
         return LogConversion{result.end, result.targetWritten};
     };

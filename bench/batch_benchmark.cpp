@@ -1,7 +1,9 @@
 // The batch form on many logs in one directory: the time per log must stay
 // flat from a hundred logs to thousands, once with new data files and once
-// replacing them with -f. Prints seconds per log for each size, and the
-// ratio of the largest size's time per log to the smallest one's.
+// replacing them with -f. Each data file is flushed to the disk (fsync)
+// before it is renamed into place, so the time per log holds that flush.
+// Prints microseconds per log for each size, and the ratio of the largest
+// size's time per log to the smallest one's.
 #include <sys/wait.h>
 #include <unistd.h>
 

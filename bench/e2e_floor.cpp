@@ -1,8 +1,9 @@
 // The floor of a conversion: the same bytes moved the same way as the
 // converter moves them, with nothing looked at. It reads the source with the
 // source file's buffer size, writes every target line with one write of one
-// buffer (text and CR LF), and sends the console bytes out in the console's
-// flush sizes.
+// buffer (text and CR LF), sends the console bytes out in the console's
+// flush sizes, and flushes the target to the disk at the end, as the
+// converter does before it renames its file into place.
 //
 //   meridox_e2e_floor SOURCE TARGET TARGET_LINES TARGET_BYTES CONSOLE_LINES CONSOLE_BYTES
 //
@@ -159,5 +160,5 @@ int main(int argc, char** argv)
         return 1;
     }
     ::close(source);
-    return ::close(target) == 0 ? 0 : 1;
+    return ::fsync(target) == 0 && ::close(target) == 0 ? 0 : 1;
 }

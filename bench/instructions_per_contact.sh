@@ -4,28 +4,32 @@
 # the command line; the difference of their counts over the difference of their
 # contacts, so that start-up and the end drop out.
 #
-#   bench/instructions_per_contact.sh [-l] [-e] [-a] BINARY [SAMPLE]
+#   bench/instructions_per_contact.sh [-l] [-e] [-a] [-r] BINARY [SAMPLE]
 #
 # -l also counts the larger pair (20000 and 199999 contacts, the most a run reads after the header; slow).
 # -e also counts the same contacts as EDI logs (one record a line, the header
 #    from the sample's station) and gives the ratio of the two figures.
 # -a the same as ADIF logs (a header, one record a line, the own station in
 #    each record as loggers write it).
+# -r gives every contact a call of its own (QQ and its number), as a log has
+#    them, and counts each log without and with --report, with their ratio.
 set -eu
 
 large=no
 edi=no
 adif=no
+report=no
 while [ $# -gt 0 ]; do
     case "$1" in
         -l) large=yes; shift ;;
         -e) edi=yes; shift ;;
         -a) adif=yes; shift ;;
+        -r) report=yes; shift ;;
         *) break ;;
     esac
 done
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: $0 [-l] [-e] [-a] BINARY [SAMPLE]" >&2
+    echo "usage: $0 [-l] [-e] [-a] [-r] BINARY [SAMPLE]" >&2
     exit 64
 fi
 binary=$(realpath "$1")
@@ -46,23 +50,45 @@ if [ ! -s "$work/clean" ]; then
 fi
 
 # A log of the header line and count contacts, with the sample's line ends.
+# With -r the call, the third word, becomes QQ and the contact's number, the
+# columns after it where they were.
 make_log() {
     head -n 1 "$sample" >"$work/$1.log"
-    awk -v count="$1" '{ line[NR] = $0 } END { for (k = 0; k < count; ++k) printf "%s\r\n", line[k % NR + 1] }' \
-        "$work/clean" >>"$work/$1.log"
+    awk -v count="$1" -v distinct="$report" '
+        function own_call(line, k,    start, rest, width, call, blanks) {
+            match(line, /^[^ ]+ +[^ ]+ +/)
+            start = RLENGTH
+            rest = substr(line, start + 1)
+            match(rest, /^[^ ]+ */)
+            call = "QQ" k
+            blanks = RLENGTH - length(call)
+            return substr(line, 1, start) call sprintf("%" (blanks < 1 ? 1 : blanks) "s", "") \
+                substr(rest, RLENGTH + 1)
+        }
+        { line[NR] = $0 }
+        END {
+            for (k = 0; k < count; ++k) {
+                text = line[k % NR + 1]
+                printf "%s\r\n", distinct == "yes" ? own_call(text, k) : text
+            }
+        }' "$work/clean" >>"$work/$1.log"
 }
 
 # The same contacts as an EDI log: each record's fields back into the
 # record's columns, the station from the data file's header.
 make_edi() {
-    awk -F ';' -v count="$1" -v station="$work/clean.dat" '
+    awk -F ';' -v count="$1" -v station="$work/clean.dat" -v distinct="$report" '
         BEGIN { getline < station; getline < station; split($0, own, ";") }
-        { line[NR] = $1 ";" $2 ";" $3 ";1;" $4 ";" $5 ";" $6 ";" $7 ";;" $9 ";" $10 ";;;;" }
+        { before[NR] = $1 ";" $2 ";"; call[NR] = $3
+          after[NR] = ";1;" $4 ";" $5 ";" $6 ";" $7 ";;" $9 ";" $10 ";;;;" }
         END {
             printf "[REG1TEST;1]\r\nTDate=%s;%s\r\nPCall=%s\r\nPWWLo=%s\r\nPBand=144 MHz\r\n", \
-                substr(line[1], 1, 8), substr(line[1], 1, 8), own[2], own[3]
+                substr(before[1], 1, 8), substr(before[1], 1, 8), own[2], own[3]
             printf "[QSORecords;%d]\r\n", count
-            for (k = 0; k < count; ++k) printf "%s\r\n", line[k % NR + 1]
+            for (k = 0; k < count; ++k) {
+                n = k % NR + 1
+                printf "%s%s%s\r\n", before[n], distinct == "yes" ? "QQ" k : call[n], after[n]
+            }
             printf "[END;bench]\r\n"
         }' "$work/records" >"$work/$1.edi"
 }
@@ -84,7 +110,7 @@ make_adif() {
         }' "$work/records" >"$work/$1.adi"
 }
 
-# instructions COUNT [log|edi|adi]
+# instructions COUNT [log|edi|adi] [OPTION]
 instructions() {
     form=${2:-log}
     case "$form" in
@@ -93,7 +119,7 @@ instructions() {
         *) make_log "$1" ;;
     esac
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-        "$binary" "$1.$form" "$1.dat" <keys >/dev/null 2>"$1.callgrind") ||
+        "$binary" ${3:-} "$1.$form" "$1.dat" <keys >/dev/null 2>"$1.callgrind") ||
         { cat "$work/$1.callgrind" >&2; exit 1; }
     records=$(($(wc -l <"$work/$1.dat") - 2))
     if [ "$records" -ne "$1" ]; then
@@ -103,13 +129,23 @@ instructions() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$1.callgrind"
 }
 
-# per_contact FEW MANY [log|edi]: sets figure
+# per_contact FEW MANY [log|edi]: sets figure; with -r the same with
+# --report after it, and their ratio
 per_contact() {
     few=$(instructions "$1" "${3:-log}")
     many=$(instructions "$2" "${3:-log}")
     figure=$(((many - few) / ($2 - $1)))
     echo "${3:-log} $1 contacts: $few, $2 contacts: $many instructions;" \
         "per contact: $figure"
+    if [ "$report" = yes ]; then
+        few=$(instructions "$1" "${3:-log}" --report)
+        many=$(instructions "$2" "${3:-log}" --report)
+        reported=$(((many - few) / ($2 - $1)))
+        echo "${3:-log} with --report $1 contacts: $few, $2 contacts: $many instructions;" \
+            "per contact: $reported"
+        awk -v reported="$reported" -v plain="$figure" \
+            'BEGIN { printf "--report over without: %.3f\n", reported / plain }'
+    fi
 }
 
 per_contact 10000 60000

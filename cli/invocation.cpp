@@ -92,7 +92,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             case 1: invocation.names.emplace_back(optarg); break;
             case groupOption: {
                 const std::string value = optarg;
-                if (sameInAnyCase(value, "auto")) {
+                if (value == "auto") {
+                    invocation.options.scoringGroup.reset();
                     invocation.options.groupFromLog = true;
                     break;
                 }
@@ -102,6 +103,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
                     return refused(optarg, "keine Wertungsgruppe A bis N");
                 }
                 invocation.options.scoringGroup = group;
+                invocation.options.groupFromLog = false;
                 break;
             }
             case stationOption: {
@@ -114,6 +116,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             }
             case forceOption: invocation.options.force = true; break;
             case quietOption: invocation.options.quiet = true; break;
+            case reportOption: invocation.options.report = true; break;
+            case mapOption: invocation.options.map = true; break;
             case helpOption: help = true; break;
             case versionOption: version = true; break;
             case ':':
@@ -142,8 +146,22 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;
+        const StartOptions& options = invocation.options;
+        if (invocation.names.front() == "-" && !options.scoringGroup && !options.groupFromLog) {
+            return refused("-", "Standardeingabe als Quelle nur mit -g");
+        }
+        // The map goes beside a data file, which a stream is not.
+        if (options.map && writesToStandardOutput(invocation)) {
+            return refused("-", "--map braucht eine Zorvikdatei als Ziel");
+        }
     }
     return invocation;
+}
+
+bool writesToStandardOutput(const Invocation& invocation) noexcept
+{
+    return invocation.mode == StartMode::twoNames && invocation.names.size() == 2 &&
+           invocation.names[1] == "-";
 }
 
 }  // namespace meridox

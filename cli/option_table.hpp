@@ -16,8 +16,10 @@ enum OptionCode : int {
     groupOption = 'g',
     forceOption = 'f',
     quietOption = 'q',
+    reportOption = 'r',
     helpOption = 256,
     versionOption,
+    mapOption,
     stationOption,
 };
 
@@ -33,15 +35,25 @@ struct OptionEntry {
 
 // Every option, once: the getopt_long tables, the option lines of --help, the
 // man pages and the completion follow it.
-inline constexpr std::array<OptionEntry, 6> optionTable = {{
+inline constexpr std::array<OptionEntry, 8> optionTable = {{
     {"group",
      'g',
      "BUCHSTABE",
      groupOption,
-     {"Wertungsgruppe A bis N (auch klein); kein",
-      "Hilfebildschirm, keine Frage nach der Wertungsgruppe"}},
+     {"Wertungsgruppe A bis N (auch klein), auto: die",
+      "des LOG; kein Hilfebildschirm, keine Frage danach"}},
     {"force", 'f', nullptr, forceOption, {"vorhandene Zorvikdatei eines LOG ersetzen", nullptr}},
     {"quiet", 'q', nullptr, quietOption, {"nur Fehler-Zeilen und Zusammenfassung zeigen", nullptr}},
+    {"report",
+     'r',
+     nullptr,
+     reportOption,
+     {"nach der Zusammenfassung die Wertung nach", "IARU-Regel zeigen (auch mit -q)"}},
+    {"map",
+     '\0',
+     nullptr,
+     mapOption,
+     {"Karte der QSO als SVG neben die Zorvikdatei", "schreiben (ZV960907.svg)"}},
     {"station",
      '\0',
      "CALL,LOCATOR",

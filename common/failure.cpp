@@ -13,9 +13,9 @@ const char* kindName(FailureKind kind)
     switch (kind) {
         case FailureKind::badName: return "name not usable";
         case FailureKind::opening: return "cannot open";
+        case FailureKind::creating: return "cannot create";
         case FailureKind::locked: return "locked by another run";
         case FailureKind::keptIntact: return "must be kept intact";
-        case FailureKind::otherLink: return "one of several links of its file";
         case FailureKind::writing: return "write error";
         case FailureKind::listing: return "cannot list";
         case FailureKind::currentDirectory: return "current directory gone";

@@ -18,8 +18,6 @@ struct QsoFields {
     // Cut from a line of printable ASCII without ";" (isPlainLine): with
     // the number texts, which are digits, the record needs no check.
     bool fromPlainLine = false;
-    // The locator is a four-character square, to be placed at its centre.
-    bool fourCharSquare = false;
 };
 
 }  // namespace meridox

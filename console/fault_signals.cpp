@@ -5,6 +5,7 @@
 
 #include "console/terminal_mode.hpp"
 #include "process/signal_actions.hpp"
+#include "process/unfinished_file.hpp"
 
 namespace meridox {
 
@@ -19,6 +20,7 @@ alignas(16) char handlerStack[handlerStackSize];
 extern "C" void onFaultSignal(int signalNumber)
 {
     giveTerminalBack();
+    removeUnfinishedFile();
     // The action is the default again (SA_RESETHAND), and the signal is not
     // blocked (SA_NODEFER): it ends the program here, or, for a fault of the
     // code, when the faulting instruction runs again.

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "common/failure.hpp"
+#include "convert/contest_report.hpp"
+#include "files/file_names.hpp"
+#include "geo/locator.hpp"
 #include "reader/adif_marks.hpp"
+#include "reader/calendar_date.hpp"
 #include "reader/edi_header.hpp"
 #include "reader/station_check.hpp"
-#include "reader/strict_fields.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
 
@@ -17,12 +20,91 @@ namespace meridox {
 
 namespace {
 
+constexpr std::string_view squareCentreMessage =
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
 constexpr std::string_view cutShortMessage =
     "Fehler: Datei endet mitten in einem Datensatz, sie scheint abgeschnitten";
 
 std::size_t slotOf(ScoringGroup group) noexcept
 {
     return static_cast<std::size_t>(group.letter() - 'A');
+}
+
+using RecordsOfGroups = std::array<long, 14>;
+
+// The records of each group in a regular file, read once more on its own;
+// nothing for any other file.
+std::optional<RecordsOfGroups> groupCountsOfFile(const Text& name)
+{
+    SourceFile file;
+    try {
+        file.open(WholeName(name));
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    RecordsOfGroups counts{};
+    AdifFieldReader fields(file);
+    AdifRecord record;
+    for (;;) {
+        const AdifField field = fields.nextEnd(record);
+        if (field.kind == AdifField::Kind::endOfSource) {
+            break;
+        }
+        if (field.kind == AdifField::Kind::endOfRecord) {
+            if (const std::optional<ScoringGroup> group = adifGroups(record).group) {
+                ++counts[slotOf(*group)];
+            }
+        }
+        if (field.kind != AdifField::Kind::cutShort) {
+            record.clear();
+        }
+    }
+    return counts;
+}
+
+long namedGroups(const RecordsOfGroups& counts)
+{
+    return std::count_if(counts.begin(), counts.end(), [](long n) { return n > 0; });
+}
+
+std::optional<ScoringGroup> onlyGroup(const RecordsOfGroups& counts)
+{
+    if (namedGroups(counts) != 1) {
+        return std::nullopt;
+    }
+    const auto slot = std::find_if(counts.begin(), counts.end(), [](long n) { return n > 0; });
+    return ScoringGroup::ofLetter(static_cast<char>('A' + (slot - counts.begin())));
+}
+
+// The group of the first record in the look at a source's start, for a
+// source that cannot be read twice.
+std::optional<ScoringGroup> firstGroupInStart(std::string_view start)
+{
+    AdifRecord record;
+    for (std::size_t at = start.find('<'); at != std::string_view::npos;
+         at = start.find('<', at + 1)) {
+        const std::size_t close = start.find('>', at);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        const AdifTag tag = parseAdifTag(start.substr(at + 1, close - at - 1));
+        if (!tag.wellFormed) {
+            continue;
+        }
+        if (tag.hasLength) {
+            record.take(tag.name, start.substr(close + 1, tag.length), false);
+            at = std::min(close + tag.length, start.size() - 1);
+        } else if (sameInAnyCase(tag.name, "eoh")) {
+            record.clear();
+        } else if (sameInAnyCase(tag.name, "eor") && record.fieldCount() > 0) {
+            return adifGroups(record).group;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -72,40 +154,37 @@ void AdifLog::chooseGroup(const SourceFile& source)
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return;
     }
-    SourceFile again;
-    try {
-        again.open(source.path());
-    } catch (const Failure&) {
+    const std::optional<RecordsOfGroups> counts = groupCountsOfFile(source.path());
+    if (!counts) {
         return;
     }
-    std::array<long, 14> counts{};
-    AdifFieldReader fields(again);
-    AdifRecord record;
-    for (;;) {
-        const AdifField field = fields.nextEnd(record);
-        if (field.kind == AdifField::Kind::endOfSource) {
-            break;
-        }
-        if (field.kind == AdifField::Kind::endOfRecord) {
-            if (const std::optional<ScoringGroup> group = adifGroups(record).group) {
-                ++counts[slotOf(*group)];
-            }
-        }
-        if (field.kind != AdifField::Kind::cutShort) {
-            record.clear();
-        }
-    }
-    const auto named = std::count_if(counts.begin(), counts.end(), [](long n) { return n > 0; });
-    if (named == 1) {
-        const auto slot = static_cast<std::size_t>(
-            std::find_if(counts.begin(), counts.end(), [](long n) { return n > 0; }) -
-            counts.begin());
-        group_ = *ScoringGroup::ofLetter(static_cast<char>('A' + slot));
+    if (const std::optional<ScoringGroup> group = onlyGroup(*counts)) {
+        group_ = *group;
         source_ = LetterSource::given;
-    } else if (named > 1) {
+    } else if (namedGroups(*counts) > 1) {
         severalGroups_ = true;
-        groupCounts_ = counts;
+        groupCounts_ = *counts;
     }
+}
+
+OwnGroup AdifLog::ownGroup(const Text& log, std::string_view start) const
+{
+    OwnGroup own;
+    std::optional<RecordsOfGroups> counts;
+    if (!namesStandardStream(log)) {
+        counts = groupCountsOfFile(log);
+    }
+    own.group = counts ? onlyGroup(*counts) : firstGroupInStart(start);
+    if (own.group) {
+        return own;
+    }
+    if (counts && namedGroups(*counts) > 1) {
+        own.missing = OwnGroup::Missing::oneGroup;
+        own.counts = *counts;
+    } else {
+        own.missing = OwnGroup::Missing::anyGroup;
+    }
+    return own;
 }
 
 void AdifLog::makeEcho()
@@ -178,7 +257,14 @@ void AdifLog::takeStation(ItemOutcome& outcome)
     if (source_ == LetterSource::bandOrDefault) {
         group_ = adifGroups(record_).group.value_or(group_);
     }
+    if (ContestReport* report = path_.report()) {
+        report->takeGroup(group_);
+    }
     path_.takeStation(station.call, station.locator, outcome);
+    if (isSquareLocator(station.locator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
 }
 
 void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
@@ -212,7 +298,18 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
         return;
     }
     contact.fields.fromPlainLine = contact.fields.fromPlainLine && isPrintableAscii(echo_);
-    path_.takeContact(contact.fields, echo_, outcome);
+    if (path_.report() == nullptr) {
+        path_.takeContact(contact.fields, echo_, outcome);
+    } else {
+        const std::string_view written = record_.value(AdifTagName::gridsquare);
+        const ContactFacts facts{
+            written.empty() ? contact.fields.contactLocator.view() : written, {}, std::nullopt};
+        path_.takeContact(contact.fields, echo_, outcome, facts);
+    }
+    if (!squareCentreSaid_ && isSquareLocator(contact.fields.contactLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
     if (contact.bandContradicted) {
         bandMessage_ = "Fehler: BAND " + Text(record_.value(AdifTagName::band)) +
                        " widerspricht FREQ " + Text(record_.value(AdifTagName::freq)) +
@@ -269,11 +366,11 @@ DataFileNaming AdifLog::nameDataFile(const Text& log, SourceFile& source,
         }
         if (field.kind == AdifField::Kind::endOfRecord) {
             const std::optional<ScoringGroup> group = adifGroups(record).group;
-            FieldText day;
-            if (group && checkedDate8(record.value(AdifTagName::qsoDate), day)) {
+            const std::string_view date = record.value(AdifTagName::qsoDate);
+            if (group && date.size() == 8 && contactDate(date, std::nullopt)) {
                 FieldText& first = earliest[slotOf(*group)];
-                if (first.empty() || day.view() < first.view()) {
-                    first = day;
+                if (first.empty() || date < first.view()) {
+                    first.assign(date);
                 }
             }
         }
@@ -299,15 +396,9 @@ DataFileNaming AdifLog::nameDataFile(const Text& log, SourceFile& source,
         }
         const std::optional<ScoringGroup> group =
             ScoringGroup::ofLetter(static_cast<char>('A' + slot));
-        // A day that another group of the log shares gets the group's letter.
-        const bool shared =
-            std::any_of(earliest.begin(), earliest.end(), [&](const FieldText& other) {
-                return &other != &earliest[slot] && other == earliest[slot].view();
-            });
-        DataFileNaming one = nameByContestDay(log, dayOf(earliest[slot]), std::nullopt, group);
-        if (shared) {
-            one.dataFile.insert(one.dataFile.size() - 4, 1, group->letter());
-        }
+        // The batch gives a day that another group holds the group's letter.
+        const DataFileNaming one =
+            nameByContestDay(log, dayOf(earliest[slot]), std::nullopt, group);
         if (first) {
             naming = one;
             first = false;

@@ -18,7 +18,10 @@ namespace meridox {
 // of other groups counted.
 class AdifLog final : public LogFormat {
 public:
-    AdifLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source) {}
+    AdifLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source)
+    {
+        path_.takeSquareCentres();
+    }
 
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
 
@@ -30,6 +33,8 @@ public:
     // A last record without <EOR>, a field past the end of the file, and the
     // records of other groups, each said in one line.
     [[nodiscard]] FormatEnd finish(ItemOutcome& outcome) override;
+    // The group and the contacts; ADIF has no own points and no duplicate mark.
+    void reportTo(ContestReport& report) override { path_.reportTo(report); }
     [[nodiscard]] bool headerPhase() const noexcept override
     {
         return !severalGroups_ && path_.headerPhase();
@@ -38,6 +43,10 @@ public:
     {
         return path_.targetHeader(group_);
     }
+    // Its one group; a log of several is refused with their counts. Only a
+    // regular file is read to its end, once more on its own; from a pipe the
+    // first record's group in the look.
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
     // By the earliest QSO_DATE of each group's records: one data file a group.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
                                               std::optional<ScoringGroup> given) override;
@@ -59,6 +68,7 @@ private:
     std::optional<AdifFieldReader> fields_;
     AdifRecord record_;
     bool cutShort_ = false;  // the source ended inside a record
+    bool squareCentreSaid_ = false;
     std::optional<GivenStation> given_;
     Text ownLocator_;
     Text firstMyGridsquare_;  // as the first record wrote it

@@ -1,5 +1,6 @@
 #include "convert/column_log.hpp"
 
+#include "convert/contest_report.hpp"
 #include "reader/header_recognition.hpp"
 #include "reader/qso_line_parser.hpp"
 
@@ -27,6 +28,10 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
             outcome.add(OutcomeLine::Kind::message, qso.message);
             return;
         }
+        if (path_.report() != nullptr) {
+            takeReported(qso, item, outcome);
+            return;
+        }
         path_.takeContact(qso.contact, item, outcome);
         return;
     }
@@ -38,6 +43,25 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
     if (header.recognised) {
         path_.takeStation(header.ownCall, header.ownLocator, outcome);
     }
+}
+
+OwnGroup ColumnLog::ownGroup(const Text& log, std::string_view start) const
+{
+    return groupByLogName(log, darcGroupOfHeader(start));
+}
+
+void ColumnLog::reportTo(ContestReport& report)
+{
+    report.takeGroup(group_);
+    path_.reportTo(report);
+}
+
+void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome)
+{
+    const std::string_view km = qso.distanceColumn;
+    const ContactFacts facts{qso.contact.contactLocator, km.substr(0, km.find_first_of(" \t")),
+                             std::nullopt};
+    path_.takeContact(qso.contact, item, outcome, facts);
 }
 
 DataFileNaming ColumnLog::nameDataFile(const Text& log, SourceFile& source,

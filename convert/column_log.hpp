@@ -6,6 +6,7 @@
 #include "convert/contact_path.hpp"
 #include "convert/log_format.hpp"
 #include "reader/column_item_reader.hpp"
+#include "reader/qso_line_parser.hpp"
 
 namespace meridox {
 
@@ -32,16 +33,23 @@ public:
     // closing quote; it then shows first that those lines were read as one.
     void take(std::string_view item, bool spannedLines, ItemOutcome& outcome);
     [[nodiscard]] FormatEnd finish(ItemOutcome&) override { return {}; }
+    // The km column is the log's own points; the table marks no duplicates.
+    void reportTo(ContestReport& report) override;
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {
         return path_.targetHeader(group_);
     }
+    // By the rule of its name, else by its "Wertungsgruppe:".
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
     // By the rule of its name; a name that says another form is refused.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
                                               std::optional<ScoringGroup> given) override;
 
 private:
+    // A whole contact of a log that is reported on, with its km as its own points.
+    void takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome);
+
     ScoringGroup group_;
     ContactPath path_;
     std::optional<ColumnItemReader> items_;

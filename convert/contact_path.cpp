@@ -1,5 +1,9 @@
 #include "convert/contact_path.hpp"
 
+#include <algorithm>
+
+#include "convert/contest_report.hpp"
+
 namespace meridox {
 
 namespace {
@@ -17,6 +21,9 @@ void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemO
     ownLocator_ = ownLocator;
     headerPhase_ = false;
     outcome.headerFound = true;
+    if (report_ != nullptr) {
+        report_->takeStation(ownCall, ownLocator);
+    }
 }
 
 void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
@@ -40,6 +47,18 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
                                : "Fehler: Locator " + Text(contact.contactLocator)) +
                           " ung\201ltig, Entfernung und Richtung 0";
         outcome.add(OutcomeLine::Kind::message, locatorMessage_);
+    }
+}
+
+void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
+                              const ContactFacts& facts)
+{
+    takeContact(contact, echo, outcome);
+    const bool recorded = std::any_of(outcome.begin(), outcome.end(), [](const OutcomeLine& line) {
+        return line.kind == OutcomeLine::Kind::record;
+    });
+    if (report_ != nullptr && recorded) {
+        report_->takeContact(contact, facts);
     }
 }
 

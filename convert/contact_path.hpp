@@ -12,6 +12,9 @@
 
 namespace meridox {
 
+class ContestReport;
+struct ContactFacts;
+
 // The one path of a contact, whatever the form of its log: a format's
 // reader hands it the own station once it has it (takeStation), then every
 // contact whose fields it has cut (takeContact). Each step adds its lines to
@@ -26,6 +29,18 @@ public:
     // the contact's locator, then the record, or the one line that says why
     // it is refused.
     void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+    // The same for a log that is reported on: a contact that gets its record
+    // goes to the report too, with the facts its format has of it.
+    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
+                     const ContactFacts& facts);
+
+    // The contest robot's view of the log, when one is asked for: from now on
+    // it gets the station and the contacts.
+    void reportTo(ContestReport& report) noexcept { report_ = &report; }
+    [[nodiscard]] ContestReport* report() const noexcept { return report_; }
+
+    // A four-character locator stands for its square's centre.
+    void takeSquareCentres() noexcept { distance_.squareCentres = true; }
 
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     // The two header lines of the target, once the station is known.
@@ -38,6 +53,7 @@ private:
     DistanceState distance_;
     RecordLine record_;
     Text locatorMessage_;
+    ContestReport* report_ = nullptr;
 };
 
 }  // namespace meridox

@@ -1,9 +1,13 @@
 #include "convert/edi_log.hpp"
 
 #include <string>
+#include <utility>
 
+#include "convert/contest_report.hpp"
+#include "geo/locator.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
+#include "reader/edi_score_fields.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -12,6 +16,9 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
 {
     switch (phase_) {
         case Phase::header:
+            if (path_.report() != nullptr) {
+                takeClaimLine(line, claims_);
+            }
             if (headerReader_.endsHeader(line)) {
                 takeRecordsLine(line, outcome);
             }
@@ -22,6 +29,23 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
     }
 }
 
+namespace {
+
+constexpr std::string_view misspeltMessage =
+    "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;";
+constexpr std::string_view squareCentreMessage =
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
+constexpr std::string_view duplicateMessage = "Fehler: QSO im Log als doppelt markiert (D)";
+
+}  // namespace
+
+void EdiLog::noteMisspeltIdentifier(ItemOutcome& outcome)
+{
+    if (headerReader_.misspeltIdentifier()) {
+        outcome.add(OutcomeLine::Kind::message, misspeltMessage);
+    }
+}
+
 void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
 {
     const EdiHeader& header = headerReader_.header();
@@ -29,6 +53,7 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
     message_ = headerFault(withStation, true);
     if (!message_.empty()) {
         // No record without the own station: the rest is passed over.
+        noteMisspeltIdentifier(outcome);
         outcome.add(OutcomeLine::Kind::message, message_);
         phase_ = Phase::refused;
         return;
@@ -40,7 +65,16 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
     if (source_ == LetterSource::bandOrDefault) {
         group_ = bandGroup.value_or(ScoringGroup::fallback());
     }
+    if (ContestReport* report = path_.report()) {
+        report->takeGroup(group_);
+        report->takeClaims(std::move(claims_));
+    }
     path_.takeStation(*withStation.ownCall, *withStation.ownLocator, outcome);
+    noteMisspeltIdentifier(outcome);
+    if (isSquareLocator(*withStation.ownLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
     if (bandGroup == group_) {
         return;
     }
@@ -99,27 +133,59 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
         outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    path_.takeContact(record.fields, line, outcome);
+    if (path_.report() == nullptr) {
+        path_.takeContact(record.fields, line, outcome);
+    } else {
+        const EdiScoreFields score = ediScoreFields(line);
+        const ContactFacts facts{score.locator, score.points, score.duplicateMark};
+        path_.takeContact(record.fields, line, outcome, facts);
+    }
+    if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
+    if (record.duplicate) {
+        outcome.add(OutcomeLine::Kind::message, duplicateMessage);
+    }
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)
 {
     if (phase_ == Phase::header) {
+        noteMisspeltIdentifier(outcome);
         message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
         return {};
     }
-    if (phase_ == Phase::refused || !declared_ || *declared_ == found_) {
+    if (phase_ == Phase::refused) {
         return {};
     }
-    const Text counts = std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
-                        std::to_string(found_) + " gefunden";
-    message_ = "Fehler: " + counts;
+    const Text found = std::to_string(found_) + " gefunden";
+    if (!declared_) {
+        message_ = "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, " + found;
+        outcome.add(OutcomeLine::Kind::message, message_);
+        return {};
+    }
+    const int comparison = compareCount(*declared_, found_);
+    if (comparison == 0) {
+        return {};
+    }
+    message_ = "Fehler: " + *declared_ + " QSO-Zeilen angegeben, " + found;
     outcome.add(OutcomeLine::Kind::message, message_);
-    if (found_ > *declared_) {
+    if (comparison < 0) {
         return {};
     }
     return {FormatEnd::Kind::recordsMissing, *declared_, found_};
+}
+
+OwnGroup EdiLog::ownGroup(const Text& /*log*/, std::string_view start) const
+{
+    return groupByBand(headerInStart(start).header.band);
+}
+
+bool EdiLog::headerInLook(std::string_view start)
+{
+    return headerInStart(start).whole;
 }
 
 bool EdiLog::isItsForm(std::string_view start) noexcept

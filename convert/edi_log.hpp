@@ -5,6 +5,7 @@
 
 #include "convert/contact_path.hpp"
 #include "convert/log_format.hpp"
+#include "reader/edi_claims.hpp"
 #include "reader/edi_header.hpp"
 #include "text/text.hpp"
 
@@ -15,7 +16,10 @@ namespace meridox {
 // section; every contact goes the column log's way.
 class EdiLog final : public LogFormat {
 public:
-    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source) {}
+    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source)
+    {
+        path_.takeSquareCentres();
+    }
 
     // Whether one of the first lines of a source's start is the identifier.
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
@@ -36,12 +40,18 @@ public:
     // fewer records than declared make the log one cut short.
     [[nodiscard]] FormatEnd finish(ItemOutcome& outcome) override;
     [[nodiscard]] bool endCountsAfterLastPass() const noexcept override { return true; }
+    // The header's claims, and each record's points and duplicate mark.
+    void reportTo(ContestReport& report) override { path_.reportTo(report); }
     [[nodiscard]] bool headerPhase() const noexcept override { return path_.headerPhase(); }
     // With the group that the header left the run, known once it is taken.
     [[nodiscard]] TargetHeaderLines targetHeader() const override
     {
         return path_.targetHeader(group_);
     }
+    // Its PBand's.
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
+    // The look holds the whole header.
+    [[nodiscard]] static bool headerInLook(std::string_view start);
     // By its TDate and PBand, whatever its name; a header that cannot be
     // read leaves it to its name.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
@@ -55,15 +65,20 @@ private:
     // it names another.
     const EdiHeader& headerWithStation(ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
+    // The misspelt identifier, said once, right after the header.
+    void noteMisspeltIdentifier(ItemOutcome& outcome);
 
     ContactPath path_;
     ScoringGroup group_;
     LetterSource source_;
     Phase phase_ = Phase::header;
     EdiHeaderReader headerReader_;
-    std::optional<long> declared_;
+    std::optional<Text> declared_;  // the digits of "[QSORecords;N]", when it has them
     long found_ = 0;
-    Text message_;                       // a line made for this line or the end
+    bool squareCentreSaid_ = false;
+    Text message_;  // a line made for this line or the end
+    // The header's claims, for the report.
+    HeaderClaims claims_;
     std::optional<GivenStation> given_;  // --station, for a header without PCall or PWWLo
     EdiHeader withStation_;
     Text stationMessage_;

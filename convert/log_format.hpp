@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "common/scoring_group.hpp"
 #include "convert/item_outcome.hpp"
@@ -12,10 +13,13 @@
 
 namespace meridox {
 
+class ContestReport;
+
 // Where the scoring group of a run comes from: as given (-g, a typed answer,
 // the batch's choice), or from the log (an EDI log's PBand) when the answer
-// was empty, C when the log names none.
-enum class LetterSource { given, bandOrDefault };
+// was empty, C when the log names none; or, for -g auto, the group the log
+// names itself (LogFormat::ownGroup), a log that names none refused.
+enum class LetterSource { given, bandOrDefault, ownGroup };
 
 // The own station given for the run (--station), for a log that names none.
 struct GivenStation {
@@ -34,7 +38,7 @@ struct FormatEnd {
     };
     Kind kind = Kind::whole;
     // recordsMissing: the records the log declares and the record lines found.
-    long declared = 0;
+    Text declared;  // its digits
     long found = 0;
     UnreadForm form = UnreadForm::adx;  // unreadForm
     std::array<long, 14> groups{};      // severalGroups: the contacts of each group, A to N
@@ -66,10 +70,19 @@ public:
     // taken as the end.
     [[nodiscard]] virtual bool endCountsAfterLastPass() const noexcept { return false; }
 
+    // The contest robot's view of this log, asked for before it is read: the
+    // format hands it what the view needs of the log beyond its records
+    // (its group, the header's claims, each contact's own points and marks).
+    virtual void reportTo(ContestReport& report) = 0;
+
     // Still before the own station.
     [[nodiscard]] virtual bool headerPhase() const noexcept = 0;
     // The target's two header lines, once the station is known.
     [[nodiscard]] virtual TargetHeaderLines targetHeader() const = 0;
+
+    // The group that the log names itself (-g auto), from the look at its
+    // start (lookForGroup lines at most).
+    [[nodiscard]] virtual OwnGroup ownGroup(const Text& log, std::string_view start) const = 0;
 
     // For one log of many: its data file and group, from its name or from
     // its own lines, read from source on after the look; given: the group

@@ -25,8 +25,17 @@ public:
         end.form = form_;
         return end;
     }
+    // Nothing of it is read: no view to feed.
+    void reportTo(ContestReport&) override {}
     [[nodiscard]] bool headerPhase() const noexcept override { return false; }
     [[nodiscard]] TargetHeaderLines targetHeader() const override { return {}; }
+    // Any group: the conversion then says which form is not read.
+    [[nodiscard]] OwnGroup ownGroup(const Text&, std::string_view) const override
+    {
+        OwnGroup own;
+        own.group = ScoringGroup::fallback();
+        return own;
+    }
     [[nodiscard]] DataFileNaming nameDataFile(const Text&, SourceFile&,
                                               std::optional<ScoringGroup>) override
     {

@@ -10,6 +10,7 @@
 #include "endings/exit_status.hpp"
 #include "endings/output_failure.hpp"
 #include "files/error_reason.hpp"
+#include "files/file_names.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -22,8 +23,6 @@ Text refusalReason(const Failure& failure, const RunFiles& files)
     switch (failure.kind()) {
         case FailureKind::badName: return "Name nicht verwendbar";
         case FailureKind::keptIntact: return "ist die Quelle oder ein Log, bleibt unver\x84ndert";
-        case FailureKind::otherLink:
-            return "ist eine weitere Verkn\x81pfung einer Datei, bleibt unver\x84ndert";
         case FailureKind::opening:
             // A target is created when it is missing: then its directory is.
             if (failure.error() == ENOENT && failure.file() == files.targetName) {
@@ -49,8 +48,7 @@ const Detail& detailOf(const Ending& end)
 
 Text recordCountWords(const RecordCount& count)
 {
-    return std::to_string(count.declared) + " QSO-Zeilen angegeben, " +
-           std::to_string(count.found) + " gefunden";
+    return count.declared + " QSO-Zeilen angegeben, " + std::to_string(count.found) + " gefunden";
 }
 
 Text unreadFormWords(UnreadForm form)
@@ -128,7 +126,7 @@ int refuseNames(Console& console, const RunFiles& files, bool quiet)
     } else if (files.targetMissing) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
+        reportError(console, isTooShortName(files.sourceName) ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
     return 0;
@@ -153,7 +151,7 @@ int refuseFiles(Console& console, const RunFiles& files, bool quiet, const Text&
 
 EndingRule ruleOf(RunEnd end) noexcept
 {
-    // {exit status, breaks the run off, keeps a target with the header alone}
+    // {exit status, breaks the run off, keeps its target}
     switch (end) {
         case RunEnd::normal: return {exitStatus::normal, false, true};
         // The source not read whole: what was read before is converted and kept.
@@ -205,9 +203,9 @@ RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept
     return kept;
 }
 
-bool removesCreatedTarget(RunEnd end, bool headerWritten, long recordsWritten) noexcept
+bool keepsTarget(RunEnd end, bool headerWritten) noexcept
 {
-    return recordsWritten == 0 && (!headerWritten || !ruleOf(end).keepsHeaderOnlyTarget);
+    return headerWritten && ruleOf(end).keepsTarget;
 }
 
 Ending endingOfStop(StopCause cause, int signalNumber) noexcept
@@ -272,12 +270,16 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
                         "keine Kopfzeile gefunden");
-        case RunEnd::utf16:
+        case RunEnd::utf16: {
+            // UTF-16 or UTF-32, as the name for iconv begins.
+            const Text& iconvName = detailOf<Utf16Form>(end).iconvName;
+            const Text form = iconvName.substr(0, 6);
             return tell(console,
-                        "Fehler: " + source +
-                            " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
-                            detailOf<Utf16Form>(end).iconvName + " -t CP437)",
-                        source, "UTF-16-Text, nichts konvertiert");
+                        "Fehler: " + source + " ist " + form +
+                            "-Text, bitte als CP437 speichern (iconv -f " + iconvName +
+                            " -t CP437)",
+                        source, form + "-Text, nichts konvertiert");
+        }
         // Its line is the parser's, written before the console exists.
         case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
@@ -294,6 +296,11 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 source + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", source,
                 "Name nicht nach der Regel ddmmyyww.log");
         case RunEnd::groupWithoutLetter: {
+            if (std::holds_alternative<NoGroupNamed>(end.detail)) {
+                return refuseLog(console, quiet,
+                                 source + " nennt keine Wertungsgruppe, nicht konvertiert (-g)",
+                                 source, "nennt keine Wertungsgruppe (-g gibt sie an)");
+            }
             const Text group = groupWords(end);
             return refuseLog(
                 console, quiet,
@@ -327,12 +334,8 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 console, quiet,
                 target + " in diesem Lauf schon geschrieben, " + source + " nicht konvertiert",
                 source, target + " in diesem Lauf schon geschrieben, nicht konvertiert");
-        case RunEnd::writeFailure: {
-            const Text reason = writeReason(end.error);
-            return tell(console,
-                        "Fehler: " + target + " nicht vollst\x84ndig geschrieben (" + reason + ")",
-                        target, reason);
-        }
+        case RunEnd::writeFailure:
+            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, end.error);
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
         case RunEnd::internalError:
             reportError(console, "interner Fehler", detailOf<InternalFault>(end).what);
@@ -355,15 +358,29 @@ RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files
     return end.kind;
 }
 
+Ending endingOfOwnGroup(const OwnGroup& own)
+{
+    switch (own.missing) {
+        case OwnGroup::Missing::darcGroup:
+            return {RunEnd::groupWithoutLetter, 0, DarcGroup{own.darcGroup}};
+        case OwnGroup::Missing::band: return {RunEnd::groupWithoutLetter, 0, LogBand{own.band}};
+        case OwnGroup::Missing::oneGroup:
+            return {RunEnd::severalGroups, 0, GroupCounts{own.counts}};
+        case OwnGroup::Missing::none:
+        case OwnGroup::Missing::anyGroup: break;
+    }
+    return {RunEnd::groupWithoutLetter, 0, NoGroupNamed{}};
+}
+
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
 {
     switch (failure.kind()) {
         // Any failure to name or open either file gets the file message.
         case FailureKind::badName:
         case FailureKind::opening:
+        case FailureKind::creating:
         case FailureKind::locked:
         case FailureKind::keptIntact:
-        case FailureKind::otherLink:
             tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files, quiet);
             return RunEnd::fileRefused;
         case FailureKind::writing:
@@ -376,9 +393,32 @@ RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& con
     return RunEnd::normal;
 }
 
-void tellStoppedConversion(Console& console, const Text& targetName)
+namespace {
+
+// What a target that the run does not keep holds now.
+Text fateWords(TargetFate fate)
 {
-    reportError(console, targetName, "nicht vollst\x84ndig geschrieben (Programm abgebrochen)");
+    switch (fate) {
+        case TargetFate::oldContentKept: return "nicht geschrieben, der alte Inhalt bleibt";
+        case TargetFate::notCreated: return "nicht angelegt";
+        case TargetFate::partlyWritten: break;
+    }
+    return "nicht vollst\x84ndig geschrieben";
+}
+
+}  // namespace
+
+int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error)
+{
+    const Text reason = writeReason(error);
+    const Text told = fateWords(fate) + " (" + reason + ")";
+    return tell(console, "Fehler: " + targetName + " " + told, targetName,
+                fate == TargetFate::partlyWritten ? reason : told);
+}
+
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate)
+{
+    reportError(console, targetName, fateWords(fate) + " (Programm abgebrochen)");
 }
 
 void tellSourceEnd(Console& console, const RunFiles& files)

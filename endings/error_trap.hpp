@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/failure.hpp"
+#include "convert/log_naming.hpp"
 #include "endings/ending.hpp"
 #include "endings/run_files.hpp"
+#include "files/target_file.hpp"
 #include "process/stop_request.hpp"
 
 namespace meridox {
@@ -16,9 +18,9 @@ struct EndingRule {
     // broken off (the rest of the source unread, the target not whole), which
     // its status must say.
     bool breaksOff = false;
-    // A target that this run created and that got its header but no record
-    // stays: what was read is kept.
-    bool keepsHeaderOnlyTarget = false;
+    // What was read is converted: the run keeps its target; on every other
+    // ending the target stays as it was.
+    bool keepsTarget = false;
 };
 
 [[nodiscard]] EndingRule ruleOf(RunEnd end) noexcept;
@@ -29,15 +31,14 @@ struct EndingRule {
 // batch is a run of its own and never overrides an earlier log's ending.
 [[nodiscard]] RunEnd prevailing(RunEnd kept, RunEnd later, Within within) noexcept;
 
-// Whether a target that this run created is removed at the run's end: only
-// one without a record, and then when the run never wrote its header (it
-// holds nothing of this run) or its ending does not keep a target with the
-// header alone.
-[[nodiscard]] bool removesCreatedTarget(RunEnd end, bool headerWritten,
-                                        long recordsWritten) noexcept;
+// Whether the run's target is kept at its end: the run wrote its header and
+// its ending keeps what was read.
+[[nodiscard]] bool keepsTarget(RunEnd end, bool headerWritten) noexcept;
 
 // The ending a stop stands for.
 [[nodiscard]] Ending endingOfStop(StopCause cause, int signalNumber) noexcept;
+// The refusal of a log that names no group of its own (-g auto).
+[[nodiscard]] Ending endingOfOwnGroup(const OwnGroup& own);
 [[nodiscard]] inline Ending endingOfStop(const StopRequested& stop) noexcept
 {
     return endingOfStop(stop.cause(), stop.signalNumber());
@@ -60,9 +61,14 @@ RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console,
                      bool quiet = false);
 
-// A stop that broke off a conversion whose target keeps records: standard
-// error says which file is not whole.
-void tellStoppedConversion(Console& console, const Text& targetName);
+// A write failure of the target: its "Fehler: " line (under quiet too) and
+// its line on standard error, each saying what the target holds now.
+// Returns the number of "Fehler: " lines shown.
+int tellTargetWriteFailure(Console& console, const Text& targetName, TargetFate fate, int error);
+
+// A stop that broke off a conversion: standard error says what its target
+// holds now.
+void tellStoppedConversion(Console& console, const Text& targetName, TargetFate fate);
 
 // The source read to its end: the screen's line for it.
 void tellSourceEnd(Console& console, const RunFiles& files);

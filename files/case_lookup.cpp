@@ -1,7 +1,5 @@
 #include "files/case_lookup.hpp"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <utility>
 
@@ -161,30 +159,32 @@ std::string CaseLookup::resolve(const std::string& path, int* listingError)
     return resolved;
 }
 
-// The directory read before keeps its entries, with the new one, as long as
-// nothing else changed it.
-int CaseLookup::create(const std::string& path, int flags, mode_t mode)
+// The directory read before keeps its entries, with path when it is listed,
+// as long as nothing else changed it.
+bool CaseLookup::changeOwnEntry(const std::string& path, bool listed,
+                                const std::function<bool()>& change)
 {
     const std::string directory = lookupDirectoryOf(path);
     struct stat before {};
     const bool stamped = ::stat(statPathOf(directory).c_str(), &before) == 0;
-    const int fd = ::open(path.c_str(), flags | O_CREAT, mode);
-    if (fd < 0) {
-        return fd;
+    if (!change()) {
+        return false;
     }
     const auto known = directories_.find(directory);
     if (known == directories_.end()) {
-        return fd;
+        return true;
     }
     struct stat now {};
     if (!stamped || !unchanged(known->second, before) ||
         ::stat(statPathOf(directory).c_str(), &now) != 0) {
         directories_.erase(known);
     } else {
-        addEntry(known->second, path.substr(directory.size()));
+        if (listed) {
+            addEntry(known->second, path.substr(directory.size()));
+        }
         takeStamp(known->second, now);
     }
-    return fd;
+    return true;
 }
 
 }  // namespace meridox

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace meridox {
 
 // Finds the entry of a directory that differs from a name only in case. It
 // keeps each directory it has read and reads it again only once it has
-// changed (entries that it creates itself are added as it makes them), so
+// changed (changes that its user makes are taken in as they come), so
 // that many names in one directory cost one reading: a batch owns one for
 // all its logs. A lookup made for one name reads afresh.
 class CaseLookup {
@@ -28,9 +29,11 @@ public:
     // the path stays as given; listingError then gets the errno of a
     // directory that could not be read for the lookup (0 when there was none).
     [[nodiscard]] std::string resolve(const std::string& path, int* listingError = nullptr);
-    // open(2) with O_CREAT of a path that resolve gave; what it creates is
-    // known from then on without a new reading.
-    [[nodiscard]] int create(const std::string& path, int flags, mode_t mode);
+    // Makes change, one change of its user's own in the directory of path (a
+    // file created, renamed into place or removed), so that the directory
+    // need not be read again for it unless something else changed it too;
+    // listed: resolve is to find path afterwards. False when change failed.
+    bool changeOwnEntry(const std::string& path, bool listed, const std::function<bool()>& change);
     // How many times a directory has been read.
     [[nodiscard]] std::size_t directoryReads() const noexcept { return directoryReads_; }
 

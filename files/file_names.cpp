@@ -78,6 +78,77 @@ WholeName::WholeName(const Text& name) : name_(name)
     }
 }
 
+namespace {
+
+// Where a chain of symbolic links from path ends, as the system follows it
+// (40 links at most), whether a file is there or not; ELOOP beyond that.
+std::string endOfLinks(const std::string& path)
+{
+    constexpr int mostLinks = 40;
+    std::string name = path;
+    for (int links = 0; links <= mostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return name;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return name;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        name = target.front() == '/' ? target : parentOf(name) + "/" + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// The target as it is to be replaced: its links followed once, and an
+// existing file opened only to check that it may be written and to lock it.
+void lookAtTarget(OpenedFile& opened, const Text& name, int listingError)
+{
+    constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // A device, FIFO or terminal is written where it is, as the name leads to
+    // it (/dev/stdout too, whose link names no path).
+    struct stat through {};
+    if (::stat(opened.path.c_str(), &through) == 0 && !S_ISREG(through.st_mode) &&
+        !S_ISDIR(through.st_mode)) {
+        opened.fd = ::open(opened.path.c_str(), O_WRONLY | common);
+        if (opened.fd < 0) {
+            throw Failure(FailureKind::opening, name, errno);
+        }
+        return;
+    }
+    const std::string resolved = endOfLinks(opened.path);
+    if (resolved.empty()) {
+        throw Failure(FailureKind::opening, name, errno);
+    }
+    opened.path = resolved;
+    // Never through a link that appeared since: the file itself or nothing.
+    opened.fd = ::open(resolved.c_str(), O_WRONLY | O_NOFOLLOW | common);
+    if (opened.fd >= 0) {
+        return;
+    }
+    if (errno != ENOENT) {
+        throw Failure(FailureKind::opening, name, errno);
+    }
+    // Not there yet: its directory must be, and it must be one.
+    struct stat directory {};
+    const std::string parent = parentOf(resolved);
+    const int error = resolved.back() == '/'                    ? EISDIR
+                      : ::stat(parent.c_str(), &directory) != 0 ? errno
+                      : S_ISDIR(directory.st_mode)              ? 0
+                                                                : ENOTDIR;
+    if (error != 0) {
+        // Not there as typed, and its directory could not be looked through
+        // for the name in another case: that is the cause, not its absence.
+        throw Failure(FailureKind::opening, name,
+                      error == ENOENT && listingError != 0 ? listingError : error);
+    }
+}
+
+}  // namespace
+
 OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFile* keepIntact,
                       CaseLookup* names)
 {
@@ -90,22 +161,23 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     OpenedFile opened;
     int listingError = 0;
     opened.path = lookup.resolve(systemPath(name), &listingError);
-    const std::string& path = opened.path;
-    if (path.empty()) {
+    if (opened.path.empty()) {
         throw Failure(FailureKind::badName, name);
     }
-    // Non-blocking only for the open itself: a FIFO without a partner must
-    // not hang the program.
-    // Never emptied here: only once the source has shown its header.
-    constexpr int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = ::open(path.c_str(), (mode == OpenMode::reading ? O_RDONLY : O_WRONLY) | common);
-    if (fd < 0 && errno == ENOENT && mode == OpenMode::writing) {
-        if (namesALog(path)) {
+    if (mode == OpenMode::writing) {
+        if (namesALog(opened.path)) {
             throw Failure(FailureKind::keptIntact, name);
         }
-        opened.created = true;
-        fd = lookup.create(path, O_WRONLY | common, 0666);
+        lookAtTarget(opened, name, listingError);
+        if (opened.fd < 0) {
+            return opened;  // nothing there yet
+        }
+    } else {
+        // Non-blocking only for the open itself: a FIFO without a partner
+        // must not hang the program.
+        opened.fd = ::open(opened.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     }
+    const int fd = opened.fd;
     if (fd < 0) {
         // Not there as typed, and its directory could not be looked through
         // for the name in another case: that is the cause, not its absence.
@@ -124,14 +196,7 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     if (keepIntact != nullptr && ::fstat(keepIntact->fd, &kept) == 0 && sameFile(kept, status)) {
         refuse(FailureKind::keptIntact, 0);
     }
-    if (mode == OpenMode::writing && !opened.created) {
-        switch (guardOfExistingTarget(fd, path)) {
-            case TargetGuard::log: refuse(FailureKind::keptIntact, 0); break;
-            case TargetGuard::otherLink: refuse(FailureKind::otherLink, 0); break;
-            case TargetGuard::none: break;
-        }
-    }
-    // One run per target: a second one must not write into the first one's lines.
+    // One run per target: a second one is refused while the first holds it.
     if (mode == OpenMode::writing && S_ISREG(status.st_mode) && lockedElsewhere(fd)) {
         refuse(FailureKind::locked, EWOULDBLOCK);
     }
@@ -139,7 +204,6 @@ OpenedFile openByName(const WholeName& wholeName, OpenMode mode, const OpenedFil
     if (statusFlags >= 0) {
         (void)::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
     }
-    opened.fd = fd;
     return opened;
 }
 

@@ -11,12 +11,23 @@ namespace meridox {
 
 enum class OpenMode { reading, writing };
 
-// A file that openByName opened: its descriptor (close-on-exec), the path
-// it was reached by, and whether this open created it.
+// "-": standard input as the source, standard output as the target.
+[[nodiscard]] inline bool namesStandardStream(const Text& name) noexcept
+{
+    return name == "-";
+}
+
+// Shorter than two bytes: no file name a run takes, "-" apart.
+[[nodiscard]] inline bool isTooShortName(const Text& name) noexcept
+{
+    return name.size() < 2 && !namesStandardStream(name);
+}
+
+// A file that openByName opened: its descriptor (close-on-exec) and the path
+// it was reached by; for writing, -1 when nothing is there yet.
 struct OpenedFile {
     int fd = -1;
     std::string path;
-    bool created = false;
 };
 
 // Whether the system can take the name whole and unchanged: no code 0 or
@@ -40,17 +51,20 @@ private:
 class CaseLookup;
 
 // Opens a typed name. Reading takes the exact name, else an entry that
-// differs from it only in case; writing reuses such an entry, else creates
-// the name as typed; a file that is there is left as it is (TargetFile
-// empties it), but locked for this run, with flock and with an open file
-// description lock, so that either kind held elsewhere refuses it.
+// differs from it only in case. Writing looks at the target that is to be
+// replaced and writes nothing: an entry that differs only in case is reused;
+// the chain of symbolic links is followed once and path is where it ends,
+// the file there opened (never through a link) only so that it is checked
+// and locked for this run, with flock and with an open file description lock,
+// so that either kind held elsewhere refuses it; nothing there gives fd -1. A
+// target that is not a regular file (a device, a FIFO) is opened to be
+// written directly.
 // Failures: badName for an empty name or one with * or ?; opening with the system's errno (EISDIR
-// for a directory); locked when another run or program holds either lock on the target. For
-// writing, a name that leads to the same file as keepIntact, and a name that is a source log (its
-// name or the name its links lead to is a log name, whether the file exists or not) are refused
-// as keptIntact, an existing file with more than one hard link as otherLink, and the file left as
-// it is. The name is looked up through names when given (a batch's, which
-// remembers the directories it has read), else through a lookup of its own.
+// for a directory, ENOENT for a missing directory); locked when another run or program holds
+// either lock on the target. For writing, a name that leads to the same file as keepIntact, and a
+// name that is a source log (its name or the name its links lead to is a log name, whether the
+// file exists or not) are refused as keptIntact. The name is looked up through names when given
+// (a batch's, which remembers the directories it has read), else through a lookup of its own.
 [[nodiscard]] OpenedFile openByName(const WholeName& name, OpenMode mode,
                                     const OpenedFile* keepIntact = nullptr,
                                     CaseLookup* names = nullptr);

@@ -75,18 +75,4 @@ bool namesALog(const std::string& path)
     return isSourceLogName(path) || leadsToLogName(path);
 }
 
-TargetGuard guardOfExistingTarget(int fd, const std::string& path)
-{
-    if (namesALog(path)) {
-        return TargetGuard::log;
-    }
-    // Another name of the file may be a log anywhere: the file itself tells,
-    // without looking through any directory.
-    struct stat target {};
-    if (::fstat(fd, &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
-        return TargetGuard::otherLink;
-    }
-    return TargetGuard::none;
-}
-
 }  // namespace meridox

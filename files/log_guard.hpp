@@ -21,14 +21,6 @@ namespace meridox {
 // links lead to is a log name, whether that file exists or not.
 [[nodiscard]] bool namesALog(const std::string& path);
 
-// Why the open file fd, reached by path, must not be written as a target.
-enum class TargetGuard {
-    none,
-    log,        // namesALog(path)
-    otherLink,  // a regular file with more than one hard link, wherever the others are
-};
-[[nodiscard]] TargetGuard guardOfExistingTarget(int fd, const std::string& path);
-
 // The directory a path names its last part in: "." for a bare name.
 [[nodiscard]] std::string parentOf(const std::string& path);
 

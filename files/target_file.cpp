@@ -1,24 +1,26 @@
 #include "files/target_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <climits>
+#include <stdexcept>
 #include <utility>
 
 #include "common/failure.hpp"
-#include "files/file_identity.hpp"
+#include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
+#include "process/unfinished_file.hpp"
 
 namespace meridox {
 
 TargetFile::~TargetFile()
 {
-    close();
+    discard();
 }
 
 void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLookup* names)
@@ -27,60 +29,113 @@ void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLooku
         throw std::logic_error("target file already open");
     }
     name_ = name.text();
+    names_ = names;
+    stream_ = namesStandardStream(name_);
+    if (stream_) {
+        // Standard output is written directly, with no lock, guard or rename.
+        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw Failure(FailureKind::opening, name_, errno);
+        }
+        fate_ = TargetFate::partlyWritten;
+        wholeLinesEnd_ = 0;
+        mayStall_ = writesMayWait(fd_);
+        return;
+    }
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
         kept.path = source->path();
     }
-    OpenedFile opened =
+    const OpenedFile opened =
         openByName(name, OpenMode::writing, source != nullptr ? &kept : nullptr, names);
-    fd_ = opened.fd;
-    createdPath_.clear();
-    if (opened.created) {
-        // The name may be a link that the open created its file through.
-        const std::unique_ptr<char, decltype(&std::free)> resolved(
-            ::realpath(opened.path.c_str(), nullptr), &std::free);
-        createdPath_ = resolved != nullptr ? std::string(resolved.get()) : opened.path;
-    }
+    targetPath_ = opened.path;
     wholeLinesEnd_ = 0;
-    mayStall_ = writesMayWait(fd_);
-}
-
-void TargetFile::cutToEmpty()
-{
-    if (!isOpen()) {
-        throw std::logic_error("target file not open");
-    }
-    // A file that is empty already is not cut: on some file systems (ext4) a
-    // cut file is written back as soon as it is closed, at a cost for every run.
     struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        ::ftruncate(fd_, 0) != 0) {
-        throw Failure(FailureKind::writing, name_, errno);
-    }
-    wholeLinesEnd_ = 0;
-}
-
-void TargetFile::removeIfCreated() noexcept
-{
-    if (!isOpen() || createdPath_.empty()) {
+    if (opened.fd >= 0 && (::fstat(opened.fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        fd_ = opened.fd;
+        fate_ = TargetFate::partlyWritten;
+        mayStall_ = writesMayWait(fd_);
         return;
     }
-    // Only the file this run made: another may have taken its name since.
-    struct stat own {};
-    struct stat named {};
-    if (::fstat(fd_, &own) == 0 && ::lstat(createdPath_.c_str(), &named) == 0 &&
-        sameFile(own, named)) {
-        (void)::unlink(createdPath_.c_str());
+    lockFd_ = opened.fd;
+    fate_ = lockFd_ >= 0 ? TargetFate::oldContentKept : TargetFate::notCreated;
+    mayStall_ = false;
+    try {
+        createTemporary();
+    } catch (...) {
+        releaseTarget();
+        throw;
     }
-    createdPath_.clear();
+    if (lockFd_ >= 0) {
+        carryOver(status);
+    }
+}
+
+void TargetFile::createTemporary()
+{
+    // Beside the target, so that the rename stays on its file system; hidden,
+    // and named for the target and for this process.
+    const std::size_t slash = targetPath_.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? std::string{} : targetPath_.substr(0, slash + 1);
+    const std::string base = targetPath_.substr(directory.size());
+    const std::string mark = ".meridox-" + std::to_string(::getpid());
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::string suffix = attempt == 0 ? mark : mark + "-" + std::to_string(attempt);
+        const std::string path =
+            directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
+        int fd = -1;
+        const bool made = changeEntry(path, false, [&path, &fd] {
+            fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+            return fd >= 0;
+        });
+        if (made) {
+            fd_ = fd;
+            temporaryPath_ = path;
+            markUnfinishedFile(temporaryPath_.c_str());
+            return;
+        }
+        if (errno != EEXIST) {
+            // A directory that is there but makes no such name (/proc) is
+            // not a directory missing.
+            const int error = errno;
+            struct stat status {};
+            const bool directoryThere =
+                error == ENOENT &&
+                ::stat(directory.empty() ? "." : directory.c_str(), &status) == 0 &&
+                S_ISDIR(status.st_mode);
+            throw Failure(directoryThere ? FailureKind::creating : FailureKind::opening, name_,
+                          error);
+        }
+    }
+    throw Failure(FailureKind::opening, name_, EEXIST);
+}
+
+// A batch's lookup keeps what it knows of the directory: the change is its own.
+bool TargetFile::changeEntry(const std::string& path, bool listed,
+                             const std::function<bool()>& change)
+{
+    return names_ != nullptr ? names_->changeOwnEntry(path, listed, change) : change();
+}
+
+void TargetFile::carryOver(const struct stat& target) noexcept
+{
+    // The owner first: a change of owner clears the set-id bits. Whoever may
+    // not give the file away may still give it a group of their own.
+    if (::fchown(fd_, target.st_uid, target.st_gid) != 0) {
+        (void)!::fchown(fd_, static_cast<uid_t>(-1), target.st_gid);
+    }
+    (void)!::fchmod(fd_, target.st_mode & 07777);
 }
 
 void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 {
     // Only a regular file can be cut; a device or pipe keeps what it took. A
     // cut that fails is not told: the write failure that brought us here is.
-    if (anyWritten) {
+    if (anyWritten && !stream_) {
         (void)!::ftruncate(fd_, wholeLinesEnd_);
     }
 }
@@ -124,22 +179,63 @@ void TargetFile::writeLine(std::string_view line)
     wholeLinesEnd_ += static_cast<off_t>(line.size());
 }
 
-void TargetFile::finish()
+void TargetFile::keep()
 {
-    if (fd_ < 0) {
-        return;
+    if (!isOpen()) {
+        throw std::logic_error("target file not open");
     }
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) {
-        throw Failure(FailureKind::writing, name_, errno);
+    if (temporaryPath_.empty()) {
+        if (::close(fd) != 0) {
+            throw Failure(FailureKind::writing, name_, errno);
+        }
+        return;
     }
+    // What NFS or a quota refuses only at the flush or the close fails here,
+    // before the old file is gone. EINVAL: a file system that has no flush.
+    int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && !changeEntry(targetPath_, true, [this] {
+            return ::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
+        })) {
+        error = errno;
+    }
+    if (error != 0) {
+        discard();
+        throw Failure(FailureKind::writing, name_, error);
+    }
+    forgetUnfinishedFile();
+    temporaryPath_.clear();
+    releaseTarget();
 }
 
-void TargetFile::close() noexcept
+void TargetFile::discard() noexcept
 {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        forgetUnfinishedFile();
+        try {
+            (void)changeEntry(temporaryPath_, false,
+                              [this] { return ::unlink(temporaryPath_.c_str()) == 0; });
+        } catch (...) {
+            // Out of memory for the case lookup's note: the file goes all the same.
+            (void)::unlink(temporaryPath_.c_str());
+        }
+        temporaryPath_.clear();
+    }
+    releaseTarget();
+}
+
+void TargetFile::releaseTarget() noexcept
+{
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "geo/locator.hpp"
+#include "reader/calendar_date.hpp"
 #include "reader/contact_rules.hpp"
-#include "reader/strict_fields.hpp"
 #include "text/character_classes.hpp"
 #include "text/text_operations.hpp"
 
@@ -88,7 +88,7 @@ std::string_view locatorWord(std::string_view exchange) noexcept
         if (word.empty()) {
             break;
         }
-        if ((word.size() == 6 && locatorError(word) == 0) || isFourCharSquare(word)) {
+        if ((word.size() == 6 && locatorError(word) == 0) || isSquareLocator(word)) {
             return word;
         }
         exchange.remove_prefix(static_cast<std::size_t>(word.data() - exchange.data()) +
@@ -263,9 +263,11 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
     fields.fromPlainLine = std::none_of(written.begin(), written.end(), [](std::string_view text) {
         return text.find(';') != std::string_view::npos;
     });
-    if (!checkedDate8(record.value(qsoDate), fields.qsoDate)) {
+    const std::string_view date = record.value(qsoDate);
+    if (date.size() != 8 || !contactDate(date, std::nullopt)) {
         return stopAt(contact, badDate);
     }
+    fields.qsoDate.assign(date);
     const std::string_view time = record.value(timeOn);
     if ((time.size() != 4 && time.size() != 6) || !allDigits(time)) {
         return stopAt(contact, noTimeMessage);
@@ -281,14 +283,14 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
         return stopAt(contact, fieldTooLong);
     }
     fields.reportSent.assign(record.value(rstSent));
-    if (!strictSerial(given, fields.serialSent)) {
+    if (takeDigitSerial(given, fields.serialSent) != DigitSerial::taken) {
         return stopAt(contact, noGivenMessage);
     }
     if (record.value(rstRcvd).size() > FieldText::capacity) {
         return stopAt(contact, fieldTooLong);
     }
     fields.reportReceived.assign(record.value(rstRcvd));
-    if (!strictSerial(received, fields.serialReceived)) {
+    if (takeDigitSerial(received, fields.serialReceived) != DigitSerial::taken) {
         return stopAt(contact, noReceivedMessage);
     }
     FieldText square;
@@ -300,7 +302,6 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
     }
     fields.contactLocator.assign(
         square.size() == 8 || square.size() == 10 ? square.view().substr(0, 6) : square.view());
-    fields.fourCharSquare = isFourCharSquare(square);
     if (!contact.group) {
         return stopAt(contact, noGroup);
     }

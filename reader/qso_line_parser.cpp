@@ -171,9 +171,11 @@ QsoLineResult parseQsoLine(std::string_view line)
     next = at + locatorWidth;
 
     // The distance column only has to be there; its digits are not read.
-    if (findFirst(line, next, isDigit) == notFound) {
+    at = findFirst(line, next, isDigit);
+    if (at == notFound) {
         return stopAt(result, "Fehler: kein QRB gefunden");
     }
+    result.distanceColumn = line.substr(at);
     result.complete = true;
     return result;
 }

@@ -18,6 +18,8 @@ struct QsoLineResult {
     // The message of the first field step that failed; fields from that step
     // on are empty.
     std::string_view message;
+    // A whole contact: the rest of the line from the distance column's first digit.
+    std::string_view distanceColumn;
 };
 
 [[nodiscard]] QsoLineResult parseQsoLine(std::string_view lineText);

@@ -225,8 +225,8 @@ TEST(AdifSession, AFirstRecordWithoutTheOwnStationConvertsNothing)
 }
 
 // A log of several groups in a batch: a data file for each group, named by
-// the earliest day of its records, the group's letter added where two groups
-// share that day.
+// the earliest day of its records, the group's letter added where another
+// group holds that day's data file.
 TEST(AdifSession, TheBatchWritesADataFileForEachGroup)
 {
     const TempDirectory dir;
@@ -243,6 +243,15 @@ TEST(AdifSession, TheBatchWritesADataFileForEachGroup)
     const std::string data70 = readFile(dir.file("ZV960906.DAT"));
     EXPECT_TRUE(data70.starts_with("ZVDAT;2;Kontest Wertungsgr. E\r\n")) << data70;
     EXPECT_NE(data70.find("19960906;1403;QQ1ABC;"), std::string::npos) << data70;
+
+    // A group whose day another group of the run holds: its letter added.
+    const std::string contact23 = firstContact.substr(0, firstContact.find("<BAND")) +
+                                  "<BAND:4>23cm " + station + "<EOR>\r\n";
+    writeFile(dir.file("more.adi"), contact23);
+    const auto more = runProgram({"-q", "-f", "contest.ADIF", "more.adi"}, "", dir.path(), options);
+    EXPECT_EQ(more.exitStatus, 0) << more.output << more.errorOutput;
+    EXPECT_TRUE(
+        readFile(dir.file("ZV960907G.DAT")).starts_with("ZVDAT;2;Kontest Wertungsgr. G\r\n"));
 }
 
 // --station stands in for a station that the log does not name, and
@@ -295,6 +304,28 @@ TEST(AdifSession, AutoTakesTheGroupOfTheLog)
                                   "eine\n"),
               std::string::npos)
         << several.output;
+    // From a pipe, which is read once: the first record's group.
+    const TempDirectory dir;
+    const auto piped =
+        runProgram({"-g", "auto", "-", "log.dat"}, contact70 + "<EOR>\r\n" + contact, dir.path());
+    EXPECT_EQ(piped.exitStatus, 0) << piped.output;
+    EXPECT_TRUE(readFile(dir.file("log.dat")).starts_with("ZVDAT;2;Kontest Wertungsgr. E\r\n"));
+    EXPECT_NE(piped.output.find("Fehler: 1 QSOs anderer Wertungsgruppen nicht geschrieben (C: 1)"),
+              std::string::npos)
+        << piped.output;
+}
+
+// A four-character square stands for its centre, as in an EDI log, said once.
+TEST(AdifSession, AFourCharacterSquareIsTakenAtItsCentre)
+{
+    std::string square = firstContact;
+    square.replace(square.find("<GRIDSQUARE:6>JO40XP"), 20, "<GRIDSQUARE:4>jo40");
+    const AdifRun run = convert(square + "<EOR>\r\n" + square + "<EOR>\r\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const std::string record = "19960907;1403;QQ1ABC;59;1;59;3;;JO40;324;325;;;;\r\n";
+    EXPECT_EQ(run.target, targetHeader + record + record);
+    EXPECT_NE(run.output.find("2 Datensätze geschrieben, 1 Fehlermeldung"), std::string::npos)
+        << run.output;
 }
 
 // Forms that loggers export and that are not read: named in one line, and

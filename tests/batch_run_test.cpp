@@ -13,6 +13,7 @@
 #include "console/console.hpp"
 #include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
+#include "files/target_file.hpp"
 #include "support/program_runner.hpp"
 #include "support/scoring_group_letter.hpp"
 #include "support/screen_in_file.hpp"
@@ -79,7 +80,9 @@ TEST_F(BatchRun, OneDirectoryIsReadOnceForAllItsLogs)
     const ConvertLog convert = [&](const Text&, const Text& dataFile, ScoringGroup,
                                    CaseLookup& lookup) {
         // Made through the batch's lookup, as the conversion makes it.
-        ::close(openByName(dataFile, OpenMode::writing, nullptr, &lookup).fd);
+        TargetFile target;
+        target.open(dataFile, nullptr, &lookup);
+        target.keep();
         reads = lookup.directoryReads();
         return LogConversion{RunEnd::normal, true};
     };

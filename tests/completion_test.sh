@@ -32,18 +32,21 @@ expect() {
 
 logs='07099601.LOG|b.log|contest.ADIF|day.EDI|logs|qso.adi|with blank.Log'
 all='07099601.LOG|ZV960907.DAT|b.log|contest.ADIF|day.EDI|logs|notes.txt|qso.adi|with blank.Log'
-letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N'
+letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N|auto'
 expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
 expect "first word, an EDI log" 'day.EDI' meridox d
-expect "first word, a long option" '--force|--group=|--help|--quiet|--station=|--version' meridox --
+expect "first word, a long option" \
+    '--force|--group=|--help|--map|--quiet|--report|--station=|--version' meridox --
 expect "first word, any option" \
-    '--force|--group=|--help|--quiet|--station=|--version|-f|-g|-h|-q' meridox -
+    '--force|--group=|--help|--map|--quiet|--report|--station=|--version|-f|-g|-h|-q|-r' meridox -
 expect "later option, no lone -h" \
-    '--|--force|--group=|--help|--quiet|--station=|--version|-f|-g|-q' meridox -q -
+    '--|--force|--group=|--help|--map|--quiet|--report|--station=|--version|-f|-g|-q|-r' meridox -q -
 expect "the group letter" "$letters" meridox -g ''
 expect "the group letter in small" 'E' meridox -q --group e
+expect "auto by its first letters" 'auto' meridox -g au
+expect "a letter or auto" 'A|auto' meridox --group a
 expect "the group letter after =" "$letters" meridox --group = ''
 expect "the group letter right after =" "$letters" meridox --group =
 expect "a cluster ending in g" 'C' meridox -fqg C

@@ -330,18 +330,17 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "meridox: 07099602.log: ZV960907.DAT in diesem Lauf schon geschrieben, nicht "
          "konvertiert\n"},
         // The ninth record fails after its item's unclosed quote: the run
-        // is broken off, which its status says.
+        // is broken off, which its status says, and its target not made.
         {RunEnd::writeFailure,
          {"-q", "-g", "C", "a.log", "a.dat"},
          {{"a.log", ninthQuoted}},
          2,
          "8 Datensätze geschrieben, 2 Fehlermeldungen",
          "a.dat",
-         true,
+         false,
          "meridox: a.log: \" ohne schließendes, Rest der Datei als ein Eintrag gelesen\n"
-         "meridox: a.dat: Datei zu groß\n",
+         "meridox: a.dat: nicht angelegt (Datei zu groß)\n",
          Setup::fileSizeLimit},
-        // A target that got no record is not kept after a write failure.
         {RunEnd::writeFailure,
          {"-q", "-g", "C", "07099601.log", "a.dat"},
          {{"07099601.log", sampleLog}},
@@ -349,7 +348,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          "0 Datensätze geschrieben, 1 Fehlermeldung",
          "a.dat",
          false,
-         "meridox: a.dat: Datei zu groß\n",
+         "meridox: a.dat: nicht angelegt (Datei zu groß)\n",
          Setup::noFileSize},
         {RunEnd::keyboardClosed,
          {},
@@ -378,7 +377,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          false,
          "",
          Setup::keyboardAndAlarm},
-        // Stopped while it waits for the source: its target, without a record, goes.
+        // Stopped while it waits for the source: its target is not made.
         {RunEnd::stoppedBySignal,
          {"-g", "C", "/dev/stdin", "a.dat"},
          {},
@@ -386,7 +385,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
          nullptr,
          "a.dat",
          false,
-         "",
+         "meridox: a.dat: nicht angelegt (Programm abgebrochen)\n",
          Setup::keyboardAndAlarm},
     };
     // Memory that runs out (ending_session_test.cpp, by address-space limits)
@@ -417,6 +416,7 @@ TEST(EndingBehaviour, EachEndingItsStatusItsCloseItsTargetAndItsLine)
             EXPECT_EQ(fileExists(dir.file(row.target)), row.targetThere) << row.target;
         }
         EXPECT_EQ(run.errorOutput, row.errorOutput);
+        EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
     }
     for (int end = 0; end <= static_cast<int>(RunEnd::stoppedBySignal); ++end) {
         EXPECT_TRUE(covered.contains(static_cast<RunEnd>(end))) << "no row for ending " << end;

@@ -165,6 +165,7 @@ TEST(EndingSession, AllocationFailuresEndWithSeventyAndOneLine)
                     EXPECT_GT(readFile(path).size(), 89U) << what << ": " << name;
                 }
             }
+            EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "") << what;
         }
     }
     EXPECT_GT(failures, 0) << "no limit was tight enough to test anything";

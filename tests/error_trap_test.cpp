@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 #include "support/screen_in_file.hpp"
 
@@ -51,9 +52,8 @@ TEST(EndingRules, WhatNoRunFromOutsideReaches)
 {
     EXPECT_EQ(exitStatusOf({RunEnd::internalError}), 70);
     EXPECT_EQ(exitStatusOf({RunEnd::outOfMemory}), 70);
-    EXPECT_TRUE(removesCreatedTarget(RunEnd::internalError, true, 0));
-    EXPECT_TRUE(removesCreatedTarget(RunEnd::outOfMemory, true, 0));
-    EXPECT_FALSE(removesCreatedTarget(RunEnd::internalError, true, 1));
+    EXPECT_FALSE(keepsTarget(RunEnd::internalError, true));
+    EXPECT_FALSE(keepsTarget(RunEnd::outOfMemory, true));
     EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::signal, 15)), 143);
     EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::keyboardClosed, 0)), 3);
     EXPECT_EQ(exitStatusOf(endingOfStop(StopCause::screenGone, 0)), 6);
@@ -75,6 +75,35 @@ TEST_F(TellEnding, AWriteFailureGivesOneReasonOnTheScreenAndOnStandardError)
               "meridox: b.dat: Datei zu groß\n"
               "meridox: b.dat: kein Platz mehr auf dem Datenträger\n"
               "meridox: b.dat: Ein-/Ausgabefehler\n");
+}
+
+// A target that is not kept: what it holds now, on the screen and on
+// standard error, after a write failure and after a stop.
+TEST_F(TellEnding, ATargetNotKeptSaysWhatItHolds)
+{
+    struct Case {
+        TargetFate fate;
+        const char* words;
+        const char* errorLine;  // after a write failure
+    };
+    const Case cases[] = {
+        {TargetFate::oldContentKept, "nicht geschrieben, der alte Inhalt bleibt",
+         "nicht geschrieben, der alte Inhalt bleibt (Datei zu groß)"},
+        {TargetFate::notCreated, "nicht angelegt", "nicht angelegt (Datei zu groß)"},
+        {TargetFate::partlyWritten, "nicht vollständig geschrieben", "Datei zu groß"},
+    };
+    std::string screenLines;
+    std::string errorLines;
+    for (const Case& c : cases) {
+        EXPECT_EQ(tellTargetWriteFailure(*console_, "ZV960907.DAT", c.fate, EFBIG), 1);
+        tellStoppedConversion(*console_, "ZV960907.DAT", c.fate);
+        const std::string words = c.words;
+        screenLines += "Fehler: ZV960907.DAT " + words + " (Datei zu groß)\n";
+        errorLines += "meridox: ZV960907.DAT: " + std::string(c.errorLine) +
+                      "\nmeridox: ZV960907.DAT: " + words + " (Programm abgebrochen)\n";
+    }
+    EXPECT_EQ(screen(), screenLines);
+    EXPECT_EQ(errors(), errorLines);
 }
 
 TEST_F(TellEnding, TheNameCheckNamesTheNameAtFault)

@@ -1,5 +1,6 @@
 // The real program under faults from outside: files it may not touch, a disk
 // that fills, a kill in the middle of a run, hostile bytes, a log at the limit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -72,11 +73,6 @@ std::string targetOfPages(int pages)
     return targetHeader + repeated(pageRecords, pages);
 }
 
-bool endsInWholeLine(const std::string& text)
-{
-    return text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -103,6 +99,8 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         {"target is a directory", "a.log", "sub"},
         {"target may not be written", "a.log", "locked.dat"},
         {"target directory missing", "a.log", "none/b.dat"},
+        // The file may be written, but nothing may be put beside it.
+        {"target directory may not be written", "a.log", "shut/open.dat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +119,10 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
         ASSERT_EQ(chmod(dir.file("locked.log").c_str(), 0200), 0);
         ASSERT_EQ(chmod(dir.file("locked.dat").c_str(), 0444), 0);
         ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0777), 0);
+        ASSERT_EQ(mkdir(dir.file("shut").c_str(), 0777), 0);
+        writeFile(dir.file("shut/open.dat"), "precious\r\n");
+        ASSERT_EQ(chmod(dir.file("shut/open.dat").c_str(), 0666), 0);
+        ASSERT_EQ(chmod(dir.file("shut").c_str(), 0555), 0);
         RunOptions options;
         options.inChild = dropRootInChild;
         options.binary = binary;
@@ -133,8 +135,11 @@ TEST(FaultSession, FilesThatMayNotBeUsedGiveTheFileMessageAndStayAsTheyWere)
             << run.output;
         EXPECT_EQ(readFile(dir.file("a.log")), page);
         EXPECT_EQ(readFile(dir.file("locked.dat")), "precious\r\n");
+        EXPECT_EQ(readFile(dir.file("shut/open.dat")), "precious\r\n");
         // A source that cannot be read leaves the target uncreated.
         EXPECT_FALSE(fileExists(dir.file("b.dat")));
+        EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
+        ASSERT_EQ(chmod(dir.file("shut").c_str(), 0777), 0);
     }
 }
 
@@ -189,22 +194,21 @@ private:
     bool mounted_ = false;
 };
 
-// The target takes a part of the log and then no more; what it holds must be
-// whole lines, each as a complete run writes it.
-void expectCutTarget(const std::string& target, const std::string& complete)
-{
-    EXPECT_GT(target.size(), targetHeader.size());
-    EXPECT_LT(target.size(), complete.size());
-    EXPECT_TRUE(endsInWholeLine(target));
-    EXPECT_EQ(complete.compare(0, target.size(), target), 0);
-}
-
 // Output read and dropped: a long run's transcript is of no interest.
 const RunOptions quietly{{}, false, {}};
 
 constexpr int pagesPastTheSpace = 2000;  // about 200 KB of target
 
-TEST(FaultSession, FullFileSystemEndsWithAMessageAndKeepsWholeLines)
+// The screen's lines as one, without the breaks at the 80th column.
+std::string unwrapped(std::string text)
+{
+    std::erase(text, '\n');
+    return text;
+}
+
+// A disk that fills under the data file: an existing one keeps its old
+// content, a new one is not made, and the space is free again.
+TEST(FaultSession, FullFileSystemLeavesTheTargetAsItWas)
 {
     const TempDirectory dir;
     const SmallFileSystem small(dir.file("small"));
@@ -213,25 +217,41 @@ TEST(FaultSession, FullFileSystemEndsWithAMessageAndKeepsWholeLines)
     }
     const std::string source = repeated(page, pagesPastTheSpace);
     writeFile(dir.file("a.log"), source);
-    const auto run = runProgram({"a.log", "small/b.dat"}, "\n\n", dir.path(), quietly);
-    EXPECT_EQ(run.exitStatus, 2);
-    expectCutTarget(readFile(dir.file("small/b.dat")), targetOfPages(pagesPastTheSpace));
+    writeFile(dir.file("small/old.dat"), "old\r\n");
+    struct Case {
+        const char* target;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"small/old.dat", "nicht geschrieben, der alte Inhalt bleibt"},
+        {"small/new.dat", "nicht angelegt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        RunOptions options;
+        options.captureError = true;
+        const auto run = runProgram({"a.log", c.target}, "\n\n", dir.path(), options);
+        EXPECT_EQ(run.exitStatus, 2);
+        const std::string told =
+            c.target + std::string(" ") + c.words + " (kein Platz mehr auf dem Datenträger)";
+        EXPECT_EQ(run.errorOutput,
+                  "meridox: " + std::string(c.target) + ":" + told.substr(told.find(' ')) + "\n");
+        // Its "Fehler: " line before the summary, and the closing line, as
+        // after any conversion.
+        const std::string shown = unwrapped(run.output);
+        EXPECT_TRUE(contains(shown, "Fehler: " + told)) << run.output;
+        EXPECT_LT(shown.find("Fehler: " + told), shown.find(" Datensätze geschrieben"));
+        EXPECT_TRUE(run.output.ends_with(" Fehlermeldung\n\nEnde des Programms\n"));
+        EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
+    }
+    EXPECT_EQ(readFile(dir.file("small/old.dat")), "old\r\n");
+    EXPECT_FALSE(fileExists(dir.file("small/new.dat")));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
-
-    const auto shown = runProgram({"a.log", "small/c.dat"}, "\n\n", dir.path());
-    // The message is broken at the 80th column, as on the screen.
-    EXPECT_TRUE(contains(shown.output,
-                         "Fehler: small/c.dat nicht vollständig geschrieben "
-                         "(kein Platz mehr auf dem Daten\nträger)\n"))
-        << shown.output.substr(shown.output.size() -
-                               std::min<std::size_t>(300, shown.output.size()));
-    // The summary and the closing line, as after any conversion.
-    EXPECT_TRUE(shown.output.ends_with(" Fehlermeldung\n\nEnde des Programms\n"));
 }
 
-// Logs of many on a disk that fills: the first keeps what fitted, the later
-// ones leave no data file behind that a rerun would refuse as existing.
-TEST(FaultSession, LogsOnAFullDiskLeaveNoEmptyDataFiles)
+// Logs of many on a disk that fills: the log that does not fit leaves no
+// data file, and the space it took is free for the next ones.
+TEST(FaultSession, LogsOnAFullDiskLeaveNoPieceOfADataFile)
 {
     const TempDirectory dir;
     const SmallFileSystem small(dir.file("small"));
@@ -246,91 +266,100 @@ TEST(FaultSession, LogsOnAFullDiskLeaveNoEmptyDataFiles)
     const auto run = runProgram({"small/07099601.log", "small/08099601.log", "small/09099601.log"},
                                 "", dir.path(), options);
     EXPECT_EQ(run.exitStatus, 2);
-    expectCutTarget(readFile(dir.file("small/ZV960907.DAT")), targetOfPages(55));
-    EXPECT_FALSE(fileExists(dir.file("small/ZV960908.DAT")));
-    EXPECT_FALSE(fileExists(dir.file("small/ZV960909.DAT")));
-    const std::string full = ": kein Platz mehr auf dem Datenträger\n";
-    EXPECT_EQ(run.errorOutput, "meridox: small/ZV960907.DAT" + full +
-                                   "meridox: small/ZV960908.DAT" + full +
-                                   "meridox: small/ZV960909.DAT" + full);
-    // Each log's summary, named, and the closing line.
-    EXPECT_TRUE(contains(run.output,
-                         "\nsmall/08099601.log: 0 Datensätze geschrieben, 1 "
-                         "Fehlermeldung\n"))
-        << run.output;
+    EXPECT_FALSE(fileExists(dir.file("small/ZV960907.DAT")));
+    EXPECT_EQ(readFile(dir.file("small/ZV960908.DAT")), targetOfPages(1));
+    EXPECT_EQ(readFile(dir.file("small/ZV960909.DAT")), targetOfPages(1));
+    EXPECT_EQ(run.errorOutput,
+              "meridox: small/ZV960907.DAT: nicht angelegt (kein Platz mehr auf dem "
+              "Datenträger)\n");
+    EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
     EXPECT_TRUE(
-        run.output.ends_with("\nsmall/09099601.log: 0 Datensätze geschrieben, 1 "
-                             "Fehlermeldung\n\nEnde des Programms\n"))
+        run.output.ends_with("\nsmall/09099601.log: 6 Datensätze geschrieben, 0 "
+                             "Fehlermeldungen\n\nEnde des Programms\n"))
         << run.output;
 }
 
-TEST(FaultSession, FileSizeLimitEndsWithAMessageAndKeepsWholeLines)
+// ulimit -f: the write fails (SIGXFSZ ignored) and the old file stays.
+TEST(FaultSession, FileSizeLimitLeavesTheOldFile)
 {
     const TempDirectory dir;
     const std::string source = repeated(page, pagesPastTheSpace);
     writeFile(dir.file("a.log"), source);
+    writeFile(dir.file("b.dat"), "old\r\n");
     RunOptions options;
     // An odd limit, so that it falls inside a line. SIGXFSZ as a shell's
     // ulimit leaves it: its default action would kill the program.
+    constexpr std::size_t limit = 65543;
     options.inChild = [] {
-        const rlimit limit{65543, 65543};
+        const rlimit bytes{limit, limit};
         signal(SIGXFSZ, SIG_DFL);
-        setrlimit(RLIMIT_FSIZE, &limit);
+        setrlimit(RLIMIT_FSIZE, &bytes);
     };
     options.captureError = true;
     const auto run = runProgram({"a.log", "b.dat"}, "\n\n", dir.path(), options);
     EXPECT_EQ(run.endingSignal, 0);
-    // The screen gives the reason that standard error gives.
-    EXPECT_EQ(run.errorOutput, "meridox: b.dat: Datei zu groß\n");
     EXPECT_EQ(run.exitStatus, 2);
-    const std::string target = readFile(dir.file("b.dat"));
+    // The screen gives the reason that standard error gives.
+    const std::string told = "nicht geschrieben, der alte Inhalt bleibt (Datei zu groß)";
+    EXPECT_EQ(run.errorOutput, "meridox: b.dat: " + told + "\n");
+    EXPECT_EQ(readFile(dir.file("b.dat")), "old\r\n");
+    EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
+    // The record that failed is the last line shown before the message: the
+    // lines before it fitted under the limit, whole.
     const std::string complete = targetOfPages(pagesPastTheSpace);
-    expectCutTarget(target, complete);
-    // The record that failed is the last line shown before the message: what
-    // the run showed after it, while it waited to be written, was taken back.
-    const std::string failed =
-        complete.substr(target.size(), complete.find("\r\n", target.size()) - target.size());
+    const std::size_t fitted = complete.rfind("\r\n", limit - 2) + 2;
+    const std::string failed = complete.substr(fitted, complete.find("\r\n", fitted) - fitted);
     long records = -2;  // the header's two lines
-    for (std::size_t end = target.find("\r\n"); end != std::string::npos;
-         end = target.find("\r\n", end + 2)) {
+    for (std::size_t end = complete.find("\r\n"); end < fitted;
+         end = complete.find("\r\n", end + 2)) {
         ++records;
     }
-    EXPECT_TRUE(run.output.ends_with("\n" + failed +
-                                     "\nFehler: b.dat nicht vollständig geschrieben (Datei zu "
-                                     "groß)\n" +
-                                     std::to_string(records) +
-                                     " Datensätze geschrieben, 1 Fehlermeldung\n\nEnde des "
-                                     "Programms\n"))
+    EXPECT_TRUE(unwrapped(run.output)
+                    .ends_with(failed + "Fehler: b.dat " + told + std::to_string(records) +
+                               " Datensätze geschrieben, 1 FehlermeldungEnde des Programms"))
         << run.output.substr(run.output.size() - std::min<std::size_t>(300, run.output.size()));
     EXPECT_EQ(readFile(dir.file("a.log")), source);
 }
 
-TEST(FaultSession, KilledInTheMiddleLeavesOnlyWholeLines)
+// Killed in the middle, while it waits for more of its source: the data file
+// is as it was. A fault removes the file it was writing before the program
+// dies; only SIGKILL, which nothing can catch, leaves it, under its
+// temporary name and in whole lines.
+TEST(FaultSession, KilledInTheMiddleLeavesTheTargetAsItWas)
 {
     const TempDirectory dir;
-    constexpr int pages = 10000;
-    writeFile(dir.file("a.log"), repeated(page, pages));
     writeFile(dir.file("keys"), "\n\n");
-    const pid_t pid = testing::startProgram({"a.log", "b.dat"}, dir.file("keys"), dir.path());
-    // Kill when about a third is written; the kill may land anywhere in a line.
-    constexpr std::size_t killAfterBytes = 1000000;
-    struct stat info {};
-    for (int tries = 0; tries < 600000; ++tries) {
-        if (stat(dir.file("b.dat").c_str(), &info) == 0 &&
-            static_cast<std::size_t>(info.st_size) > killAfterBytes) {
-            break;
+    constexpr int pages = 30;  // less than a pipe holds
+    const std::string written = targetOfPages(pages);
+    testing::StartOptions options;
+    options.inChild = [] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    };
+    for (const int signalNumber : {SIGKILL, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+        SCOPED_TRACE(signalNumber);
+        writeFile(dir.file("b.dat"), "old\r\n");
+        ::unlink(dir.file("a.log").c_str());
+        ASSERT_EQ(mkfifo(dir.file("a.log").c_str(), 0600), 0);
+        // Held open, so that the run waits for more instead of seeing the end.
+        const int writer = ::open(dir.file("a.log").c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        const std::string source = repeated(page, pages);
+        ASSERT_EQ(::write(writer, source.data(), source.size()),
+                  static_cast<ssize_t>(source.size()));
+        const pid_t pid =
+            testing::startProgram({"a.log", "b.dat"}, dir.file("keys"), dir.path(), options);
+        const std::string temporary = dir.file(".b.dat.meridox-" + std::to_string(pid));
+        ASSERT_TRUE(testing::waitUntil([&] { return readFile(temporary) == written; }));
+        kill(pid, signalNumber);
+        EXPECT_EQ(testing::waitForProgram(pid), 128 + signalNumber);
+        ::close(writer);
+        EXPECT_EQ(readFile(dir.file("b.dat")), "old\r\n");
+        if (signalNumber == SIGKILL) {
+            EXPECT_EQ(readFile(temporary), written);
+            ::unlink(temporary.c_str());
         }
-        usleep(100);
-    }
-    kill(pid, SIGKILL);
-    const int status = testing::waitForProgram(pid);
-    const std::string target = readFile(dir.file("b.dat"));
-    std::printf("killed after %zu bytes, status %d\n", target.size(), status);
-    const std::string complete = targetOfPages(pages);
-    EXPECT_TRUE(endsInWholeLine(target));
-    EXPECT_EQ(complete.compare(0, target.size(), target), 0);
-    if (status == 0) {
-        EXPECT_EQ(target, complete);  // the run was done before the kill came
+        EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
     }
 }
 

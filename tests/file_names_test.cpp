@@ -158,9 +158,9 @@ TEST_F(FileNamesTest, WritingReusesANameThatDiffersInCase)
     TargetFile target;
     target.open(pathOf("ZV960204.DAT"));
     target.writeLine("new\r\n");
-    target.close();
+    target.keep();
     target.open(pathOf("ZV960907.DAT"));
-    target.close();
+    target.keep();
     EXPECT_EQ(entries(), (std::vector<std::string>{"ZV960907.DAT", "zv960204.dat"}));
     EXPECT_EQ(contents("zv960204.dat"), "new\r\n");
 }
@@ -170,7 +170,7 @@ TEST_F(FileNamesTest, BackslashSeparatesDirectories)
     fs::create_directory(pathOf("sub"));
     TargetFile target;
     target.open(directory_ + "\\sub\\x.dat");
-    target.close();
+    target.keep();
     EXPECT_TRUE(fs::is_regular_file(pathOf("sub/x.dat")));
 }
 
@@ -233,7 +233,9 @@ TEST_F(FileNamesTest, NamesThatCannotBeTakenWholeAreRefused)
     fs::create_directory(deep);
     const Text deepName = deep + "/" + std::string(NAME_MAX - 4, 't') + ".dat";
     EXPECT_TRUE(isWholeName(deepName));
-    ::close(openByName(deepName, OpenMode::writing).fd);
+    TargetFile target;
+    target.open(deepName);
+    target.keep();
     EXPECT_TRUE(fs::is_regular_file(std::string(deepName)));
     EXPECT_EQ(entries(), std::vector<std::string>{std::string(200, 'd')});
 }
@@ -259,6 +261,9 @@ TEST_F(FileNamesTest, ExistingLogIsNoTarget)
     writeFile("keep.dat", "data\r\n");
     ::close(openByName(pathOf("keep.dat"), OpenMode::writing).fd);
     EXPECT_EQ(contents("keep.dat"), "data\r\n");
+    // Looking at a new target creates nothing.
+    EXPECT_EQ(openByName(pathOf("new.dat"), OpenMode::writing).fd, -1);
+    EXPECT_FALSE(fs::exists(pathOf("new.dat")));
 }
 
 TEST(SystemPath, CodePageAndSeparators)
@@ -322,9 +327,13 @@ TEST(CaseLookup, ReadsADirectoryAgainOnlyOnceItChanged)
     EXPECT_EQ(names.resolve(base + "zv960907.dat"), base + "zv960907.dat");
     EXPECT_EQ(names.resolve(base + "ZV960908.DAT"), base + "Zv960908.Dat");
     EXPECT_EQ(names.directoryReads(), 2U);
-    ::close(openByName(base + "ZV960909.DAT", OpenMode::writing, nullptr, &names).fd);
+    {
+        TargetFile target;
+        target.open(base + "ZV960909.DAT", nullptr, &names);
+        target.keep();
+    }
     EXPECT_EQ(names.resolve(base + "zv960909.dat"), base + "ZV960909.DAT");
-    EXPECT_EQ(names.directoryReads(), 2U) << "what the lookup made itself is known unread";
+    EXPECT_EQ(names.directoryReads(), 2U) << "what the lookup's user made is known unread";
     // The first in byte order, when several differ only in case.
     testing::writeFile(dir.file("zV960909.DAT"), "");
     EXPECT_EQ(names.resolve(base + "zv960909.dat"), base + "ZV960909.DAT");

@@ -111,9 +111,10 @@ TEST(GuardSession, Utf16WithoutMarkIsToldByItsPattern)
 }
 
 // `ln B/08099601.log B/y.dat; ln -s ../B/y.dat A/out.dat;
-// meridox -q -g C A/07099601.log A/out.dat`, and a hard link of a file that
-// is no log.
-TEST(GuardSession, TargetWithAnotherLinkIsKept)
+// meridox -q -g C A/07099601.log A/out.dat`, and a data file with a backup
+// that is a hard link of it: the target is replaced, its other names keep
+// the old content, and a link stays a link.
+TEST(GuardSession, OtherHardLinksOfTheTargetKeepTheirContent)
 {
     const TempDirectory dir;
     fs::create_directory(dir.file("A"));
@@ -125,18 +126,22 @@ TEST(GuardSession, TargetWithAnotherLinkIsKept)
     fs::create_symlink("../B/y.dat", dir.file("A/out.dat"));
     writeFile(dir.file("B/kept.dat"), "data\r\n");
     fs::create_hard_link(dir.file("B/kept.dat"), dir.file("A/backup.dat"));
-    for (const char* target : {"A/out.dat", "A/backup.dat"}) {
-        SCOPED_TRACE(target);
+    struct Case {
+        const char* target;
+        const char* written;  // where the data file is written
+    };
+    for (const Case& c : {Case{"A/out.dat", "B/y.dat"}, Case{"A/backup.dat", "A/backup.dat"}}) {
+        SCOPED_TRACE(c.target);
         const auto run =
-            runProgram({"-q", "-g", "C", "A/07099601.log", target}, "", dir.path(), withError());
-        EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.errorOutput, "meridox: " + std::string(target) +
-                                       ": ist eine weitere Verkn\xc3\xbcpfung einer Datei, "
-                                       "bleibt unver\xc3\xa4ndert\n");
+            runProgram({"-q", "-g", "C", "A/07099601.log", c.target}, "", dir.path(), withError());
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.errorOutput, "");
+        EXPECT_EQ(readFile(dir.file(c.written)), readFile(examples + "ZV960907.DAT"));
     }
+    EXPECT_TRUE(fs::is_symlink(dir.file("A/out.dat")));
     EXPECT_EQ(readFile(dir.file("B/08099601.log")), other);
     EXPECT_EQ(readFile(dir.file("B/kept.dat")), "data\r\n");
+    EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
 }
 
 // `meridox -g C src.txt new.log` (Enter at the help screen) creates no log.

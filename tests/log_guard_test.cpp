@@ -1,8 +1,6 @@
 #include "files/log_guard.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -26,52 +24,34 @@ protected:
         testing::writeFile(path("data/plain.dat"), "data\r\n");
     }
     [[nodiscard]] std::string path(const std::string& name) const { return dir_.file(name); }
-    // What keeps the file reached by name from being a target.
-    [[nodiscard]] TargetGuard guard(const std::string& name) const
-    {
-        const int fd = ::open(path(name).c_str(), O_RDONLY);
-        EXPECT_GE(fd, 0) << name;
-        const TargetGuard result = guardOfExistingTarget(fd, path(name));
-        ::close(fd);
-        return result;
-    }
-
     testing::TempDirectory dir_;
 };
 
-TEST_F(LogGuardTest, LinksToALogAndFilesWithOtherLinksAreGuarded)
+// A name whose links end in a log is one; another hard link of a file is
+// not, since replacing the target leaves the file's other names as they were.
+TEST_F(LogGuardTest, LinksToALogAreGuardedAndHardLinksAreNot)
 {
     fs::create_symlink("../logs/day.log", path("data/link.dat"));
     fs::create_symlink("link.dat", path("data/link2.dat"));
     fs::create_symlink("../logs/Other.LOG", path("data/upper.dat"));
     fs::create_symlink("plain.dat", path("data/alias.dat"));
     fs::create_hard_link(path("logs/day.log"), path("data/copy.dat"));
-    fs::create_hard_link(path("logs/day.log"), path("logs/twin.dat"));
     // A symbolic link to a hard link of a log in a third directory.
     fs::create_hard_link(path("logs/Other.LOG"), path("third/y.dat"));
     fs::create_symlink("../third/y.dat", path("data/out.dat"));
-    // Hard links of a file that is no log count alike.
-    testing::writeFile(path("data/kept.dat"), "data\r\n");
-    fs::create_hard_link(path("data/kept.dat"), path("third/backup.dat"));
     struct Case {
         const char* name;
-        TargetGuard guard;
+        bool log;
     };
     const Case cases[] = {
-        {"data/plain.dat", TargetGuard::none},        {"data/alias.dat", TargetGuard::none},
-        {"data/link.dat", TargetGuard::log},          {"data/link2.dat", TargetGuard::log},
-        {"data/upper.dat", TargetGuard::log},         {"logs/day.log", TargetGuard::log},
-        {"logs/twin.dat", TargetGuard::otherLink},    {"data/copy.dat", TargetGuard::otherLink},
-        {"data/out.dat", TargetGuard::otherLink},     {"data/kept.dat", TargetGuard::otherLink},
-        {"third/backup.dat", TargetGuard::otherLink},
+        {"data/plain.dat", false}, {"data/alias.dat", false}, {"data/link.dat", true},
+        {"data/link2.dat", true},  {"data/upper.dat", true},  {"logs/day.log", true},
+        {"data/copy.dat", false},  {"data/out.dat", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(guard(c.name), c.guard);
+        EXPECT_EQ(namesALog(path(c.name)), c.log);
     }
-    // Once the other link is gone, the file is a plain target again.
-    fs::remove(path("third/backup.dat"));
-    EXPECT_EQ(guard("data/kept.dat"), TargetGuard::none);
 }
 
 TEST_F(LogGuardTest, NewNamesThatWouldBeALog)

@@ -144,7 +144,7 @@ TEST(OptionTable, CompletionOffersExactlyTheOptions)
 
 TEST(OptionTable, GetoptTablesFollowTheOptions)
 {
-    EXPECT_EQ(shortOptions(), "-:g:fq");
+    EXPECT_EQ(shortOptions(), "-:g:fqr");
     const std::vector<option> table = longOptions();
     ASSERT_EQ(table.size(), optionTable.size() + 1);
     for (std::size_t k = 0; k < optionTable.size(); ++k) {

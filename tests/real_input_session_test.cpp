@@ -204,19 +204,21 @@ TEST_F(RealInputSession, LogIsNeverTheTargetUnderAnyName)
         const char* setUp;
         const char* target;
         const char* kept;  // the log that must stay as it was
+        int exitStatus;    // a hard link is replaced: the log keeps its content
     };
     const Case cases[] = {
-        {"ln -s other.log link.dat", "link.dat", "other.log"},
-        {"ln -s link.dat link2.dat", "link2.dat", "other.log"},
-        {"ln other.log hard.dat", "hard.dat", "other.log"},
-        {"ln logs/b.log data/copy.dat", "data/copy.dat", "logs/b.log"},
+        {"ln -s other.log link.dat", "link.dat", "other.log", 1},
+        {"ln -s link.dat link2.dat", "link2.dat", "other.log", 1},
+        {"ln other.log hard.dat", "hard.dat", "other.log", 0},
+        {"ln logs/b.log data/copy.dat", "data/copy.dat", "logs/b.log", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         const std::string before = file(c.kept);
         ASSERT_EQ(run(c.setUp), 0);
-        EXPECT_EQ(run(std::string("$M logs/a.log ") + c.target + " < keys > out"), 1);
-        EXPECT_NE(file("out").find("nicht generierbar!"), std::string::npos) << file("out");
+        EXPECT_EQ(run(std::string("$M logs/a.log ") + c.target + " < keys > out"), c.exitStatus);
+        EXPECT_EQ(file("out").find("nicht generierbar!") != std::string::npos, c.exitStatus == 1)
+            << file("out");
         EXPECT_EQ(file(c.kept), before);
     }
     // A link that leads nowhere yet must not create a log either.

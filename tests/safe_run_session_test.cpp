@@ -205,14 +205,16 @@ TEST(SafeRunSession, SpecialKeyInANameIsRefused)
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"07099601.log"});
 }
 
-// `meridox big.log same.dat & meridox big3.log same.dat &`: the second run
-// finds the target locked while the first waits for more of its source.
+// `meridox big.log same.dat & meridox big3.log same.dat &` on an existing
+// same.dat: the second run finds the target locked while the first waits
+// for more of its source.
 TEST(SafeRunSession, SecondRunOnALockedTargetIsRefused)
 {
     const TempDirectory dir;
     ASSERT_EQ(mkfifo(dir.file("big.log").c_str(), 0600), 0);
     writeFile(dir.file("big3.log"), sampleLog);
     writeFile(dir.file("keys"), "\nC\n");
+    writeFile(dir.file("same.dat"), "old\r\n");
     const pid_t first =
         testing::startProgram({"big.log", "same.dat"}, dir.file("keys"), dir.path());
     // The program opens the read end once it has its answers.
@@ -229,16 +231,16 @@ TEST(SafeRunSession, SecondRunOnALockedTargetIsRefused)
     const std::string firstPart = sampleLog.substr(0, sampleLog.find("\r\n07.09.1996   15:15"));
     ASSERT_EQ(write(fifo, firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
-    // Once its header is in the file, the first run holds the lock.
-    for (int tries = 0;
-         tries < 600000 && readFile(dir.file("same.dat")).size() < targetHeader.size(); ++tries) {
-        usleep(100);
-    }
+    // Once its header is written, the first run holds the lock.
+    const std::string temporary = dir.file(".same.dat.meridox-" + std::to_string(first));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return readFile(temporary).size() >= targetHeader.size(); }));
     const auto second = runProgram({"big3.log", "same.dat"}, "\nC\n", dir.path());
     EXPECT_EQ(second.exitStatus, 1);
     EXPECT_TRUE(endsWith(
         second.output, "Dateie(n) big3.log nicht gefunden und/oder same.dat nicht generierbar!\n"))
         << second.output;
+    EXPECT_EQ(readFile(dir.file("same.dat")), "old\r\n");
 
     const std::string rest = sampleLog.substr(firstPart.size());
     ASSERT_EQ(write(fifo, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
@@ -249,6 +251,7 @@ TEST(SafeRunSession, SecondRunOnALockedTargetIsRefused)
     // Once the first run is over, the target is free again.
     const auto third = runProgram({"big3.log", "same.dat"}, "\nC\n", dir.path());
     EXPECT_EQ(third.exitStatus, 0);
+    EXPECT_EQ(testing::temporaryFilesIn(dir.path()), "");
 }
 
 // Any file that is not a log, as source of an existing target.

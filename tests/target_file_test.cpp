@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/failure.hpp"
 
@@ -21,12 +26,26 @@
 namespace meridox {
 namespace {
 
+namespace fs = std::filesystem;
+
 class TargetFileTest : public ::testing::Test {
 protected:
-    std::string contents() const
+    std::string contents() const { return testing::readFile(name_); }
+
+    // The names in the directory, the target's temporary one among them.
+    std::vector<std::string> entries() const
     {
-        std::ifstream file(name_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string temporaryName() const
+    {
+        return ".ZV960907.DAT.meridox-" + std::to_string(::getpid());
     }
 
     static testing::RaisedFailure failureOfWrite(TargetFile& target, const Text& text)
@@ -39,7 +58,7 @@ protected:
     std::string name_ = directory_ + "/ZV960907.DAT";
 };
 
-TEST_F(TargetFileTest, LinesLandAsGivenWithTheirLineEnds)
+TEST_F(TargetFileTest, LinesLandAsGivenAndAppearWholeWhenKept)
 {
     const Text record = "02.09.1995;14:00;QQ1ABC;JO40XP;325;\x84\x1a";
     const Text longest(maxTextLength, 'y');
@@ -49,58 +68,94 @@ TEST_F(TargetFileTest, LinesLandAsGivenWithTheirLineEnds)
     target.writeLine(record + "\r\n");
     target.writeLine(Text("a\0b\r\n", 5));
     target.writeLine(longest + "\r\n");
-    // Each line is in the file as soon as it is written.
+    // Beside the target, under a name of its own, until it is kept.
+    EXPECT_EQ(entries(), std::vector<std::string>{temporaryName()});
+    target.keep();
+    EXPECT_FALSE(target.isOpen());
+    EXPECT_EQ(entries(), std::vector<std::string>{"ZV960907.DAT"});
     EXPECT_EQ(contents(), "\r\n" + record + "\r\n" + Text("a\0b", 3) + "\r\n" + longest + "\r\n");
-    target.close();
 }
 
-// Emptied only when told, so that a source without a header leaves it whole.
-TEST_F(TargetFileTest, OpenKeepsAnExistingFileUntilCutToEmpty)
+// Whatever is not kept leaves the target byte for byte as it was, or absent.
+TEST_F(TargetFileTest, WhatIsNotKeptLeavesTheTargetAsItWas)
 {
-    std::ofstream(name_, std::ios::binary) << "old contents\r\n";
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "existing target" : "new target");
+        if (existed) {
+            testing::writeFile(name_, "old contents\r\n");
+        }
+        for (const bool byDestructor : {false, true}) {
+            TargetFile target;
+            target.open(name_);
+            EXPECT_EQ(target.fateUnlessKept(),
+                      existed ? TargetFate::oldContentKept : TargetFate::notCreated);
+            target.writeLine("new\r\n");
+            if (!byDestructor) {
+                target.discard();
+                EXPECT_FALSE(target.isOpen());
+            }
+        }
+        EXPECT_EQ(entries(),
+                  existed ? std::vector<std::string>{"ZV960907.DAT"} : std::vector<std::string>{});
+        if (existed) {
+            EXPECT_EQ(contents(), "old contents\r\n");
+        }
+    }
+}
+
+// The replaced file keeps the mode of the old one, and its owner and group
+// where the run may set them; a new one gets 0666 less the umask.
+TEST_F(TargetFileTest, ModeOwnerAndGroupCarryOver)
+{
+    const mode_t mask = ::umask(022);
+    {
+        TargetFile target;
+        target.open(name_);
+        target.keep();
+    }
+    ::umask(mask);
+    EXPECT_EQ(fs::status(name_).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(::chmod(name_.c_str(), 0604), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name_.c_str(), 65534, 65534), 0);
+    }
     TargetFile target;
     target.open(name_);
-    EXPECT_EQ(contents(), "old contents\r\n");
-    target.cutToEmpty();
-    EXPECT_EQ(contents(), "");
     target.writeLine("new\r\n");
-    target.close();
+    target.keep();
+    struct stat status {};
+    ASSERT_EQ(::stat(name_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604U);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534U);
+        EXPECT_EQ(status.st_gid, 65534U);
+    }
     EXPECT_EQ(contents(), "new\r\n");
 }
 
 // One run per target: a second open of the same file is refused while the
-// first is open, and the first one's lines stay whole.
+// first holds it; once the first has kept its lines, the target is free.
 TEST_F(TargetFileTest, SecondOpenOfALockedTargetIsRefused)
 {
+    testing::writeFile(name_, "old\r\n");
     TargetFile first;
     first.open(name_);
-    first.cutToEmpty();
     first.writeLine("first\r\n");
     TargetFile second;
     EXPECT_EQ(testing::failureOf([&] { second.open(name_); }),
               testing::raised(FailureKind::locked, EWOULDBLOCK));
     EXPECT_FALSE(second.isOpen());
     first.writeLine("again\r\n");
-    first.close();
+    first.keep();
     EXPECT_EQ(contents(), "first\r\nagain\r\n");
-    // Closed, the lock is gone.
     second.open(name_);
-    second.close();
+    second.discard();
+    EXPECT_EQ(contents(), "first\r\nagain\r\n");
 }
 
-TEST_F(TargetFileTest, CreatedWithOrdinaryPermissions)
-{
-    const mode_t mask = ::umask(022);
-    TargetFile target;
-    target.open(name_);
-    target.close();
-    ::umask(mask);
-    EXPECT_EQ(std::filesystem::status(name_).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-}
-
-TEST_F(TargetFileTest, FullDeviceFailsForWantOfSpace)
+TEST_F(TargetFileTest, FullDeviceIsWrittenDirectlyAndFailsForWantOfSpace)
 {
     TargetFile target;
     try {
@@ -108,111 +163,108 @@ TEST_F(TargetFileTest, FullDeviceFailsForWantOfSpace)
     } catch (const Failure&) {
         GTEST_SKIP() << "/dev/full cannot be opened here";
     }
+    EXPECT_EQ(target.fateUnlessKept(), TargetFate::partlyWritten);
     EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), testing::raised(FailureKind::writing, ENOSPC));
 }
 
+// A file-size limit fails the write with EFBIG (SIGXFSZ ignored, as the
+// program ignores it); the line that did not fit is taken back.
 TEST_F(TargetFileTest, OtherWriteErrorCarriesItsErrno)
 {
-    // Writing to the start of the own address space fails with EIO.
+    testing::writeFile(name_, "old\r\n");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     TargetFile target;
-    try {
-        target.open(Text("/proc/self/mem"));
-    } catch (const Failure&) {
-        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
-    }
-    EXPECT_EQ(failureOfWrite(target, "QQ1ABC"), testing::raised(FailureKind::writing, EIO));
+    target.open(name_);
+    target.writeLine("12345\r\n");
+    rlimit small = before;
+    small.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const testing::RaisedFailure failure = failureOfWrite(target, "67890\r\n");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(failure, testing::raised(FailureKind::writing, EFBIG));
+    EXPECT_EQ(testing::readFile(directory_ + "/" + temporaryName()), "12345\r\n");
+    target.discard();
+    EXPECT_EQ(contents(), "old\r\n");
 }
 
 // The descriptor of this process that is open on path, or -1.
 int descriptorOf(const std::string& path)
 {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code error;
-        if (std::filesystem::read_symlink(entry.path(), error) == path) {
+        if (fs::read_symlink(entry.path(), error) == path) {
             return std::stoi(entry.path().filename().string());
         }
     }
     return -1;
 }
 
-TEST_F(TargetFileTest, FailedCloseIsAWriteFailure)
+// What NFS or a quota would report only at the flush or the close fails the
+// keep, as a closed descriptor makes the system report it: the target stays.
+TEST_F(TargetFileTest, FailedFlushIsAWriteFailureAndKeepsTheOldFile)
 {
+    testing::writeFile(name_, "old\r\n");
     TargetFile target;
     target.open(name_);
     target.writeLine("QQ1ABC");
-    // What NFS or a quota would report only at the close, as a closed
-    // descriptor makes the system report it.
-    const int fd = descriptorOf(name_);
+    const int fd = descriptorOf(directory_ + "/" + temporaryName());
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::close(fd), 0);
-    EXPECT_EQ(testing::failureOf([&] { target.finish(); }),
+    EXPECT_EQ(testing::failureOf([&] { target.keep(); }),
               testing::raised(FailureKind::writing, EBADF));
     EXPECT_FALSE(target.isOpen());
-    EXPECT_NO_THROW(target.finish());
-
-    TargetFile good;
-    good.open(directory_ + "/good.dat");
-    good.writeLine("QQ1ABC");
-    EXPECT_NO_THROW(good.finish());
-    EXPECT_FALSE(good.isOpen());
+    EXPECT_EQ(entries(), std::vector<std::string>{"ZV960907.DAT"});
+    EXPECT_EQ(contents(), "old\r\n");
 }
 
 TEST_F(TargetFileTest, FileNumberStates)
 {
     TargetFile target;
-    target.close();  // never opened: nothing happens
+    target.discard();  // never opened: nothing happens
     EXPECT_THROW(target.writeLine("x"), std::logic_error);
+    EXPECT_THROW(target.keep(), std::logic_error);
 
     target.open(name_);
     EXPECT_THROW(target.open(name_), std::logic_error);
-    target.close();
-    target.close();
+    target.discard();
+    target.discard();
     EXPECT_FALSE(target.isOpen());
     EXPECT_THROW(target.writeLine("x"), std::logic_error);
 }
 
-// Only a file that this run created goes again, and only while its name
-// still leads to it.
-TEST_F(TargetFileTest, RemoveIfCreatedTakesOnlyTheOwnNewFile)
+// The chain of links is followed once: the file is written where it ends,
+// and the links stay links.
+TEST_F(TargetFileTest, LinksStayLinks)
 {
-    {
-        TargetFile target;
-        target.open(name_);
-        target.removeIfCreated();
-        EXPECT_FALSE(testing::fileExists(name_));
-    }
-    std::ofstream(name_, std::ios::binary) << "old contents\r\n";
-    {
-        TargetFile target;
-        target.open(name_);
-        target.removeIfCreated();
-        EXPECT_EQ(contents(), "old contents\r\n");
-    }
-    // Created through a link whose file did not exist: the file goes, the link stays.
-    const std::string linked = directory_ + "/made.dat";
-    std::filesystem::create_symlink("made.dat", directory_ + "/link.dat");
-    {
+    fs::create_directory(directory_ + "/data");
+    fs::create_symlink("data/real.dat", directory_ + "/hop.dat");
+    fs::create_symlink("hop.dat", directory_ + "/link.dat");
+    for (const char* content : {"first\r\n", "second\r\n"}) {
         TargetFile target;
         target.open(directory_ + "/link.dat");
-        EXPECT_TRUE(testing::fileExists(linked));
-        target.removeIfCreated();
-        EXPECT_FALSE(testing::fileExists(linked));
+        target.writeLine(content);
+        target.keep();
+        EXPECT_TRUE(fs::is_symlink(directory_ + "/link.dat"));
+        EXPECT_TRUE(fs::is_symlink(directory_ + "/hop.dat"));
+        EXPECT_EQ(testing::readFile(directory_ + "/data/real.dat"), content);
     }
-    // Replaced under its name by another file: that one stays.
-    {
-        TargetFile target;
-        target.open(name_ + ".new");
-        std::filesystem::remove(name_ + ".new");
-        std::ofstream(name_ + ".new", std::ios::binary) << "other\r\n";
-        target.removeIfCreated();
-        EXPECT_TRUE(testing::fileExists(name_ + ".new"));
-    }
+    // Not kept: nothing is made where the chain ends.
+    fs::create_symlink("data/none.dat", directory_ + "/dangling.dat");
+    TargetFile target;
+    target.open(directory_ + "/dangling.dat");
+    target.writeLine("x\r\n");
+    target.discard();
+    EXPECT_FALSE(fs::exists(directory_ + "/data/none.dat"));
+    EXPECT_TRUE(fs::is_symlink(directory_ + "/dangling.dat"));
 }
 
 // Both kinds of lock held on the same file by another open refuse it.
 TEST_F(TargetFileTest, EitherKindOfLockRefusesTheFile)
 {
-    std::ofstream(name_, std::ios::binary) << "held\r\n";
+    testing::writeFile(name_, "held\r\n");
     for (const bool recordLock : {false, true}) {
         SCOPED_TRACE(recordLock ? "open file description lock" : "flock");
         const int holder = ::open(name_.c_str(), O_RDWR);

@@ -101,7 +101,7 @@ TEST_F(TargetHeaderFile, WritesExactlyTheTwoLinesWithCrLf)
             targetHeaderLines(testing::groupOf('C'), "QQ0QQQ/P", "JN58TD");
         target.writeLine(lines.first);
         target.writeLine(lines.second);
-        target.close();
+        target.keep();
     }
     EXPECT_EQ(fileContents(),
               "ZVDAT;2;Kontest Wertungsgr. C\r\n"

@@ -70,6 +70,7 @@ protected:
         }
         // Held open, so that the read waits instead of seeing the end.
         const int writer = ::open(dir_.file("f.log").c_str(), O_RDWR | O_NONBLOCK);
+        writeFile(dir_.file("b.dat"), "old\r\n");
         session_->run(std::string(MERIDOX_BINARY) + " f.log b.dat");
         if (!session_->waitFor("Programmende!")) {
             return writer;
@@ -79,8 +80,8 @@ protected:
             return writer;
         }
         session_->sendKeys("Enter");
-        // The target is open (and locked) once it exists.
-        if (testing::waitUntil([&] { return fileExists(dir_.file("b.dat")); })) {
+        // The target is locked once the file beside it exists.
+        if (testing::waitUntil([&] { return !testing::temporaryFilesIn(dir_.path()).empty(); })) {
             session_->sendKeys("C-z");
         }
         return writer;
@@ -100,27 +101,29 @@ TEST_F(TerminalJobs, KillOfAStoppedJobEndsItAndFreesTheTarget)
     ASSERT_TRUE(session_->waitFor("Stopped")) << session_->screen();
     EXPECT_FALSE(targetFree("b.dat"));
     session_->run("kill %1");
-    // Ended, and with it the run that created the target: it is gone again.
-    EXPECT_TRUE(testing::waitUntil([&] { return !fileExists(dir_.file("b.dat")); }))
+    // Ended, and with it the run: the file it was writing is gone again.
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::temporaryFilesIn(dir_.path()).empty(); }))
         << session_->screen();
     ASSERT_TRUE(session_->runAndWait("jobs -l", "jobs")) << session_->screen();
     EXPECT_NE(session_->screen().find("Terminated"), std::string::npos) << session_->screen();
     EXPECT_EQ(session_->screen().find("tty output"), std::string::npos) << session_->screen();
-    // Nothing was converted, and nothing is left behind or held.
-    EXPECT_FALSE(fileExists(dir_.file("b.dat")));
-    writeFile(dir_.file("b.dat"), "old\r\n");
+    // Nothing was converted, and nothing is held.
+    EXPECT_EQ(readFile(dir_.file("b.dat")), "old\r\n");
     EXPECT_TRUE(targetFree("b.dat"));
     ::close(writer);
 }
 
-// A conversion broken off after its first record: the data file looks whole,
-// so standard error says that it is not.
-TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
+// A conversion broken off after its first record: standard error says that
+// its data file is as it was, new (Ctrl+C) or there before (kill %1).
+TEST_F(TerminalJobs, AnInterruptedConversionSaysItsDataFileIsAsItWas)
 {
     start(bash);
     for (const bool byKill : {false, true}) {
         SCOPED_TRACE(byKill ? "kill %1" : "Ctrl+C");
         ASSERT_EQ(::mkfifo(dir_.file("07099601.log").c_str(), 0600), 0);
+        if (byKill) {
+            writeFile(dir_.file("ZV960907.DAT"), "old\r\n");
+        }
         // Held open, so that the read waits for more instead of seeing the end.
         const int writer = ::open(dir_.file("07099601.log").c_str(), O_RDWR | O_NONBLOCK);
         // Blank lines make it the 20 lines and more than the 512 bytes that
@@ -130,7 +133,7 @@ TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
             held += std::string(30, ' ') + "\r\n";
         }
         ASSERT_EQ(::write(writer, held.data(), held.size()), static_cast<ssize_t>(held.size()));
-        session_->run("clear; " + std::string(MERIDOX_BINARY) + " 07099601.log 2> errors");
+        session_->run("clear; " + std::string(MERIDOX_BINARY) + " -f 07099601.log 2> errors");
         ASSERT_TRUE(session_->waitFor("19960907;1403;QQ1ABC")) << session_->screen();
         if (byKill) {
             session_->sendKeys("C-z");
@@ -140,11 +143,17 @@ TEST_F(TerminalJobs, AnInterruptedConversionNamesItsIncompleteDataFile)
             session_->sendKeys("C-c");
         }
         const std::string line =
-            "meridox: ZV960907.DAT: nicht vollständig geschrieben (Programm abgebrochen)\n";
+            byKill ? "meridox: ZV960907.DAT: nicht geschrieben, der alte Inhalt bleibt (Programm "
+                     "abgebrochen)\n"
+                   : "meridox: ZV960907.DAT: nicht angelegt (Programm abgebrochen)\n";
         EXPECT_TRUE(testing::waitUntil([&] { return readFile(dir_.file("errors")) == line; }))
             << readFile(dir_.file("errors"));
-        EXPECT_EQ(readFile(dir_.file("ZV960907.DAT")), targetOf);
+        EXPECT_EQ(fileExists(dir_.file("ZV960907.DAT")), byKill);
+        if (byKill) {
+            EXPECT_EQ(readFile(dir_.file("ZV960907.DAT")), "old\r\n");
+        }
         ASSERT_TRUE(session_->runAndWait("jobs", "jobs")) << session_->screen();
+        EXPECT_EQ(testing::temporaryFilesIn(dir_.path()), "");
         ::close(writer);
         for (const char* name : {"07099601.log", "ZV960907.DAT", "errors"}) {
             ::unlink(dir_.file(name).c_str());

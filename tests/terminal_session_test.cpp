@@ -139,7 +139,7 @@ const std::string records =
     "19960907;1403;QQ1ABC;59;1;59;3;;JO40XP;303;337;;;;\r\n"
     "19960907;1407;QQ2CBA/P;59;2;57;11;;JO54VC;663;1;;;;\r\n";
 
-TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
+TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheOldFileKept)
 {
     // The source is a pipe that the test keeps open, so the run waits for
     // more after the first records: Ctrl+C comes in the middle of it.
@@ -159,6 +159,7 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     ASSERT_GE(std::count(firstPart.begin(), firstPart.end(), '\n'), 20);
     ASSERT_EQ(write(writer, firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
+    writeFile(dir_.file("b.dat"), "old\r\n");
     TmuxSession session(wrapped("a.log b.dat"), dir_.path());
     ASSERT_TRUE(session.waitFor("Programmende!"));
     session.sendKeys("Enter");
@@ -170,14 +171,14 @@ TEST_F(TerminalSession, CtrlCInTheMiddleOfARunEndsItWithTheWrittenLinesKept)
     ASSERT_TRUE(session.waitFor("[status 130]")) << session.screen();
     close(writer);
     EXPECT_EQ(session.screen().find("Ende"), std::string::npos) << session.screen();
+    EXPECT_NE(
+        session.screen().find(
+            "meridox: b.dat: nicht geschrieben, der alte Inhalt bleibt (Programm abgebrochen)"),
+        std::string::npos)
+        << session.screen();
     EXPECT_EQ(readFile(dir_.file("before.stty")), readFile(dir_.file("after.stty")));
-    const std::string contactRecords = records.substr(records.find("19960907"));
-    std::string expected = records;
-    for (int copy = 1; copy < 9; ++copy) {
-        expected += contactRecords;
-    }
-    EXPECT_EQ(readFile(dir_.file("b.dat")),
-              expected + "19960907;1431;QQ3MM/M;55;5;53;8;;JN58WD;19;0;;;;\r\n");
+    EXPECT_EQ(readFile(dir_.file("b.dat")), "old\r\n");
+    EXPECT_EQ(testing::temporaryFilesIn(dir_.path()), "");
 }
 
 TEST_F(TerminalSession, ControlBytesInNamesAndLogAreShownNeverObeyed)

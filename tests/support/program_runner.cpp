@@ -316,4 +316,16 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
+std::string temporaryFilesIn(const std::string& directory)
+{
+    std::string found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             directory, std::filesystem::directory_options::skip_permission_denied)) {
+        if (entry.path().filename().string().find(".meridox-") != std::string::npos) {
+            found += entry.path().string() + " ";
+        }
+    }
+    return found;
+}
+
 }  // namespace meridox::testing

@@ -89,5 +89,8 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+// The data files left under their temporary names (".NAME.meridox-PID") in
+// directory and below it, separated by blanks; empty when there are none.
+std::string temporaryFilesIn(const std::string& directory);
 
 }  // namespace meridox::testing

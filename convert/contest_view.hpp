@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/logged_calls.hpp"
+#include "geo/contest_points.hpp"
+#include "reader/edi_claims.hpp"
+#include "text/text.hpp"
+
+namespace meridox {
+
+// One contact as the log gives it.
+struct ViewContact {
+    std::string_view date;  // YYYYMMDD, shown as dd.mm.yyyy
+    std::string_view time;  // HHMM, shown as hh:mm
+    std::string_view call;  // after the reader's call rule
+    // As written in the log: small letters are a finding, so not folded.
+    std::string_view locator;
+    std::string_view ownLocator;
+    // The log's own points (an EDI record's field 11, a column log's km)
+    // as written; empty when the log has none.
+    std::string_view ownPoints;
+    // The log's duplicate mark; nothing for a log that has no such mark.
+    std::optional<bool> markedDuplicate;
+};
+
+// A record's YYYYMMDD as dd.mm.yyyy, as the column table writes it; any
+// other text as it is.
+[[nodiscard]] Text shownDate(std::string_view date);
+
+enum class ContactStanding { valid, duplicate, withoutLocator };
+
+// What the rule makes of one contact; km and points only when valid.
+struct ContactScore {
+    ContactStanding standing = ContactStanding::withoutLocator;
+    double km = 0;
+    long points = 0;
+};
+
+struct RuleOdx {
+    Text call;
+    Text locator;
+    double km = 0;
+    long points = 0;
+};
+
+// The contest robot's view of one log, fed one contact at a time: points by
+// the rule, duplicates, the best DX, and where the log's own claims differ.
+//
+// A call (in capitals, without blanks, "/P" another call) logged before is a
+// duplicate and scores 0, whatever its locator; a contact without a locator
+// the rule takes scores 0 too. A contact's own points are compared when
+// neither the rule nor the log calls it a duplicate (a duplicate's points
+// mean nothing; a disagreement is told once, by the duplicate line).
+// Memory grows with the distinct calls and with the contacts whose points
+// differ, as their lines are kept until the end.
+class ContestView {
+public:
+    ContactScore add(const ViewContact& contact);
+    void setClaims(HeaderClaims claims) { claims_ = std::move(claims); }
+
+    // The view in code page 437: the score, the best DX, the header claims
+    // that differ, then the contacts' findings in log order.
+    [[nodiscard]] std::vector<Text> lines() const;
+
+    [[nodiscard]] long validContacts() const noexcept { return valid_; }
+    [[nodiscard]] long points() const noexcept { return points_; }
+    [[nodiscard]] long duplicates() const noexcept { return duplicates_; }
+    [[nodiscard]] long withoutLocator() const noexcept { return withoutLocator_; }
+    [[nodiscard]] const std::optional<RuleOdx>& odx() const noexcept { return odx_; }
+
+private:
+    struct Finding {
+        bool points;  // a points line, which one line replaces for a log not scored by distance
+        Text line;
+    };
+    void comparePoints(const ViewContact& contact, double claimed, long rulePoints);
+    void claimLines(std::vector<Text>& lines) const;
+
+    long valid_ = 0;
+    long points_ = 0;
+    long duplicates_ = 0;
+    long withoutLocator_ = 0;
+    long compared_ = 0;
+    long differing_ = 0;
+    std::optional<RuleOdx> odx_;
+    LoggedCalls calls_;
+    std::vector<Finding> findings_;
+    std::optional<HeaderClaims> claims_;
+    RuleDistances distances_;
+    Text badOwnLocator_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridox {
+
+// The contest rule's distances: locator centres in double precision, the
+// law of cosines and 111.2 km for each degree of the central angle. Apart
+// from the data file's distance, which keeps its own sphere and rounding.
+
+// A place in degrees: longitude east from -180 to 180, latitude north.
+struct LocatorCentre {
+    double longitudeDeg = 0;
+    double latitudeDeg = 0;
+};
+
+// Whether the rule takes a locator: capitals only (A to R, two digits, A to
+// X), four or six characters.
+[[nodiscard]] bool ruleTakes(std::string_view locator) noexcept;
+
+// The centre of the subsquare of a six-character locator or of the square
+// of a four-character one; nothing for a locator the rule does not take.
+[[nodiscard]] std::optional<LocatorCentre> locatorCentre(std::string_view locator) noexcept;
+
+inline constexpr double ruleKmPerDegree = 111.2;
+
+// The central angle by the law of cosines, its cosine clamped to [-1, 1],
+// in degrees times 111.2.
+[[nodiscard]] double ruleKm(const LocatorCentre& from, const LocatorCentre& to) noexcept;
+
+// Nothing when either locator is not one the rule takes.
+[[nodiscard]] std::optional<double> ruleKm(std::string_view ownLocator,
+                                           std::string_view contactLocator) noexcept;
+
+// One point for every kilometre begun: the km truncated, plus 1.
+[[nodiscard]] long rulePoints(double km) noexcept;
+
+// The true initial great-circle course from one centre to the other, in
+// degrees from north clockwise, 0 up to 360; 0 for the same place.
+[[nodiscard]] double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexcept;
+
+// The rule's km for the contacts of a log, the same bit for bit as ruleKm:
+// the sine and cosine of the own locator's latitude, and those of each
+// contact locator's row and the cosine of its column's gap, are worked out
+// once; a new own locator clears the gaps.
+class RuleDistances {
+public:
+    // Nothing when the rule does not take the own locator.
+    const std::optional<LocatorCentre>& setOwn(std::string_view ownLocator);
+    // From the own locator set last; nothing when either is not taken.
+    [[nodiscard]] std::optional<double> km(std::string_view contactLocator);
+
+    // Subsquare rows or columns (18 fields of 10 squares of 24), then squares.
+    static constexpr std::size_t places = 18 * 10 * 24 + 18 * 10;
+
+private:
+    struct Row {
+        bool known = false;
+        double sine = 0;
+        double cosine = 0;
+    };
+    struct Gap {
+        bool known = false;
+        double cosine = 0;
+    };
+    std::string ownLocator_;
+    bool ownSet_ = false;
+    std::optional<LocatorCentre> own_;
+    double ownSine_ = 0;
+    double ownCosine_ = 0;
+    std::vector<Row> rows_;
+    std::vector<Gap> gaps_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace meridox {
+
+// What an EDI record says of its own score, each field without the blank
+// space around it: the locator as written (small letters kept), the logger's
+// points for the contact, and whether it marked the contact a duplicate.
+struct EdiScoreFields {
+    std::string_view locator;    // field 10
+    std::string_view points;     // field 11
+    bool duplicateMark = false;  // field 15 is "D"
+};
+
+// Fields a record does not have are empty.
+[[nodiscard]] EdiScoreFields ediScoreFields(std::string_view line) noexcept;
+
+}  // namespace meridox
