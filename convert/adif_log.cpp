@@ -301,9 +301,8 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
     if (path_.report() == nullptr) {
         path_.takeContact(contact.fields, echo_, outcome);
     } else {
-        const std::string_view written = record_.value(AdifTagName::gridsquare);
-        const ContactFacts facts{
-            written.empty() ? contact.fields.contactLocator.view() : written, {}, std::nullopt};
+        // Small letters are how ADIF writes a locator, no finding of the log.
+        const ContactFacts facts{contact.fields.contactLocator.view(), {}, std::nullopt};
         path_.takeContact(contact.fields, echo_, outcome, facts);
     }
     if (!squareCentreSaid_ && isSquareLocator(contact.fields.contactLocator)) {

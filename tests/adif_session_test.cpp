@@ -328,6 +328,22 @@ TEST(AdifSession, AFourCharacterSquareIsTakenAtItsCentre)
         << run.output;
 }
 
+// The robot's view counts an ADIF log's contacts as the same EDI log's; a locator
+// in small letters, as ADIF writes it, is no finding.
+TEST(AdifSession, TheReportCountsTheContacts)
+{
+    std::string other = firstContact.substr(0, firstContact.find("<STATION"));
+    other.replace(other.find("QQ1ABC"), 6, "QQ2CBA");
+    other.replace(other.find("<GRIDSQUARE:6>JO40XP"), 20, "<GRIDSQUARE:4>jo54");
+    const AdifRun run =
+        convert(firstContact + "<EOR>\r\n" + other + "<EOR>\r\n", {"-g", "C", "-r"});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("Wertung nach IARU-Regel: 2 QSO, 1012 Punkte, 0 doppelt, 0 ohne "
+                              "Locator\nODX: QQ2CBA JO54 707 km\n"),
+              std::string::npos)
+        << run.output;
+}
+
 // Forms that loggers export and that are not read: named in one line, and
 // nothing written, an existing target left as it was.
 TEST(AdifSession, AdxAndCabrilloAreNamedNotMisread)
