@@ -198,9 +198,8 @@ void AdifLog::makeEcho()
             if (end != start) {
                 *end++ = ' ';
             }
-            for (const char c : record_.value(name)) {
-                *end++ = c;
-            }
+            const std::string_view value = record_.value(name);
+            end = std::copy(value.begin(), value.end(), end);
         }
     }
     echo_ = {start, static_cast<std::size_t>(end - start)};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -58,8 +59,8 @@ public:
         }
         Slot& slot = slots_[static_cast<std::size_t>(*tag)];
         slot.size = data.size() < keptBytes ? data.size() : keptBytes;
-        for (std::size_t k = 0; k < slot.size; ++k) {
-            slot.bytes[k] = data[k];
+        if (slot.size > 0) {
+            std::memcpy(slot.bytes.data(), data.data(), slot.size);
         }
         slot.cut = dataCut || data.size() > keptBytes;
         present_ |= bit(*tag);
