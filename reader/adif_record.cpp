@@ -44,10 +44,24 @@ constexpr std::array<BandName, 14> adifBands = {{
     {"4mm", 'N'},
 }};
 
-// Printable ASCII: what a record may hold as it is.
-bool isWritable(std::string_view text) noexcept
+// What the bytes of a written field tell: printable ASCII is what a record
+// may hold as it is, and without ";" the record needs no check.
+enum ByteKind : unsigned { plainByte = 0, semicolonByte = 1, unwritableByte = 2 };
+constexpr std::array<unsigned char, 256> byteKinds = [] {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = c == ';' ? semicolonByte : c >= ' ' && c <= '~' ? plainByte : unwritableByte;
+    }
+    return table;
+}();
+
+unsigned kindsOf(std::string_view text) noexcept
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    unsigned kinds = plainByte;
+    for (const char c : text) {
+        kinds |= byteKinds[static_cast<unsigned char>(c)];
+    }
+    return kinds;
 }
 
 std::string_view firstWord(std::string_view text) noexcept
@@ -256,13 +270,14 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
                                                      record.value(rstRcvd),
                                                      received,
                                                      locator};
-    if (!std::all_of(written.begin(), written.end(), isWritable)) {
+    unsigned kinds = plainByte;
+    for (const std::string_view text : written) {
+        kinds |= kindsOf(text);
+    }
+    if ((kinds & unwritableByte) != 0) {
         return stopAt(contact, notAscii);
     }
-    // Fields hold no control byte now; without ";" no record check is needed.
-    fields.fromPlainLine = std::none_of(written.begin(), written.end(), [](std::string_view text) {
-        return text.find(';') != std::string_view::npos;
-    });
+    fields.fromPlainLine = (kinds & semicolonByte) == 0;
     const std::string_view date = record.value(qsoDate);
     if (date.size() != 8 || !contactDate(date, std::nullopt)) {
         return stopAt(contact, badDate);
