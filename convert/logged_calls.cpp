@@ -8,15 +8,21 @@ namespace meridox {
 
 namespace {
 
-constexpr std::size_t firstSlots = 1024;  // a power of two
+constexpr unsigned firstSlotBits = 10;
 
 }  // namespace
 
+std::size_t LoggedCalls::slotOf(const Key& key) const noexcept
+{
+    // Multiplied by the golden ratio's word, the top bits mix every byte.
+    const std::uint64_t mixed =
+        (key.low ^ (key.high * 0x9e3779b97f4a7c15ULL)) * 0x9e3779b97f4a7c15ULL;
+    return static_cast<std::size_t>(mixed >> shift_);
+}
+
 bool LoggedCalls::insert(std::string_view call)
 {
-    Slot key;
-    // FNV-1a over the key's bytes, built with it.
-    std::uint64_t hash = 14695981039346656037ULL;
+    char bytes[sizeof(Key)] = {};
     std::size_t size = 0;
     for (const char c : call) {
         if (c == ' ') {
@@ -25,29 +31,28 @@ bool LoggedCalls::insert(std::string_view call)
         if (size == keyBytes) {
             return insertLong(call);
         }
-        const char capital = capitalOf(c);
-        key.bytes[size++] = capital;
-        hash = (hash ^ static_cast<unsigned char>(capital)) * 1099511628211ULL;
+        bytes[size++] = capitalOf(c);
     }
-    key.hash = static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    key.size = static_cast<std::uint8_t>(size);
-    key.used = true;
+    bytes[keyBytes] = static_cast<char>(size);
+    Key key;
+    std::memcpy(&key.low, bytes, sizeof key.low);
+    std::memcpy(&key.high, bytes + sizeof key.low, sizeof key.high);
 
     if (slots_.empty()) {
-        slots_.resize(firstSlots);
-    } else if ((used_ + 1) * 2 > slots_.size()) {
+        slots_.resize(std::size_t{1} << firstSlotBits);
+        shift_ = 64 - firstSlotBits;
+    } else if ((keys_.size() + 1) * 2 > slots_.size()) {
         grow();
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
-        Slot& slot = slots_[at];
-        if (!slot.used) {
-            slot = key;
-            ++used_;
+    for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
+        const std::uint32_t place = slots_[at];
+        if (place == 0) {
+            keys_.push_back(key);
+            slots_[at] = static_cast<std::uint32_t>(keys_.size());
             return true;
         }
-        if (slot.hash == key.hash && slot.size == key.size &&
-            std::memcmp(slot.bytes, key.bytes, keyBytes) == 0) {
+        if (keys_[place - 1] == key) {
             return false;
         }
     }
@@ -60,18 +65,15 @@ bool LoggedCalls::insertLong(std::string_view call)
 
 void LoggedCalls::grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
+    slots_.assign(slots_.size() * 2, 0);
+    --shift_;
     const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.used) {
-            continue;
-        }
-        std::size_t at = slot.hash & mask;
-        while (slots_[at].used) {
+    for (std::size_t place = 0; place < keys_.size(); ++place) {
+        std::size_t at = slotOf(keys_[place]);
+        while (slots_[at] != 0) {
             at = (at + 1) & mask;
         }
-        slots_[at] = slot;
+        slots_[at] = static_cast<std::uint32_t>(place + 1);
     }
 }
 

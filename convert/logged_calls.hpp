@@ -10,29 +10,34 @@
 namespace meridox {
 
 // The calls a log has had, each in capitals and without blanks, so that
-// "qq1abc" and "QQ1 ABC" are one call and "QQ1ABC/P" another. A flat table
-// of short keys: a log brings a new call with nearly every contact.
+// "qq1abc" and "QQ1 ABC" are one call and "QQ1ABC/P" another. A log brings
+// a new call with nearly every contact: each key is two words, its bytes
+// with its size, kept in the order had, and the table holds only their
+// places.
 class LoggedCalls {
 public:
     // True when the call was not had before; from now on it is.
     bool insert(std::string_view call);
-    [[nodiscard]] std::size_t size() const noexcept { return used_ + long_.size(); }
+    [[nodiscard]] std::size_t size() const noexcept { return keys_.size() + long_.size(); }
 
 private:
-    static constexpr std::size_t keyBytes = 16;
-    // The key's bytes padded with zeros, so that whole keys compare.
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint8_t size = 0;
-        bool used = false;
-        char bytes[keyBytes] = {};
+    // The bytes padded with zeros and the size in the last byte, so that
+    // whole keys compare.
+    struct Key {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        friend bool operator==(const Key&, const Key&) = default;
     };
+    static constexpr std::size_t keyBytes = sizeof(Key) - 1;
     bool insertLong(std::string_view call);
     void grow();
+    [[nodiscard]] std::size_t slotOf(const Key& key) const noexcept;
 
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    // Keys longer than a slot holds: no call a reader gives.
+    std::vector<Key> keys_;
+    // Each slot the place of its key plus 1; 0 for a free one.
+    std::vector<std::uint32_t> slots_;
+    unsigned shift_ = 0;
+    // Keys longer than a key holds: no call a reader gives.
     std::unordered_set<std::string> long_;
 };
 

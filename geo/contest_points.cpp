@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace meridox {
@@ -45,6 +46,13 @@ Place placeOf(std::string_view locator) noexcept
         return {squares + field(0) * 10 + digit(2), squares + field(1) * 10 + digit(3)};
     }
     return {(field(0) * 10 + digit(2)) * 24 + field(4), (field(1) * 10 + digit(3)) * 24 + field(5)};
+}
+
+constexpr std::size_t firstKnown = 256;  // a power of two
+
+std::size_t slotOfLocator(std::uint64_t locator, std::size_t mask) noexcept
+{
+    return static_cast<std::size_t>((locator * 0x9e3779b97f4a7c15ULL) >> 40) & mask;
 }
 
 }  // namespace
@@ -134,12 +142,61 @@ const std::optional<LocatorCentre>& RuleDistances::setOwn(std::string_view ownLo
         ownCosine_ = std::cos(latitude);
     }
     gaps_.assign(places, Gap{});
+    known_.clear();
+    knownUsed_ = 0;
     return own_;
 }
 
 std::optional<double> RuleDistances::km(std::string_view contactLocator)
 {
-    if (!own_ || !ruleTakes(contactLocator)) {
+    // A log names few locators again and again.
+    if (!own_ || (contactLocator.size() != 4 && contactLocator.size() != 6)) {
+        return std::nullopt;
+    }
+    char bytes[sizeof(std::uint64_t)] = {};
+    std::copy(contactLocator.begin(), contactLocator.end(), bytes);
+    bytes[sizeof bytes - 1] = static_cast<char>(contactLocator.size());
+    std::uint64_t locator = 0;
+    std::memcpy(&locator, bytes, sizeof locator);
+    if (known_.empty()) {
+        known_.resize(firstKnown);
+    } else if ((knownUsed_ + 1) * 2 > known_.size()) {
+        growKnown();
+    }
+    const std::size_t mask = known_.size() - 1;
+    std::size_t at = slotOfLocator(locator, mask);
+    while (known_[at].locator != 0) {
+        if (known_[at].locator == locator) {
+            return known_[at].taken ? std::optional<double>(known_[at].km) : std::nullopt;
+        }
+        at = (at + 1) & mask;
+    }
+    const std::optional<double> km = workedOut(contactLocator);
+    known_[at] = {locator, km.has_value(), km.value_or(0)};
+    ++knownUsed_;
+    return km;
+}
+
+void RuleDistances::growKnown()
+{
+    std::vector<Known> old(known_.size() * 2);
+    old.swap(known_);
+    const std::size_t mask = known_.size() - 1;
+    for (const Known& entry : old) {
+        if (entry.locator == 0) {
+            continue;
+        }
+        std::size_t at = slotOfLocator(entry.locator, mask);
+        while (known_[at].locator != 0) {
+            at = (at + 1) & mask;
+        }
+        known_[at] = entry;
+    }
+}
+
+std::optional<double> RuleDistances::workedOut(std::string_view contactLocator)
+{
+    if (!ruleTakes(contactLocator)) {
         return std::nullopt;
     }
     if (rows_.empty()) {

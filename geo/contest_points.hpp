@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,8 @@ inline constexpr double ruleKmPerDegree = 111.2;
 // The rule's km for the contacts of a log, the same bit for bit as ruleKm:
 // the sine and cosine of the own locator's latitude, and those of each
 // contact locator's row and the cosine of its column's gap, are worked out
-// once; a new own locator clears the gaps.
+// once, and so is the km of each contact locator; a new own locator clears
+// the gaps and the km.
 class RuleDistances {
 public:
     // Nothing when the rule does not take the own locator.
@@ -67,6 +69,15 @@ private:
         bool known = false;
         double cosine = 0;
     };
+    // A contact locator's bytes, then its size in the last byte; 0 for a free slot.
+    struct Known {
+        std::uint64_t locator = 0;
+        bool taken = false;
+        double km = 0;
+    };
+    [[nodiscard]] std::optional<double> workedOut(std::string_view contactLocator);
+    void growKnown();
+
     std::string ownLocator_;
     bool ownSet_ = false;
     std::optional<LocatorCentre> own_;
@@ -74,6 +85,8 @@ private:
     double ownCosine_ = 0;
     std::vector<Row> rows_;
     std::vector<Gap> gaps_;
+    std::vector<Known> known_;
+    std::size_t knownUsed_ = 0;
 };
 
 }  // namespace meridox
