@@ -78,17 +78,30 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (isEmptyRecord(line)) {
         return;
     }
+    if (path_.report() != nullptr) {
+        takeReported(line, outcome);
+        return;
+    }
     const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay);
     if (!record.complete) {
         outcome.add(OutcomeLine::Kind::echo, line);
         outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    if (path_.report() == nullptr) {
-        path_.takeContact(record.fields, line, outcome);
+    path_.takeContact(record.fields, line, outcome);
+}
+
+void EdiLog::takeReported(std::string_view line, ItemOutcome& outcome)
+{
+    const char* locatorField = nullptr;
+    const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay, &locatorField);
+    if (!record.complete) {
+        outcome.add(OutcomeLine::Kind::echo, line);
+        outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    const EdiScoreFields score = ediScoreFields(line);
+    const EdiScoreFields score =
+        ediScoreFields(line.substr(static_cast<std::size_t>(locatorField - line.data())));
     const ContactFacts facts{score.locator, score.points, score.duplicateMark};
     path_.takeContact(record.fields, line, outcome, facts);
 }

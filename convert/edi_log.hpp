@@ -54,6 +54,8 @@ private:
     // The "[QSORecords" line: the header is whole, or the log is refused.
     void takeRecordsLine(std::string_view line, ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
+    // A record of a log that is reported on: its facts go to the report too.
+    void takeReported(std::string_view line, ItemOutcome& outcome);
 
     ContactPath path_;
     ScoringGroup group_;

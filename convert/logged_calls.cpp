@@ -1,5 +1,6 @@
 #include "convert/logged_calls.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "text/text_operations.hpp"
@@ -10,28 +11,26 @@ namespace {
 
 constexpr unsigned firstSlotBits = 10;
 
-}  // namespace
+constexpr std::array<char, 256> capitals = [] {
+    std::array<char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = capitalOf(static_cast<char>(c));
+    }
+    return table;
+}();
 
-std::size_t LoggedCalls::slotOf(const Key& key) const noexcept
-{
-    // Multiplied by the golden ratio's word, the top bits mix every byte.
-    const std::uint64_t mixed =
-        (key.low ^ (key.high * 0x9e3779b97f4a7c15ULL)) * 0x9e3779b97f4a7c15ULL;
-    return static_cast<std::size_t>(mixed >> shift_);
-}
+}  // namespace
 
 bool LoggedCalls::insert(std::string_view call)
 {
+    if (call.size() > keyBytes && removeBlanks(std::string(call)).size() > keyBytes) {
+        return insertLong(call);
+    }
     char bytes[sizeof(Key)] = {};
     std::size_t size = 0;
     for (const char c : call) {
-        if (c == ' ') {
-            continue;
-        }
-        if (size == keyBytes) {
-            return insertLong(call);
-        }
-        bytes[size++] = capitalOf(c);
+        bytes[size] = capitals[static_cast<unsigned char>(c)];
+        size += c != ' ';
     }
     bytes[keyBytes] = static_cast<char>(size);
     Key key;

@@ -31,7 +31,12 @@ private:
     static constexpr std::size_t keyBytes = sizeof(Key) - 1;
     bool insertLong(std::string_view call);
     void grow();
-    [[nodiscard]] std::size_t slotOf(const Key& key) const noexcept;
+    [[nodiscard]] std::size_t slotOf(const Key& key) const noexcept
+    {
+        // Multiplied by the golden ratio's word, the top bits mix every byte.
+        constexpr std::uint64_t golden = 0x9e3779b97f4a7c15ULL;
+        return static_cast<std::size_t>(((key.low ^ (key.high * golden)) * golden) >> shift_);
+    }
 
     std::vector<Key> keys_;
     // Each slot the place of its key plus 1; 0 for a free one.

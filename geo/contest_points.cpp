@@ -126,13 +126,8 @@ double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexce
     return fromNorth < 360 ? fromNorth : 0;
 }
 
-const std::optional<LocatorCentre>& RuleDistances::setOwn(std::string_view ownLocator)
+const std::optional<LocatorCentre>& RuleDistances::changeOwn(std::string_view ownLocator)
 {
-    // Called for every contact with the same few bytes.
-    if (ownSet_ && ownLocator.size() == ownLocator_.size() &&
-        std::equal(ownLocator.begin(), ownLocator.end(), ownLocator_.begin())) {
-        return own_;
-    }
     ownSet_ = true;
     ownLocator_ = std::string(ownLocator);
     own_ = locatorCentre(ownLocator);
@@ -154,7 +149,11 @@ std::optional<double> RuleDistances::km(std::string_view contactLocator)
         return std::nullopt;
     }
     char bytes[sizeof(std::uint64_t)] = {};
-    std::copy(contactLocator.begin(), contactLocator.end(), bytes);
+    if (contactLocator.size() == 4) {
+        std::memcpy(bytes, contactLocator.data(), 4);
+    } else {
+        std::memcpy(bytes, contactLocator.data(), 6);
+    }
     bytes[sizeof bytes - 1] = static_cast<char>(contactLocator.size());
     std::uint64_t locator = 0;
     std::memcpy(&locator, bytes, sizeof locator);

@@ -52,7 +52,14 @@ inline constexpr double ruleKmPerDegree = 111.2;
 class RuleDistances {
 public:
     // Nothing when the rule does not take the own locator.
-    const std::optional<LocatorCentre>& setOwn(std::string_view ownLocator);
+    const std::optional<LocatorCentre>& setOwn(std::string_view ownLocator)
+    {
+        // Called for every contact with the same few bytes.
+        if (ownSet_ && ownLocator == ownLocator_) {
+            return own_;
+        }
+        return changeOwn(ownLocator);
+    }
     // From the own locator set last; nothing when either is not taken.
     [[nodiscard]] std::optional<double> km(std::string_view contactLocator);
 
@@ -75,6 +82,7 @@ private:
         bool taken = false;
         double km = 0;
     };
+    const std::optional<LocatorCentre>& changeOwn(std::string_view ownLocator);
     [[nodiscard]] std::optional<double> workedOut(std::string_view contactLocator);
     void growKnown();
 

@@ -128,7 +128,8 @@ bool isEmptyRecord(std::string_view line) noexcept
     return line.find_first_not_of("; \t") == std::string_view::npos;
 }
 
-EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay)
+EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay,
+                         const char** locatorField)
 {
     EdiRecord record;
     QsoFields& fields = record.fields;
@@ -173,6 +174,9 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     }
     if (fields.contactLocator.empty()) {
         return stopAt(record, noLocatorMessage);
+    }
+    if (locatorField != nullptr) {
+        *locatorField = field[9].data();
     }
     record.complete = true;
     return record;

@@ -24,7 +24,10 @@ struct EdiRecord {
 // Takes a record apart: date (YYMMDD in the century of the contest's first
 // day, or YYYYMMDD), time, call, report and serial given and received, the
 // contact's locator.
+// locatorField: where a complete record's locator field begins, without
+// the blank space before it.
 [[nodiscard]] EdiRecord parseEdiRecord(std::string_view line,
-                                       const std::optional<ContestDay>& firstDay);
+                                       const std::optional<ContestDay>& firstDay,
+                                       const char** locatorField = nullptr);
 
 }  // namespace meridox

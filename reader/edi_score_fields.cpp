@@ -6,24 +6,33 @@
 
 namespace meridox {
 
-EdiScoreFields ediScoreFields(std::string_view line) noexcept
+namespace {
+
+// The field at the start of rest, and rest after its ";"; nothing left
+// after the last field.
+std::string_view cutField(std::string_view& rest) noexcept
+{
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ';') {
+        ++end;
+    }
+    const std::string_view field = rest.substr(0, end);
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+    return field;
+}
+
+}  // namespace
+
+EdiScoreFields ediScoreFields(std::string_view fromLocator) noexcept
 {
     EdiScoreFields fields;
-    for (std::size_t number = 1; number <= 15; ++number) {
-        const std::size_t end = line.find(';');
-        const std::string_view field = withoutBlankSpace(line.substr(0, end));
-        if (number == 10) {
-            fields.locator = field;
-        } else if (number == 11) {
-            fields.points = field;
-        } else if (number == 15) {
-            fields.duplicateMark = sameInAnyCase(field, "D");
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        line.remove_prefix(end + 1);
+    std::string_view rest = fromLocator;
+    fields.locator = withoutBlankSpace(cutField(rest));
+    fields.points = withoutBlankSpace(cutField(rest));
+    for (int skipped = 0; skipped < 3; ++skipped) {
+        (void)cutField(rest);
     }
+    fields.duplicateMark = sameInAnyCase(withoutBlankSpace(cutField(rest)), "D");
     return fields;
 }
 

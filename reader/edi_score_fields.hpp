@@ -13,7 +13,8 @@ struct EdiScoreFields {
     bool duplicateMark = false;  // field 15 is "D"
 };
 
-// Fields a record does not have are empty.
-[[nodiscard]] EdiScoreFields ediScoreFields(std::string_view line) noexcept;
+// From a record's tenth field on, as the record's reader leaves it; fields
+// a record does not have are empty.
+[[nodiscard]] EdiScoreFields ediScoreFields(std::string_view fromLocator) noexcept;
 
 }  // namespace meridox
