@@ -50,11 +50,6 @@ Place placeOf(std::string_view locator) noexcept
 
 constexpr std::size_t firstKnown = 256;  // a power of two
 
-std::size_t slotOfLocator(std::uint64_t locator, std::size_t mask) noexcept
-{
-    return static_cast<std::size_t>((locator * 0x9e3779b97f4a7c15ULL) >> 40) & mask;
-}
-
 }  // namespace
 
 bool ruleTakes(std::string_view locator) noexcept
@@ -142,32 +137,16 @@ const std::optional<LocatorCentre>& RuleDistances::changeOwn(std::string_view ow
     return own_;
 }
 
-std::optional<double> RuleDistances::km(std::string_view contactLocator)
+std::optional<double> RuleDistances::learn(std::string_view contactLocator, std::uint64_t locator)
 {
-    // A log names few locators again and again.
-    if (!own_ || (contactLocator.size() != 4 && contactLocator.size() != 6)) {
-        return std::nullopt;
-    }
-    char bytes[sizeof(std::uint64_t)] = {};
-    if (contactLocator.size() == 4) {
-        std::memcpy(bytes, contactLocator.data(), 4);
-    } else {
-        std::memcpy(bytes, contactLocator.data(), 6);
-    }
-    bytes[sizeof bytes - 1] = static_cast<char>(contactLocator.size());
-    std::uint64_t locator = 0;
-    std::memcpy(&locator, bytes, sizeof locator);
     if (known_.empty()) {
         known_.resize(firstKnown);
     } else if ((knownUsed_ + 1) * 2 > known_.size()) {
         growKnown();
     }
     const std::size_t mask = known_.size() - 1;
-    std::size_t at = slotOfLocator(locator, mask);
+    std::size_t at = slotOf(locator, mask);
     while (known_[at].locator != 0) {
-        if (known_[at].locator == locator) {
-            return known_[at].taken ? std::optional<double>(known_[at].km) : std::nullopt;
-        }
         at = (at + 1) & mask;
     }
     const std::optional<double> km = workedOut(contactLocator);
@@ -185,7 +164,7 @@ void RuleDistances::growKnown()
         if (entry.locator == 0) {
             continue;
         }
-        std::size_t at = slotOfLocator(entry.locator, mask);
+        std::size_t at = slotOf(entry.locator, mask);
         while (known_[at].locator != 0) {
             at = (at + 1) & mask;
         }

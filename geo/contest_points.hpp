@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,13 +56,36 @@ public:
     const std::optional<LocatorCentre>& setOwn(std::string_view ownLocator)
     {
         // Called for every contact with the same few bytes.
-        if (ownSet_ && ownLocator == ownLocator_) {
-            return own_;
+        if (ownSet_ && ownLocator.size() == ownLocator_.size()) {
+            std::size_t k = 0;
+            while (k < ownLocator.size() && ownLocator[k] == ownLocator_[k]) {
+                ++k;
+            }
+            if (k == ownLocator.size()) {
+                return own_;
+            }
         }
         return changeOwn(ownLocator);
     }
     // From the own locator set last; nothing when either is not taken.
-    [[nodiscard]] std::optional<double> km(std::string_view contactLocator);
+    [[nodiscard]] std::optional<double> km(std::string_view contactLocator)
+    {
+        // A log names few locators again and again.
+        if (!own_ || (contactLocator.size() != 4 && contactLocator.size() != 6)) {
+            return std::nullopt;
+        }
+        const std::uint64_t locator = locatorKey(contactLocator);
+        if (!known_.empty()) {
+            const std::size_t mask = known_.size() - 1;
+            for (std::size_t at = slotOf(locator, mask); known_[at].locator != 0;
+                 at = (at + 1) & mask) {
+                if (known_[at].locator == locator) {
+                    return known_[at].taken ? std::optional<double>(known_[at].km) : std::nullopt;
+                }
+            }
+        }
+        return learn(contactLocator, locator);
+    }
 
     // Subsquare rows or columns (18 fields of 10 squares of 24), then squares.
     static constexpr std::size_t places = 18 * 10 * 24 + 18 * 10;
@@ -83,6 +107,27 @@ private:
         double km = 0;
     };
     const std::optional<LocatorCentre>& changeOwn(std::string_view ownLocator);
+    // The bytes of a locator of four or six, then its size in the last byte.
+    [[nodiscard]] static std::uint64_t locatorKey(std::string_view contactLocator) noexcept
+    {
+        char bytes[sizeof(std::uint64_t)] = {};
+        if (contactLocator.size() == 4) {
+            std::memcpy(bytes, contactLocator.data(), 4);
+        } else {
+            std::memcpy(bytes, contactLocator.data(), 6);
+        }
+        bytes[sizeof bytes - 1] = static_cast<char>(contactLocator.size());
+        std::uint64_t locator = 0;
+        std::memcpy(&locator, bytes, sizeof locator);
+        return locator;
+    }
+    [[nodiscard]] static std::size_t slotOf(std::uint64_t locator, std::size_t mask) noexcept
+    {
+        return static_cast<std::size_t>((locator * 0x9e3779b97f4a7c15ULL) >> 40) & mask;
+    }
+    // A locator not known yet: its km worked out and kept.
+    [[nodiscard]] std::optional<double> learn(std::string_view contactLocator,
+                                              std::uint64_t locator);
     [[nodiscard]] std::optional<double> workedOut(std::string_view contactLocator);
     void growKnown();
 
