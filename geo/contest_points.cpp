@@ -123,6 +123,9 @@ double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexce
 
 const std::optional<LocatorCentre>& RuleDistances::changeOwn(std::string_view ownLocator)
 {
+    if (ownSet_ && ownLocator == ownLocator_) {
+        return own_;
+    }
     ownSet_ = true;
     ownLocator_ = std::string(ownLocator);
     own_ = locatorCentre(ownLocator);

@@ -56,14 +56,9 @@ public:
     const std::optional<LocatorCentre>& setOwn(std::string_view ownLocator)
     {
         // Called for every contact with the same few bytes.
-        if (ownSet_ && ownLocator.size() == ownLocator_.size()) {
-            std::size_t k = 0;
-            while (k < ownLocator.size() && ownLocator[k] == ownLocator_[k]) {
-                ++k;
-            }
-            if (k == ownLocator.size()) {
-                return own_;
-            }
+        if (ownSet_ && ownLocator.size() == 6 && ownLocator_.size() == 6 &&
+            std::memcmp(ownLocator.data(), ownLocator_.data(), 6) == 0) {
+            return own_;
         }
         return changeOwn(ownLocator);
     }

@@ -8,16 +8,17 @@ namespace meridox {
 
 namespace {
 
-// The field at the start of rest, and rest after its ";"; nothing left
-// after the last field.
-std::string_view cutField(std::string_view& rest) noexcept
+// The field at rest's start, rest left after its ";" (empty after the last).
+std::string_view cutField(const char*& rest, const char* end) noexcept
 {
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != ';') {
-        ++end;
+    const char* const start = rest;
+    while (rest != end && *rest != ';') {
+        ++rest;
     }
-    const std::string_view field = rest.substr(0, end);
-    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+    const std::string_view field(start, static_cast<std::size_t>(rest - start));
+    if (rest != end) {
+        ++rest;
+    }
     return field;
 }
 
@@ -26,13 +27,14 @@ std::string_view cutField(std::string_view& rest) noexcept
 EdiScoreFields ediScoreFields(std::string_view fromLocator) noexcept
 {
     EdiScoreFields fields;
-    std::string_view rest = fromLocator;
-    fields.locator = withoutBlankSpace(cutField(rest));
-    fields.points = withoutBlankSpace(cutField(rest));
+    const char* rest = fromLocator.data();
+    const char* const end = rest + fromLocator.size();
+    fields.locator = withoutBlankSpace(cutField(rest, end));
+    fields.points = withoutBlankSpace(cutField(rest, end));
     for (int skipped = 0; skipped < 3; ++skipped) {
-        (void)cutField(rest);
+        (void)cutField(rest, end);
     }
-    fields.duplicateMark = sameInAnyCase(withoutBlankSpace(cutField(rest)), "D");
+    fields.duplicateMark = sameInAnyCase(withoutBlankSpace(cutField(rest, end)), "D");
     return fields;
 }
 
