@@ -206,7 +206,10 @@ ContactScore ContestView::add(const ViewContact& contact)
     // With an own locator the rule does not take, that locator is the one finding.
     if (!repeated && !marked && own) {
         if (const auto claimed = loggedNumber(contact.ownPoints)) {
-            comparePoints(contact, *claimed, score.points);
+            ++compared_;
+            if (std::fabs(*claimed - static_cast<double>(score.points)) > 1) {
+                keepDiffering(contact, *claimed, score.points);
+            }
         }
     }
     return score;
@@ -226,12 +229,8 @@ void ContestView::keepFinding(const ViewContact& contact, FindingKind kind)
     }
 }
 
-void ContestView::comparePoints(const ViewContact& contact, double claimed, long rulePoints)
+void ContestView::keepDiffering(const ViewContact& contact, double claimed, long rulePoints)
 {
-    ++compared_;
-    if (std::fabs(claimed - static_cast<double>(rulePoints)) <= 1) {
-        return;
-    }
     ++differing_;
     const LikelyCause cause = likelyCause(contact.locator, distances_, claimed);
     keepFinding(contact, FindingKind::points);

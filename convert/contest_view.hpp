@@ -92,7 +92,8 @@ private:
         long turnedPoints = 0;
     };
     void keepFinding(const ViewContact& contact, FindingKind kind);
-    void comparePoints(const ViewContact& contact, double claimed, long rulePoints);
+    // Points that differ by more than 1: the contact's finding.
+    void keepDiffering(const ViewContact& contact, double claimed, long rulePoints);
     void claimLines(std::vector<Text>& lines) const;
     [[nodiscard]] Text findingLine(const Finding& finding) const;
 
