@@ -26,6 +26,8 @@ Text callKey(std::string_view call)
     return key;
 }
 
+std::optional<double> loggedFraction(std::string_view text);
+
 // A number as logs write it: digits, perhaps a decimal point or comma and
 // more digits.
 std::optional<double> loggedNumber(std::string_view text)
@@ -43,6 +45,11 @@ std::optional<double> loggedNumber(std::string_view text)
     if (digits == text.size()) {
         return static_cast<double>(whole);
     }
+    return loggedFraction(text);
+}
+
+std::optional<double> loggedFraction(std::string_view text)
+{
     std::array<char, 15> point{};
     std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
     const char* const end = point.data() + text.size();
@@ -141,12 +148,19 @@ LikelyCause likelyCause(std::string_view locator, RuleDistances& distances, doub
     if (locator.size() == 4 && locatorCentre(locator)) {
         return {Cause::fourCharacters};
     }
-    // Only a locator the rule may take has a km: four or six characters.
-    for (std::size_t k = 0; k + 1 < locator.size() && k < 6; k += 2) {
-        Text turned(locator);
+    // Only a locator of four or six characters may have a km.
+    if (locator.size() != 4 && locator.size() != 6) {
+        return {};
+    }
+    for (std::size_t k = 0; k + 1 < locator.size(); k += 2) {
+        if (locator[k] == locator[k + 1]) {
+            continue;  // the same turned
+        }
+        std::array<char, 6> turned{};
+        std::copy(locator.begin(), locator.end(), turned.begin());
         std::swap(turned[k], turned[k + 1]);
-        const auto km = distances.km(turned);
-        if (turned == locator || !km) {
+        const auto km = distances.km(std::string_view(turned.data(), locator.size()));
+        if (!km) {
             continue;
         }
         const long points = rulePoints(*km);
