@@ -51,7 +51,8 @@ void ColumnLog::reportTo(ContestReport& report)
     path_.reportTo(report);
 }
 
-void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome)
+inline void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item,
+                                    ItemOutcome& outcome)
 {
     // The km up to the first blank or TAB.
     const std::string_view km = qso.distanceColumn;

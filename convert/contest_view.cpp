@@ -30,7 +30,7 @@ std::optional<double> loggedFraction(std::string_view text);
 
 // A number as logs write it: digits, perhaps a decimal point or comma and
 // more digits.
-std::optional<double> loggedNumber(std::string_view text)
+inline std::optional<double> loggedNumber(std::string_view text)
 {
     text = withoutBlankSpace(text);
     if (text.empty() || text.size() > 15 || !isDigit(text.front())) {
