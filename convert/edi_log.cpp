@@ -91,7 +91,7 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     path_.takeContact(record.fields, line, outcome);
 }
 
-void EdiLog::takeReported(std::string_view line, ItemOutcome& outcome)
+inline void EdiLog::takeReported(std::string_view line, ItemOutcome& outcome)
 {
     const char* locatorField = nullptr;
     const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay, &locatorField);
