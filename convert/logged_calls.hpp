@@ -65,8 +65,9 @@ private:
         char bytes[sizeof(Key)] = {};
         std::size_t size = 0;
         for (const char c : call) {
-            bytes[size] = capitals[static_cast<unsigned char>(c)];
-            size += c != ' ';
+            if (c != ' ') {
+                bytes[size++] = capitals[static_cast<unsigned char>(c)];
+            }
         }
         bytes[keyBytes] = static_cast<char>(size);
         Key key;
