@@ -59,7 +59,7 @@ struct RuleOdx {
 // neither the rule nor the log calls it a duplicate (a duplicate's points
 // mean nothing; a disagreement is told once, by the duplicate line).
 // Memory grows with the distinct calls and with the contacts whose points
-// differ, as their lines are kept until the end.
+// differ, as their texts are kept until the end.
 class ContestView {
 public:
     // What the locator tells of points that differ.
