@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/failure.hpp"
