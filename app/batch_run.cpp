@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "cli/command_line.hpp"
 #include "common/failure.hpp"
@@ -32,7 +33,8 @@ public:
     RunEnd convertOne(const Text& log);
 
 private:
-    RunEnd convertInto(const Text& log, const Text& dataFile, ScoringGroup group);
+    RunEnd convertInto(const Text& log, const Text& dayFile, ScoringGroup group);
+    std::optional<ScoringGroup> groupHeld(const Text& dataFile);
 
     RunEnd refuse(const Ending& end, const Text& log, const Text& dataFile)
     {
@@ -42,7 +44,8 @@ private:
     Console& console_;
     const StartOptions& options_;
     const ConvertLog& convert_;
-    std::vector<FileIdentity> written_;
+    // The data files written in this run, each with its group.
+    std::vector<std::pair<FileIdentity, ScoringGroup>> written_;
     // Thousands of logs in one directory: each name looked up in it once.
     CaseLookup names_;
 };
@@ -73,7 +76,12 @@ LogLook lookInto(const Text& log, SourceFile& source, CaseLookup& names)
     if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {true, {}, 0, false};
     }
-    return {true, source.lookAhead(formatLookLines, formatDecided), 0, false};
+    const std::string_view start = source.lookAhead(formatLookLines, formatDecided);
+    // What a failed read leaves cannot tell the log's form.
+    if (source.lookError() != 0) {
+        return {false, {}, source.lookError(), false};
+    }
+    return {true, start, 0, false};
 }
 
 RunEnd Batch::convertOne(const Text& log)
@@ -115,10 +123,31 @@ RunEnd Batch::convertOne(const Text& log)
     return convertInto(log, naming.dataFile, naming.group);
 }
 
-RunEnd Batch::convertInto(const Text& log, const Text& dataFile, ScoringGroup group)
+// The group that a data file holds: written earlier in this run, or named
+// by its header line.
+std::optional<ScoringGroup> Batch::groupHeld(const Text& dataFile)
 {
+    const auto existing = existingFile(dataFile, &names_);
+    if (!existing) {
+        return std::nullopt;
+    }
+    const auto earlier =
+        std::find_if(written_.begin(), written_.end(),
+                     [&existing](const auto& file) { return file.first == *existing; });
+    if (earlier != written_.end()) {
+        return earlier->second;
+    }
+    return groupOfDataFileLine(firstLineOfFile(dataFile, &names_));
+}
+
+RunEnd Batch::convertInto(const Text& log, const Text& dayFile, ScoringGroup group)
+{
+    const Text dataFile = dataFileOfGroup(dayFile, group, groupHeld(dayFile));
     if (const auto existing = existingFile(dataFile, &names_)) {
-        if (std::find(written_.begin(), written_.end(), *existing) != written_.end()) {
+        const auto earlier =
+            std::find_if(written_.begin(), written_.end(),
+                         [&existing](const auto& file) { return file.first == *existing; });
+        if (earlier != written_.end()) {
             return refuse(RunEnd::dataFileWritten, log, dataFile);
         }
         // -f cannot replace a directory.
@@ -136,7 +165,7 @@ RunEnd Batch::convertInto(const Text& log, const Text& dataFile, ScoringGroup gr
     const LogConversion result = convert_(log, dataFile, group, names_);
     if (result.targetWritten) {
         if (const auto made = existingFile(dataFile, &names_)) {
-            written_.push_back(*made);
+            written_.emplace_back(*made, group);
         }
     }
     if (!options_.quiet) {

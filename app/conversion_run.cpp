@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "convert/contest_report.hpp"
@@ -240,7 +241,9 @@ private:
     void showSummary()
     {
         const Text summary = summaryLine(result_.recordsWritten, result_.messagesShown);
-        console_.showLine(style_.namedSummary ? files_.sourceName + ": " + summary : summary);
+        console_.showLine(style_.namedSummary ? logSummaryLine(files_.sourceName, files_.targetName,
+                                                               style_.quiet, summary)
+                                              : summary);
         if (style_.report && report_ != nullptr && report_->hasStation()) {
             for (const Text& line : report_->lines()) {
                 console_.showLine(line);
@@ -286,7 +289,7 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
                               ConversionStyle style, LetterSource letterSource, CaseLookup* names)
 {
     const bool quiet = style.quiet;
-    if (files.sourceName.size() < 2 || files.targetName.size() < 2 || files.extraNames) {
+    if (isTooShortName(files.sourceName) || isTooShortName(files.targetName) || files.extraNames) {
         return {0, tellEnding(console, RunEnd::namesRefused, files, quiet), RunEnd::namesRefused};
     }
     // A name is never cut: what the system cannot take whole is refused
@@ -307,6 +310,27 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
     // The source first: a missing source must leave an existing target untouched.
     try {
         source.open(*sourceName, names);
+    } catch (const Failure& failure) {
+        return {0, 0, handleFailure(failure, files, console, quiet)};
+    }
+    // The look at the start, longer when the log is to name its own group,
+    // which must be known before the target is made.
+    std::string_view start;
+    const bool groupFirst = letterSource == LetterSource::ownGroup;
+    if (groupFirst) {
+        start = source.lookAhead(groupLookLines, groupDecided);
+        letterSource = LetterSource::given;
+        // Text not to be read, or a read error, is told by the conversion.
+        if (source.utf16Name().empty() && source.lookError() == 0) {
+            const OwnGroup own = groupOfLog(files.sourceName, start);
+            if (!own.group) {
+                const Ending refusal = endingOfOwnGroup(own);
+                return {0, tellEnding(console, refusal, files, quiet), refusal.kind};
+            }
+            group = *own.group;
+        }
+    }
+    try {
         target.open(*targetName, &source, names);
     } catch (const Failure& failure) {
         return {0, 0, handleFailure(failure, files, console, quiet)};
@@ -320,8 +344,10 @@ ConversionResult convertFiles(Console& console, const RunFiles& files, ScoringGr
     // Broken off: the target as it was, and a stop says so.
     try {
         // The format is known by the first lines, whatever the name.
-        const std::unique_ptr<LogFormat> format =
-            formatOfStart(source.lookAhead(formatLookLines, formatDecided), group, letterSource);
+        if (!groupFirst) {
+            start = source.lookAhead(formatLookLines, formatDecided);
+        }
+        const std::unique_ptr<LogFormat> format = formatOfStart(start, group, letterSource);
         if (report) {
             format->reportTo(*report);
         }

@@ -54,7 +54,9 @@ int run(int argc, char** argv)
     meridox::installStopHandlers();
     meridox::installFaultHandlers();
     meridox::installSuspendHandlers();
-    meridox::Console console(STDIN_FILENO, STDOUT_FILENO);
+    // With the data file on standard output, the screen is standard error.
+    meridox::Console console(
+        STDIN_FILENO, meridox::writesToStandardOutput(invocation) ? STDERR_FILENO : STDOUT_FILENO);
     console.enterRawMode();
     meridox::Ending end;
     try {

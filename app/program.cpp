@@ -20,7 +20,7 @@ namespace {
 // questions; false after Esc.
 bool helpScreenPassed(Console& console, const StartOptions& options)
 {
-    if (options.scoringGroup) {
+    if (options.scoringGroup || options.groupFromLog) {
         return true;
     }
     showHelpScreen(console);
@@ -66,6 +66,11 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
     }
     if (options.scoringGroup) {
         return convertFiles(console, files, *options.scoringGroup, styleOf(options, false)).end;
+    }
+    if (options.groupFromLog) {
+        return convertFiles(console, files, ScoringGroup::fallback(), {quiet, false},
+                            LetterSource::ownGroup)
+            .end;
     }
     // An empty answer leaves the group to the log, where it names one.
     const Text answer = askScoringGroup(console);

@@ -75,12 +75,18 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
             case 1: invocation.names.emplace_back(optarg); break;
             case groupOption: {
                 const std::string value = optarg;
+                if (value == "auto") {
+                    invocation.options.scoringGroup.reset();
+                    invocation.options.groupFromLog = true;
+                    break;
+                }
                 const auto group =
                     value.size() == 1 ? ScoringGroup::ofLetter(value.front()) : std::nullopt;
                 if (!group) {
                     return refused(optarg, "keine Wertungsgruppe A bis N");
                 }
                 invocation.options.scoringGroup = group;
+                invocation.options.groupFromLog = false;
                 break;
             }
             case forceOption: invocation.options.force = true; break;
@@ -113,12 +119,22 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         invocation.mode = StartMode::batch;
     } else {
         invocation.mode = StartMode::twoNames;
+        const StartOptions& options = invocation.options;
+        if (invocation.names.front() == "-" && !options.scoringGroup && !options.groupFromLog) {
+            return refused("-", "Standardeingabe als Quelle nur mit -g");
+        }
         // The map goes beside a data file, which a stream is not.
-        if (invocation.options.map && invocation.names.size() == 2 && invocation.names[1] == "-") {
+        if (options.map && writesToStandardOutput(invocation)) {
             return refused("-", "--map braucht eine Zorvikdatei als Ziel");
         }
     }
     return invocation;
+}
+
+bool writesToStandardOutput(const Invocation& invocation) noexcept
+{
+    return invocation.mode == StartMode::twoNames && invocation.names.size() == 2 &&
+           invocation.names[1] == "-";
 }
 
 }  // namespace meridox

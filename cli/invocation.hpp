@@ -22,6 +22,8 @@ enum class StartMode {
 struct StartOptions {
     // -g: the scoring group; no help screen, no prompt.
     std::optional<ScoringGroup> scoringGroup;
+    // -g auto: the group that the log names itself; no help screen, no prompt.
+    bool groupFromLog = false;
     bool force = false;   // -f: an existing derived data file may be replaced
     bool quiet = false;   // -q: only the "Fehler: " lines and the summary
     bool report = false;  // -r: the contest robot's view after each summary
@@ -38,11 +40,16 @@ struct Invocation {
     std::string usageMessage;
 };
 
+// "-" as the target: the data file goes to standard output, the screen's
+// lines to standard error.
+[[nodiscard]] bool writesToStandardOutput(const Invocation& invocation) noexcept;
+
 // Options in any GNU form (-qf, -gC, --group=C, --gr C), also between the
 // names; "--" ends them, so that a name may begin with "-". An unknown
-// option, a missing or bad group letter, or a value given to an option that
-// takes none is a usageError, and so is --map with "-" as the target. --help and --version win over
-// the names and the other options.
+// option, a missing or bad group letter, a value given to an option that
+// takes none, or "-" as the source without -g (the keys cannot come from the
+// same stream) is a usageError, and so is --map with "-" as the target.
+// --help and --version win over the names and the other options.
 [[nodiscard]] Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace meridox

@@ -13,6 +13,7 @@ const char* kindName(FailureKind kind)
     switch (kind) {
         case FailureKind::badName: return "name not usable";
         case FailureKind::opening: return "cannot open";
+        case FailureKind::creating: return "cannot create";
         case FailureKind::locked: return "locked by another run";
         case FailureKind::keptIntact: return "must be kept intact";
         case FailureKind::writing: return "write error";

@@ -11,6 +11,7 @@ namespace meridox {
 enum class FailureKind {
     badName,           // empty, with * or ?, or not to be taken whole by the system
     opening,           // the system refused to open the file
+    creating,          // its directory is there, but refused to make the name
     locked,            // another run holds the target
     keptIntact,        // the target would be the open source or a log
     writing,           // the system refused to write, flush or rename the target

@@ -45,6 +45,11 @@ void ColumnLog::take(std::string_view item, bool spannedLines, ItemOutcome& outc
     }
 }
 
+OwnGroup ColumnLog::ownGroup(const Text& log, std::string_view start) const
+{
+    return groupByLogName(log, darcGroupOfHeader(start));
+}
+
 void ColumnLog::reportTo(ContestReport& report)
 {
     report.takeGroup(group_);

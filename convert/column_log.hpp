@@ -40,6 +40,8 @@ public:
     {
         return path_.targetHeader(group_);
     }
+    // By the rule of its name, else by its "Wertungsgruppe:".
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
     // By the rule of its name; a name that says another form is refused.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
                                               std::optional<ScoringGroup> given) override;

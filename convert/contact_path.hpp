@@ -39,6 +39,9 @@ public:
     void reportTo(ContestReport& report) noexcept { report_ = &report; }
     [[nodiscard]] ContestReport* report() const noexcept { return report_; }
 
+    // A four-character locator stands for its square's centre.
+    void takeSquareCentres() noexcept { distance_.squareCentres = true; }
+
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
     // The two header lines of the target, once the station is known.
     [[nodiscard]] TargetHeaderLines targetHeader(ScoringGroup group) const;

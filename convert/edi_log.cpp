@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "convert/contest_report.hpp"
+#include "geo/locator.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
 #include "reader/edi_score_fields.hpp"
@@ -28,12 +29,30 @@ void EdiLog::take(std::string_view line, ItemOutcome& outcome)
     }
 }
 
+namespace {
+
+constexpr std::string_view misspeltMessage =
+    "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;";
+constexpr std::string_view squareCentreMessage =
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
+constexpr std::string_view duplicateMessage = "Fehler: QSO im Log als doppelt markiert (D)";
+
+}  // namespace
+
+void EdiLog::noteMisspeltIdentifier(ItemOutcome& outcome)
+{
+    if (headerReader_.misspeltIdentifier()) {
+        outcome.add(OutcomeLine::Kind::message, misspeltMessage);
+    }
+}
+
 void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
 {
     const EdiHeader& header = headerReader_.header();
     message_ = headerFault(header, true);
     if (!message_.empty()) {
         // No record without the own station: the rest is passed over.
+        noteMisspeltIdentifier(outcome);
         outcome.add(OutcomeLine::Kind::message, message_);
         phase_ = Phase::refused;
         return;
@@ -50,6 +69,11 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
         report->takeClaims(std::move(claims_));
     }
     path_.takeStation(*header.ownCall, *header.ownLocator, outcome);
+    noteMisspeltIdentifier(outcome);
+    if (isSquareLocator(*header.ownLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
     if (bandGroup == group_) {
         return;
     }
@@ -78,52 +102,72 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (isEmptyRecord(line)) {
         return;
     }
-    if (path_.report() != nullptr) {
-        takeReported(line, outcome);
-        return;
-    }
     const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay);
     if (!record.complete) {
         outcome.add(OutcomeLine::Kind::echo, line);
         outcome.add(OutcomeLine::Kind::message, record.message);
         return;
     }
-    path_.takeContact(record.fields, line, outcome);
+    if (path_.report() == nullptr) {
+        path_.takeContact(record.fields, line, outcome);
+    } else {
+        takeReported(record, line, outcome);
+    }
+    if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
+    }
+    if (record.duplicate) {
+        outcome.add(OutcomeLine::Kind::message, duplicateMessage);
+    }
 }
 
-inline void EdiLog::takeReported(std::string_view line, ItemOutcome& outcome)
+inline void EdiLog::takeReported(const EdiRecord& record, std::string_view line,
+                                 ItemOutcome& outcome)
 {
-    const char* locatorField = nullptr;
-    const EdiRecord record = parseEdiRecord(line, headerReader_.header().firstDay, &locatorField);
-    if (!record.complete) {
-        outcome.add(OutcomeLine::Kind::echo, line);
-        outcome.add(OutcomeLine::Kind::message, record.message);
-        return;
-    }
     const EdiScoreFields score =
-        ediScoreFields(line.substr(static_cast<std::size_t>(locatorField - line.data())));
-    const ContactFacts facts{score.locator, score.points, score.duplicateMark};
+        ediScoreFields(line.substr(static_cast<std::size_t>(record.locatorField - line.data())));
+    const ContactFacts facts{score.locator, score.points, record.duplicate};
     path_.takeContact(record.fields, line, outcome, facts);
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)
 {
     if (phase_ == Phase::header) {
+        noteMisspeltIdentifier(outcome);
         message_ = headerFault(headerReader_.header(), false);
         outcome.add(OutcomeLine::Kind::message, message_);
         return {};
     }
-    if (phase_ == Phase::refused || !declared_ || *declared_ == found_) {
+    if (phase_ == Phase::refused) {
         return {};
     }
-    const Text counts = std::to_string(*declared_) + " QSO-Zeilen angegeben, " +
-                        std::to_string(found_) + " gefunden";
-    message_ = "Fehler: " + counts;
+    const Text found = std::to_string(found_) + " gefunden";
+    if (!declared_) {
+        message_ = "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, " + found;
+        outcome.add(OutcomeLine::Kind::message, message_);
+        return {};
+    }
+    const int comparison = compareCount(*declared_, found_);
+    if (comparison == 0) {
+        return {};
+    }
+    message_ = "Fehler: " + *declared_ + " QSO-Zeilen angegeben, " + found;
     outcome.add(OutcomeLine::Kind::message, message_);
-    if (found_ > *declared_) {
+    if (comparison < 0) {
         return {};
     }
     return {FormatEnd::Kind::recordsMissing, *declared_, found_};
+}
+
+OwnGroup EdiLog::ownGroup(const Text& /*log*/, std::string_view start) const
+{
+    return groupByBand(headerInStart(start).header.band);
+}
+
+bool EdiLog::headerInLook(std::string_view start)
+{
+    return headerInStart(start).whole;
 }
 
 bool EdiLog::isItsForm(std::string_view start) noexcept

@@ -11,12 +11,17 @@
 
 namespace meridox {
 
+struct EdiRecord;
+
 // An EDI (REG1TEST) log, read by whole lines: the lines before the
 // identifier, the header up to "[QSORecords", the records up to the next
 // section; every contact goes the column log's way.
 class EdiLog final : public LogFormat {
 public:
-    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source) {}
+    EdiLog(ScoringGroup group, LetterSource source) noexcept : group_(group), source_(source)
+    {
+        path_.takeSquareCentres();
+    }
 
     // Whether one of the first lines of a source's start is the identifier.
     [[nodiscard]] static bool isItsForm(std::string_view start) noexcept;
@@ -44,6 +49,10 @@ public:
     {
         return path_.targetHeader(group_);
     }
+    // Its PBand's.
+    [[nodiscard]] OwnGroup ownGroup(const Text& log, std::string_view start) const override;
+    // The look holds the whole header.
+    [[nodiscard]] static bool headerInLook(std::string_view start);
     // By its TDate and PBand, whatever its name; a header that cannot be
     // read leaves it to its name.
     [[nodiscard]] DataFileNaming nameDataFile(const Text& log, SourceFile& source,
@@ -55,15 +64,18 @@ private:
     void takeRecordsLine(std::string_view line, ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
     // A record of a log that is reported on: its facts go to the report too.
-    void takeReported(std::string_view line, ItemOutcome& outcome);
+    void takeReported(const EdiRecord& record, std::string_view line, ItemOutcome& outcome);
+    // The misspelt identifier, said once, right after the header.
+    void noteMisspeltIdentifier(ItemOutcome& outcome);
 
     ContactPath path_;
     ScoringGroup group_;
     LetterSource source_;
     Phase phase_ = Phase::header;
     EdiHeaderReader headerReader_;
-    std::optional<long> declared_;
+    std::optional<Text> declared_;  // the digits of "[QSORecords;N]", when it has them
     long found_ = 0;
+    bool squareCentreSaid_ = false;
     Text message_;  // a line made for this line or the end
     // The header's claims, for the report.
     HeaderClaims claims_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "common/scoring_group.hpp"
 #include "convert/item_outcome.hpp"
@@ -15,8 +16,9 @@ class ContestReport;
 
 // Where the scoring group of a run comes from: as given (-g, a typed answer,
 // the batch's choice), or from the log (an EDI log's PBand) when the answer
-// was empty, C when the log names none.
-enum class LetterSource { given, bandOrDefault };
+// was empty, C when the log names none; or, for -g auto, the group the log
+// names itself (LogFormat::ownGroup), a log that names none refused.
+enum class LetterSource { given, bandOrDefault, ownGroup };
 
 // How a source ended, as its format sees it at the end.
 struct FormatEnd {
@@ -26,7 +28,7 @@ struct FormatEnd {
     };
     Kind kind = Kind::whole;
     // recordsMissing: the records the log declares and the record lines found.
-    long declared = 0;
+    Text declared;  // its digits
     long found = 0;
 };
 
@@ -62,6 +64,10 @@ public:
     [[nodiscard]] virtual bool headerPhase() const noexcept = 0;
     // The target's two header lines, once the station is known.
     [[nodiscard]] virtual TargetHeaderLines targetHeader() const = 0;
+
+    // The group that the log names itself (-g auto), from the look at its
+    // start (lookForGroup lines at most).
+    [[nodiscard]] virtual OwnGroup ownGroup(const Text& log, std::string_view start) const = 0;
 
     // For one log of many: its data file and group, from its name or from
     // its own lines, read from source on after the look; given: the group

@@ -10,6 +10,21 @@ bool formatDecided(std::string_view start) noexcept
     return EdiLog::isItsForm(start);
 }
 
+bool groupDecided(std::string_view start) noexcept
+{
+    try {
+        return EdiLog::isItsForm(start) && EdiLog::headerInLook(start);
+    } catch (...) {
+        // Out of memory for a header line: the look reads on.
+        return false;
+    }
+}
+
+OwnGroup groupOfLog(const Text& log, std::string_view start)
+{
+    return formatOfStart(start, ScoringGroup::fallback())->ownGroup(log, start);
+}
+
 std::unique_ptr<LogFormat> formatOfStart(std::string_view start, ScoringGroup group,
                                          LetterSource letters)
 {

@@ -15,6 +15,14 @@ namespace meridox {
 inline constexpr std::size_t formatLookLines = 20;
 [[nodiscard]] bool formatDecided(std::string_view start) noexcept;
 
+// The look for a log's own group (-g auto): so many lines at most, fewer once
+// groupDecided holds (an EDI log's whole header).
+inline constexpr std::size_t groupLookLines = 200;
+[[nodiscard]] bool groupDecided(std::string_view start) noexcept;
+
+// The group that a log names itself, known by its name and the look at its start.
+[[nodiscard]] OwnGroup groupOfLog(const Text& log, std::string_view start);
+
 // The format of a source from the look at its start: the first that finds
 // its form there, else the column table. group and letters: what the run
 // was given for its target header.

@@ -100,6 +100,67 @@ DataFileNaming nameByContestDay(const Text& log, const std::optional<ContestDay>
     return naming;
 }
 
+namespace {
+
+OwnGroup ofDarcGroup(int darcGroup)
+{
+    OwnGroup own;
+    own.group = ScoringGroup::ofDarcGroup(darcGroup);
+    if (!own.group) {
+        own.missing = OwnGroup::Missing::darcGroup;
+        own.darcGroup = darcGroup;
+    }
+    return own;
+}
+
+}  // namespace
+
+OwnGroup groupByLogName(const Text& log, std::optional<int> headerGroup)
+{
+    if (const std::optional<LogNaming> byRule = nameByRule(log)) {
+        return ofDarcGroup(byRule->darcGroup);
+    }
+    if (headerGroup) {
+        return ofDarcGroup(*headerGroup);
+    }
+    OwnGroup own;
+    own.missing = OwnGroup::Missing::anyGroup;
+    return own;
+}
+
+OwnGroup groupByBand(const std::optional<Text>& band)
+{
+    OwnGroup own;
+    own.group = band ? ScoringGroup::ofBand(*band) : std::nullopt;
+    if (!own.group) {
+        own.missing = OwnGroup::Missing::band;
+        own.band = band;
+    }
+    return own;
+}
+
+Text dataFileOfGroup(const Text& dayFile, ScoringGroup group, std::optional<ScoringGroup> holds)
+{
+    if (!holds || *holds == group) {
+        return dayFile;
+    }
+    const std::size_t dot = dayFile.rfind('.');
+    return dayFile.substr(0, dot) + group.text() + dayFile.substr(dot);
+}
+
+std::optional<ScoringGroup> groupOfDataFileLine(std::string_view firstLine)
+{
+    constexpr std::string_view opening = "ZVDAT;2;Kontest Wertungsgr. ";
+    if (!firstLine.starts_with(opening)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = withoutBlankSpace(firstLine.substr(opening.size()));
+    if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'Z') {
+        return std::nullopt;
+    }
+    return ScoringGroup::ofLetter(rest[0]);
+}
+
 Text withExtension(const Text& name, const Text& extension)
 {
     return endsInAnyCase(name, extension) ? name : name + extension;

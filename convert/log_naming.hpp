@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "common/scoring_group.hpp"
 #include "reader/edi_header.hpp"
@@ -58,6 +59,38 @@ struct DataFileNaming {
                                               const std::optional<ContestDay>& firstDay,
                                               const std::optional<Text>& band,
                                               std::optional<ScoringGroup> given);
+
+// Every (day, group) its own data file: the day's data file (ZVyymmdd.DAT)
+// unless it holds another group, written earlier in the run or named by an
+// existing file's header line (holds); then the day's name with the group's
+// letter before its extension (ZVyymmddL.DAT).
+[[nodiscard]] Text dataFileOfGroup(const Text& dayFile, ScoringGroup group,
+                                   std::optional<ScoringGroup> holds);
+
+// The group that the first header line of a data file names
+// ("ZVDAT;2;Kontest Wertungsgr. L"), nothing when it names none.
+[[nodiscard]] std::optional<ScoringGroup> groupOfDataFileLine(std::string_view firstLine);
+
+// The group that a log names itself (-g auto), or what it names instead.
+struct OwnGroup {
+    std::optional<ScoringGroup> group;
+    enum class Missing {
+        none,
+        darcGroup,  // a column log's ww or Wertungsgruppe, which has no letter
+        band,       // an EDI log's PBand, which names no group, or none at all
+        anyGroup,   // a column log that names none
+    };
+    Missing missing = Missing::none;
+    int darcGroup = 0;
+    std::optional<Text> band;
+};
+
+// A column log: the ww of a name by the rule, else the number after its
+// "Wertungsgruppe:" (darcGroupOfHeader, nothing when none).
+[[nodiscard]] OwnGroup groupByLogName(const Text& log, std::optional<int> headerGroup);
+
+// An EDI log: the group of its PBand.
+[[nodiscard]] OwnGroup groupByBand(const std::optional<Text>& band);
 
 // A typed name with the extension (".LOG", ".DAT") added, unless it already
 // ends in it, in any case.

@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.hpp"
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include "console/console.hpp"
@@ -20,10 +21,13 @@ namespace {
 
 // Only the first item of an answer counts, as in the source log. An answer
 // with a character that code page 437 has no form for would name something
-// else than was typed: it is asked for again.
-Text ask(Console& console, const Text& prompt)
+// else than was typed: the whole question is asked again, its lead included.
+Text ask(Console& console, const Text& prompt, const std::function<void()>& showLead = {})
 {
     for (;;) {
+        if (showLead) {
+            showLead();
+        }
         bool withoutForm = false;
         const Text answer = console.askLine(prompt, &withoutForm);
         if (!withoutForm) {
@@ -66,14 +70,16 @@ std::optional<Text> askDirectory(Console& console)
 {
     const RunFiles noFiles;
     bool currentWithoutLogs = false;
-    for (;;) {
+    const auto showLead = [&console, &noFiles] {
         console.showText("Pfad angeben z.B.: ");
         try {
             console.showText(currentDirectory());
         } catch (const Failure& failure) {
             (void)handleFailure(failure, noFiles, console);
         }
-        Text dirPrefix = ask(console, "/ ");
+    };
+    for (;;) {
+        Text dirPrefix = ask(console, "/ ", showLead);
         const bool current = dirPrefix.empty();
         if (current && currentWithoutLogs) {
             return std::nullopt;
@@ -123,7 +129,14 @@ std::variant<RunFiles, RunEnd> askFileNames(Console& console)
         files.shownSource = isEdiName(source) ? source : withExtension(source, ".LOG");
         files.sourceName = dirPrefix + files.shownSource;
         // A link that leads nowhere is as missing as no name at all.
-        const int missing = whyNoFileToRead(files.sourceName);
+        int missing = whyNoFileToRead(files.sourceName);
+        // The listing shows EDI logs too: one typed without its extension.
+        if (missing != 0 && !isEdiName(source) &&
+            whyNoFileToRead(dirPrefix + source + ".edi") == 0) {
+            files.shownSource = source + ".edi";
+            files.sourceName = dirPrefix + files.shownSource;
+            missing = 0;
+        }
         if (missing == 0) {
             break;
         }

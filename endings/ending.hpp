@@ -13,7 +13,7 @@ namespace meridox {
 // What an ending names besides its files, each for the kind that has it;
 // the words for it are the endings room's.
 struct RecordCount {  // recordsMissing: "[QSORecords;N]" and the record lines found
-    long declared = 0;
+    Text declared;    // its digits
     long found = 0;
 };
 struct DarcGroup {  // groupWithoutLetter, a column log: its name's ww
@@ -22,7 +22,9 @@ struct DarcGroup {  // groupWithoutLetter, a column log: its name's ww
 struct LogBand {  // groupWithoutLetter, an EDI log: its PBand, if it has one
     std::optional<Text> band;
 };
-struct Utf16Form {  // utf16: the form as iconv names it (UTF-16LE, UTF-16BE)
+struct NoGroupNamed {  // groupWithoutLetter, -g auto: a column log that names no group
+};
+struct Utf16Form {  // utf16: the form as iconv names it (UTF-16LE, UTF-32BE, ...)
     Text iconvName;
 };
 enum class LookFailure {  // logUnreadable without an errno
@@ -35,8 +37,8 @@ struct InternalFault {  // internalError: what the exception says
 struct StopSignal {  // stoppedBySignal
     int number = 0;
 };
-using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, Utf16Form,
-                                  LookFailure, InternalFault, StopSignal, Failure>;
+using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, NoGroupNamed,
+                                  Utf16Form, LookFailure, InternalFault, StopSignal, Failure>;
 
 // An ending as it happened, made where it happens: its kind, the errno where
 // there is one, and what it names (fileRefused: the Failure itself).

@@ -10,6 +10,7 @@
 #include "endings/exit_status.hpp"
 #include "endings/output_failure.hpp"
 #include "files/error_reason.hpp"
+#include "files/file_names.hpp"
 #include "text/text_operations.hpp"
 
 namespace meridox {
@@ -47,8 +48,7 @@ const Detail& detailOf(const Ending& end)
 
 Text recordCountWords(const RecordCount& count)
 {
-    return std::to_string(count.declared) + " QSO-Zeilen angegeben, " +
-           std::to_string(count.found) + " gefunden";
+    return count.declared + " QSO-Zeilen angegeben, " + std::to_string(count.found) + " gefunden";
 }
 
 // What gave no scoring-group letter: a column log's DARC group, an EDI log's PBand.
@@ -104,7 +104,7 @@ int refuseNames(Console& console, const RunFiles& files, bool quiet)
     } else if (files.targetMissing) {
         reportError(console, files.sourceName, "Ziel fehlt");
     } else {
-        reportError(console, files.sourceName.size() < 2 ? files.sourceName : files.targetName,
+        reportError(console, isTooShortName(files.sourceName) ? files.sourceName : files.targetName,
                     "Name zu kurz");
     }
     return 0;
@@ -227,12 +227,16 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
         case RunEnd::noHeader:
             return tell(console, "Fehler: keine Kopfzeile gefunden, nichts konvertiert", source,
                         "keine Kopfzeile gefunden");
-        case RunEnd::utf16:
+        case RunEnd::utf16: {
+            // UTF-16 or UTF-32, as the name for iconv begins.
+            const Text& iconvName = detailOf<Utf16Form>(end).iconvName;
+            const Text form = iconvName.substr(0, 6);
             return tell(console,
-                        "Fehler: " + source +
-                            " ist UTF-16-Text, bitte als CP437 speichern (iconv -f " +
-                            detailOf<Utf16Form>(end).iconvName + " -t CP437)",
-                        source, "UTF-16-Text, nichts konvertiert");
+                        "Fehler: " + source + " ist " + form +
+                            "-Text, bitte als CP437 speichern (iconv -f " + iconvName +
+                            " -t CP437)",
+                        source, form + "-Text, nichts konvertiert");
+        }
         // Its line is the parser's, written before the console exists.
         case RunEnd::usageRefused: return 0;
         case RunEnd::namesRefused: return refuseNames(console, files, quiet);
@@ -249,6 +253,11 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 source + " folgt nicht der Namensregel ddmmyyww.log, nicht konvertiert", source,
                 "Name nicht nach der Regel ddmmyyww.log");
         case RunEnd::groupWithoutLetter: {
+            if (std::holds_alternative<NoGroupNamed>(end.detail)) {
+                return refuseLog(console, quiet,
+                                 source + " nennt keine Wertungsgruppe, nicht konvertiert (-g)",
+                                 source, "nennt keine Wertungsgruppe (-g gibt sie an)");
+            }
             const Text group = groupWords(end);
             return refuseLog(
                 console, quiet,
@@ -306,12 +315,25 @@ RunEnd tellRefusedLog(Console& console, const Ending& end, const RunFiles& files
     return end.kind;
 }
 
+Ending endingOfOwnGroup(const OwnGroup& own)
+{
+    switch (own.missing) {
+        case OwnGroup::Missing::darcGroup:
+            return {RunEnd::groupWithoutLetter, 0, DarcGroup{own.darcGroup}};
+        case OwnGroup::Missing::band: return {RunEnd::groupWithoutLetter, 0, LogBand{own.band}};
+        case OwnGroup::Missing::none:
+        case OwnGroup::Missing::anyGroup: break;
+    }
+    return {RunEnd::groupWithoutLetter, 0, NoGroupNamed{}};
+}
+
 RunEnd handleFailure(const Failure& failure, const RunFiles& files, Console& console, bool quiet)
 {
     switch (failure.kind()) {
         // Any failure to name or open either file gets the file message.
         case FailureKind::badName:
         case FailureKind::opening:
+        case FailureKind::creating:
         case FailureKind::locked:
         case FailureKind::keptIntact:
             tellEnding(console, {RunEnd::fileRefused, failure.error(), failure}, files, quiet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/failure.hpp"
+#include "convert/log_naming.hpp"
 #include "endings/ending.hpp"
 #include "endings/run_files.hpp"
 #include "files/target_file.hpp"
@@ -36,6 +37,8 @@ struct EndingRule {
 
 // The ending a stop stands for.
 [[nodiscard]] Ending endingOfStop(StopCause cause, int signalNumber) noexcept;
+// The refusal of a log that names no group of its own (-g auto).
+[[nodiscard]] Ending endingOfOwnGroup(const OwnGroup& own);
 [[nodiscard]] inline Ending endingOfStop(const StopRequested& stop) noexcept
 {
     return endingOfStop(stop.cause(), stop.signalNumber());

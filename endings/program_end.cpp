@@ -11,7 +11,8 @@ void closeProgram(Console& console, RunEnd end, bool quiet, Within within)
     if (quiet || (within == Within::oneRun && end == RunEnd::fileRefused)) {
         return;
     }
-    if (within == Within::oneRun) {
+    // A log refused for its group (-g auto) has had its empty line.
+    if (within == Within::oneRun && end != RunEnd::groupWithoutLetter) {
         console.newLine();
     }
     console.showText("Ende des Programms");

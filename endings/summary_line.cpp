@@ -13,4 +13,9 @@ Text summaryLine(long recordsWritten, long messagesShown)
            (messagesShown == 1 ? " Fehlermeldung" : " Fehlermeldungen");
 }
 
+Text logSummaryLine(const Text& log, const Text& dataFile, bool quiet, const Text& summary)
+{
+    return quiet ? log + " -> " + dataFile + ": " + summary : log + ": " + summary;
+}
+
 }  // namespace meridox

@@ -8,4 +8,9 @@ namespace meridox {
 // in the singular for one, code page 437.
 [[nodiscard]] Text summaryLine(long recordsWritten, long messagesShown);
 
+// The summary of one log of many, after its name; under -q, with no line
+// before it that names the data file, it names that too.
+[[nodiscard]] Text logSummaryLine(const Text& log, const Text& dataFile, bool quiet,
+                                  const Text& summary);
+
 }  // namespace meridox

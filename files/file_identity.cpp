@@ -1,9 +1,12 @@
 #include "files/file_identity.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
@@ -45,6 +48,27 @@ bool isDirectory(const Text& name, CaseLookup* names)
 {
     struct stat status {};
     return ::stat(resolved(name, names).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+Text firstLineOfFile(const Text& name, CaseLookup* names)
+{
+    // Non-blocking: a FIFO in its place must not hang the batch.
+    const int fd = ::open(resolved(name, names).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return {};
+    }
+    struct stat status {};
+    char start[80];
+    ssize_t count = 0;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        count = ::read(fd, start, sizeof start);
+    }
+    ::close(fd);
+    if (count <= 0) {
+        return {};
+    }
+    const std::string_view line(start, static_cast<std::size_t>(count));
+    return Text(line.substr(0, line.find_first_of("\r\n")));
 }
 
 }  // namespace meridox

@@ -40,4 +40,9 @@ struct FileIdentity {
 // Whether a typed name (matched as existingFile matches it) leads to a directory.
 [[nodiscard]] bool isDirectory(const Text& name, CaseLookup* names = nullptr);
 
+// The first line of the regular file that a typed name opens (matched as
+// existingFile matches it), at most its first 80 bytes; empty when there is
+// none or it cannot be read.
+[[nodiscard]] Text firstLineOfFile(const Text& name, CaseLookup* names = nullptr);
+
 }  // namespace meridox

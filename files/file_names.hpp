@@ -11,6 +11,18 @@ namespace meridox {
 
 enum class OpenMode { reading, writing };
 
+// "-": standard input as the source, standard output as the target.
+[[nodiscard]] inline bool namesStandardStream(const Text& name) noexcept
+{
+    return name == "-";
+}
+
+// Shorter than two bytes: no file name a run takes, "-" apart.
+[[nodiscard]] inline bool isTooShortName(const Text& name) noexcept
+{
+    return name.size() < 2 && !namesStandardStream(name);
+}
+
 // A file that openByName opened: its descriptor (close-on-exec) and the path
 // it was reached by; for writing, -1 when nothing is there yet.
 struct OpenedFile {

@@ -1,5 +1,6 @@
 #include "files/source_file.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "common/failure.hpp"
 #include "files/file_names.hpp"
 #include "process/stop_request.hpp"
+#include "text/utf32_detection.hpp"
 
 namespace meridox {
 
@@ -35,9 +37,18 @@ void SourceFile::open(const WholeName& name, CaseLookup* names)
     if (isOpen()) {
         throw std::logic_error("source file already open");
     }
-    OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
-    fd_ = opened.fd;
-    path_ = std::move(opened.path);
+    if (namesStandardStream(name.text())) {
+        // A copy of its own, closed as any source is.
+        fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw Failure(FailureKind::opening, name.text(), errno);
+        }
+        path_ = name.text();
+    } else {
+        OpenedFile opened = openByName(name, OpenMode::reading, nullptr, names);
+        fd_ = opened.fd;
+        path_ = std::move(opened.path);
+    }
     struct stat status {};
     regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     buffer_.resize(bufferSize);
@@ -138,7 +149,11 @@ bool SourceFile::startBlock()
         return true;
     }
     started_ = true;
-    utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    // UTF-32 first: its byte order mark begins as UTF-16's does.
+    utf16Name_ = iconvNameOfUtf32({buffer_.data(), filled_});
+    if (utf16Name_.empty()) {
+        utf16Name_ = iconvNameOfUtf16({buffer_.data(), filled_});
+    }
     if (utf16Name_.empty()) {
         return true;
     }
@@ -171,10 +186,18 @@ std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
         return newLine;
     };
     bool newLine = countLineEnds(0);
+    // The lines may be as long as a line that is read is kept: the buffer
+    // grows for them, never beyond.
+    const std::size_t lookLimit = std::max(bufferSize, lines * (maxTextLength + 2));
     // A slow source (a pipe) is waited for as every read waits: the look
     // decides how the whole source is read.
-    while (!atEnd_ && filled_ < buffer_.size() && lineEnds < lines &&
-           !(newLine && decided({buffer_.data(), filled_}))) {
+    while (!atEnd_ && lineEnds < lines && !(newLine && decided({buffer_.data(), filled_}))) {
+        if (filled_ == buffer_.size()) {
+            if (buffer_.size() >= lookLimit) {
+                break;
+            }
+            buffer_.resize(std::min(lookLimit, buffer_.size() * 2));
+        }
         const std::size_t from = filled_;
         const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
         if (count <= 0) {

@@ -40,11 +40,18 @@ public:
     using LookDecided = bool (*)(std::string_view start) noexcept;
     // The start of the source, before anything is read: read on, waiting for
     // a slow source, until it holds `lines` line ends (CR LF, LF or CR), or
-    // decided holds once a line has ended, or it fills one read buffer
-    // (64 KiB), or the file ends; empty for UTF-16 text. A read error ends
+    // decided holds once a line has ended, or it holds `lines` lines of
+    // the longest a line is kept (maxTextLength), or the file ends; empty for
+    // UTF-16 text. A read error ends
     // the look and is reported once its bytes have been read. Nothing is
     // consumed.
     [[nodiscard]] std::string_view lookAhead(std::size_t lines, LookDecided decided);
+    // The errno of a read that failed during the look, 0 when none did: it is
+    // reported once the bytes before it have been read.
+    [[nodiscard]] int lookError() const noexcept
+    {
+        return deferredError_ != 0 ? deferredError_ : readError_;
+    }
     // One whole line, without its end (CR LF, LF or CR): commas, quotes and
     // TABs are bytes like any other. A Ctrl-Z ends the line, and at the start
     // of a line the source. Most lines lie whole in the buffer and are not
@@ -58,8 +65,8 @@ public:
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
     // The path the file was opened by.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
-    // The name for iconv -f of the UTF-16 that the source turned out to be,
-    // empty when it is none.
+    // The name for iconv -f of the UTF-16 or UTF-32 that the source turned
+    // out to be, empty when it is none.
     [[nodiscard]] std::string_view utf16Name() const noexcept { return utf16Name_; }
 
     // For a reader on top: whether a read may begin at all; when not,

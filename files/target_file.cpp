@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/failure.hpp"
@@ -30,6 +32,18 @@ void TargetFile::open(const WholeName& name, const SourceFile* source, CaseLooku
     }
     name_ = name.text();
     names_ = names;
+    stream_ = namesStandardStream(name_);
+    if (stream_) {
+        // Standard output is written directly, with no lock, guard or rename.
+        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw Failure(FailureKind::opening, name_, errno);
+        }
+        fate_ = TargetFate::partlyWritten;
+        wholeLinesEnd_ = 0;
+        mayStall_ = writesMayWait(fd_);
+        return;
+    }
     OpenedFile kept;
     if (source != nullptr) {
         kept.fd = source->descriptor();
@@ -72,8 +86,10 @@ void TargetFile::createTemporary()
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::string suffix = attempt == 0 ? mark : mark + "-" + std::to_string(attempt);
-        const std::string path =
-            directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
+        std::string path = directory;
+        path += '.';
+        path += std::string_view(base).substr(0, NAME_MAX - 1 - suffix.size());
+        path += suffix;
         int fd = -1;
         const bool made = changeEntry(path, false, [&path, &fd] {
             fd = ::open(path.c_str(),
@@ -87,7 +103,16 @@ void TargetFile::createTemporary()
             return;
         }
         if (errno != EEXIST) {
-            throw Failure(FailureKind::opening, name_, errno);
+            // A directory that is there but makes no such name (/proc) is
+            // not a directory missing.
+            const int error = errno;
+            struct stat status {};
+            const bool directoryThere =
+                error == ENOENT &&
+                ::stat(directory.empty() ? "." : directory.c_str(), &status) == 0 &&
+                S_ISDIR(status.st_mode);
+            throw Failure(directoryThere ? FailureKind::creating : FailureKind::opening, name_,
+                          error);
         }
     }
     throw Failure(FailureKind::opening, name_, EEXIST);
@@ -114,7 +139,7 @@ void TargetFile::takeBackPartialLine(bool anyWritten) noexcept
 {
     // Only a regular file can be cut; a device or pipe keeps what it took. A
     // cut that fails is not told: the write failure that brought us here is.
-    if (anyWritten) {
+    if (anyWritten && !stream_) {
         (void)!::ftruncate(fd_, wholeLinesEnd_);
     }
 }

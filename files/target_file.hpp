@@ -44,6 +44,7 @@ public:
     // kept or discarded: one run per target. The name is looked up through
     // names as openByName does, and names hears of the files this makes,
     // renames and removes; it must outlive the file.
+    // "-" is standard output, written directly.
     void open(const WholeName& name, const SourceFile* source = nullptr,
               CaseLookup* names = nullptr);
     // One line, its line end included. A refused write is a writing failure
@@ -80,6 +81,7 @@ private:
     TargetFate fate_ = TargetFate::notCreated;
     off_t wholeLinesEnd_ = 0;  // where the last whole line ends
     bool mayStall_ = false;    // a FIFO or the like, whose reader may stall
+    bool stream_ = false;      // standard output ("-"), never cut
 };
 
 }  // namespace meridox

@@ -64,13 +64,21 @@ const LatitudeTerms& latitudeTerms(std::string_view locator, DistanceState& stat
     return terms;
 }
 
+// Inlined into the per-contact path, which a call would lengthen.
+[[gnu::always_inline]] inline DistanceBearing towards(const LongitudeTerms& longitude,
+                                                      const LatitudeTerms& latitude,
+                                                      const OwnLocatorEnd& own);
+DistanceBearing towardsSquareCentre(std::string_view square, const DistanceState& state);
+
 void takeOwnLocator(const Text& ownLocator, DistanceState& state)
 {
     OwnLocatorEnd& own = state.own;
     if (own.known && own.locator == ownLocator) {
         return;
     }
-    const LocatorPosition position = locatorToDegrees(ownLocator);
+    const LocatorPosition position = state.squareCentres && isSquareLocator(ownLocator)
+                                         ? squareCentreToDegrees(ownLocator)
+                                         : locatorToDegrees(ownLocator);
     own.locator = ownLocator;
     own.known = true;
     own.valid = position.locatorError == 0;
@@ -96,11 +104,23 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, std::string_view 
         return result;
     }
     if (locatorError(contactLocator) != 0) {
-        result.rejected = RejectedLocator::contact;
-        return result;
+        if (!state.squareCentres || !isSquareLocator(contactLocator)) {
+            result.rejected = RejectedLocator::contact;
+            return result;
+        }
+        return towardsSquareCentre(contactLocator, state);
     }
-    const LongitudeTerms& longitude = longitudeTerms(contactLocator, state);
-    const LatitudeTerms& latitude = latitudeTerms(contactLocator, state);
+    return towards(longitudeTerms(contactLocator, state), latitudeTerms(contactLocator, state),
+                   own);
+}
+
+namespace {
+
+// From the own locator's end to a contact's column and row.
+inline DistanceBearing towards(const LongitudeTerms& longitude, const LatitudeTerms& latitude,
+                               const OwnLocatorEnd& own)
+{
+    DistanceBearing result;
 
     // Multiplied from left to right, the product with the own sine added last.
     const auto cosAngle = static_cast<float>(own.cosLatitude * longitude.cosGap * latitude.cosine +
@@ -117,5 +137,19 @@ DistanceBearing computeDistanceBearing(const Text& ownLocator, std::string_view 
     result.bearingValue = roundHalfEven(bearing);
     return result;
 }
+
+// Rare: a square's centre is worked out each time, outside the memo of the
+// sub-squares.
+DistanceBearing towardsSquareCentre(std::string_view square, const DistanceState& state)
+{
+    const LocatorPosition centre = squareCentreToDegrees(square);
+    const float lonRad = toRadians(centre.longitudeDeg);
+    const float latRad = toRadians(centre.latitudeDeg);
+    const Wide gap = std::fabs(Wide{state.own.longitudeRad} - lonRad);
+    return towards({lonRad, std::sin(gap), std::cos(gap)},
+                   {latRad, std::sin(Wide{latRad}), std::cos(Wide{latRad})}, state.own);
+}
+
+}  // namespace
 
 }  // namespace meridox

@@ -63,6 +63,9 @@ struct OwnLocatorEnd {
 // What one run keeps for the contacts that follow: the own locator's terms
 // and the places of the contact locators worked out so far.
 struct DistanceState {
+    // A four-character locator stands for its square's centre (EDI), not
+    // for a locator rejected.
+    bool squareCentres = false;
     OwnLocatorEnd own;
     PlaceMemo<LongitudeTerms> longitudes;
     PlaceMemo<LatitudeTerms> latitudes;

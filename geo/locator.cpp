@@ -114,4 +114,37 @@ LocatorPosition locatorToDegrees(std::string_view locatorText)
     return position;
 }
 
+bool isSquareLocator(std::string_view locatorText)
+{
+    constexpr std::size_t squareLength = 4;
+    if (locatorText.size() != squareLength) {
+        return false;
+    }
+    const CharacterTerms& terms = characterTerms();
+    unsigned outsideAt = 0;
+    for (std::size_t k = 0; k < squareLength; ++k) {
+        outsideAt |= terms.outsideAt[static_cast<unsigned char>(locatorText[k])] & (1U << k);
+    }
+    return outsideAt == 0;
+}
+
+LocatorPosition squareCentreToDegrees(std::string_view locatorText)
+{
+    const CharacterTerms& terms = characterTerms();
+    LocatorPosition position;
+    position.locatorError = isSquareLocator(locatorText) ? 0 : 2;
+    std::array<std::size_t, 4> codes{};
+    for (std::size_t k = 0; k < codes.size() && k < locatorText.size(); ++k) {
+        codes[k] = static_cast<unsigned char>(locatorText[k]);
+    }
+    using Wide = long double;
+    constexpr Wide squareHalfWidth = 1;
+    constexpr Wide squareHalfHeight = 0.5;
+    position.longitudeDeg = static_cast<float>(Wide{terms.squareLon[codes[2]]} +
+                                               terms.fieldLon[codes[0]] + squareHalfWidth);
+    position.latitudeDeg = static_cast<float>(Wide{terms.squareLat[codes[3]]} +
+                                              terms.fieldLat[codes[1]] + squareHalfHeight);
+    return position;
+}
+
 }  // namespace meridox

@@ -23,4 +23,12 @@ struct LocatorPosition {
 
 [[nodiscard]] LocatorPosition locatorToDegrees(std::string_view locatorText);
 
+// A four-character locator (field and square) whose characters are in their
+// classes.
+[[nodiscard]] bool isSquareLocator(std::string_view locatorText);
+
+// The centre of the square that a four-character locator names: the
+// sub-square terms become 1 degree of longitude and 0.5 of latitude.
+[[nodiscard]] LocatorPosition squareCentreToDegrees(std::string_view locatorText);
+
 }  // namespace meridox

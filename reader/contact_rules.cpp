@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "text/character_classes.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 
@@ -39,18 +40,58 @@ bool takeSerial(std::string_view serial, bool plain, FieldText& field)
     return true;
 }
 
+DigitSerial takeDigitSerial(std::string_view serial, FieldText& field)
+{
+    // Most serials are nothing but digits.
+    if (!serial.empty() && allDigits(serial)) {
+        const std::size_t first = std::min(serial.find_first_not_of('0'), serial.size() - 1);
+        if (serial.size() - first > FieldText::capacity) {
+            field.clear();
+            return DigitSerial::tooLong;
+        }
+        field.assign(serial.substr(first));
+        return DigitSerial::taken;
+    }
+    char* const kept = field.overwrite(FieldText::capacity);
+    std::size_t size = 0;
+    std::size_t digits = 0;
+    bool slash = false;
+    for (const char c : serial) {
+        if (c == ' ') {
+            continue;
+        }
+        // Nothing but blanks after the one "/", and a digit before it.
+        const bool digit = c >= '0' && c <= '9';
+        if (slash || (!digit && (c != '/' || digits == 0))) {
+            field.clear();
+            return DigitSerial::notDigits;
+        }
+        if (!digit) {
+            slash = true;
+            continue;
+        }
+        ++digits;
+        if (size == 0 && c == '0') {
+            continue;
+        }
+        if (size == FieldText::capacity) {
+            field.clear();
+            return DigitSerial::tooLong;
+        }
+        kept[size++] = c;
+    }
+    if (size == 0) {
+        kept[size++] = '0';
+    }
+    (void)field.overwrite(size);
+    return DigitSerial::taken;
+}
+
 void splitReportSerial(std::string_view compact, bool plain, FieldText& report, FieldText& serial)
 {
     const std::size_t length = compact.size();
-    std::size_t reportLength = 2;
-    std::size_t serialLength = length == 6 ? 4 : 3;
-    if (length == 7) {
-        reportLength = 3;
-        serialLength = 4;
-    } else if (length >= 3 && compact[2] == '9') {
-        reportLength = 3;
-        serialLength = 3;
-    }
+    const auto [reportLength, serialLength] =
+        reportSerialLengths(length, length >= 3 ? compact[2] : '\0');
     report.assign(compact.substr(0, reportLength));
     // At most four bytes: a kept serial always fits.
     [[maybe_unused]] const bool fits =

@@ -28,6 +28,30 @@ bool takeCall(std::string_view text, FieldText& call);
 // when a kept serial has more bytes than a field holds.
 bool takeSerial(std::string_view serial, bool plain, FieldText& field);
 
+// A serial that must be digits (an EDI serial field): without its blanks,
+// digits with at most one "/" behind them, written without leading zeros and
+// every digit kept; empty gives 0.
+enum class DigitSerial { taken, notDigits, tooLong };
+[[nodiscard]] DigitSerial takeDigitSerial(std::string_view serial, FieldText& field);
+
+// The lengths of report and serial that splitReportSerial cuts from a text
+// of length characters whose third character is third.
+struct ReportSerialLengths {
+    std::size_t report = 0;
+    std::size_t serial = 0;
+};
+[[nodiscard]] constexpr ReportSerialLengths reportSerialLengths(std::size_t length,
+                                                                char third) noexcept
+{
+    if (length == 7) {
+        return {3, 4};
+    }
+    if (length >= 3 && third == '9') {
+        return {3, 3};
+    }
+    return {2, length == 6 ? std::size_t{4} : std::size_t{3}};
+}
+
 // Report and serial run together, without blanks (a column log's window, an
 // EDI report field without its serial): seven characters are 3 and 4, a
 // third character 9 gives 3 and 3, else 2 and the rest; fewer than five

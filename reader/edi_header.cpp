@@ -36,19 +36,10 @@ std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept
     }
     const ContestDay day{valueOfDigits(first.substr(0, 4)), valueOfDigits(first.substr(4, 2)),
                          valueOfDigits(first.substr(6, 2))};
-    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) {
+    if (!isCalendarDate(day)) {
         return std::nullopt;
     }
     return day;
-}
-
-int fullYear(int yy, const std::optional<ContestDay>& firstDay) noexcept
-{
-    if (!firstDay) {
-        return yy >= 70 ? 1900 + yy : 2000 + yy;
-    }
-    const int century = firstDay->year / 100 * 100;
-    return yy < firstDay->year % 100 ? century + 100 + yy : century + yy;
 }
 
 Text yymmdd(const ContestDay& day)
@@ -89,6 +80,7 @@ bool EdiHeaderReader::endsHeader(std::string_view line)
     }
     if (!identified_) {
         identified_ = isEdiIdentifier(line);
+        misspelt_ = identified_ && isMisspeltEdiIdentifier(line);
         return false;
     }
     if (isRecordsLine(line)) {
@@ -98,7 +90,22 @@ bool EdiHeaderReader::endsHeader(std::string_view line)
     return false;
 }
 
-std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
+HeaderInStart headerInStart(std::string_view start)
+{
+    EdiHeaderReader reader;
+    // Only lines that have ended: the last may be cut off by the look.
+    for (std::size_t end = start.find_first_of("\r\n"); end != std::string_view::npos;
+         end = start.find_first_of("\r\n")) {
+        if (reader.endsHeader(start.substr(0, end))) {
+            return {reader.header(), true};
+        }
+        const bool crLf = start[end] == '\r' && end + 1 < start.size() && start[end + 1] == '\n';
+        start.remove_prefix(end + (crLf ? 2 : 1));
+    }
+    return {reader.header(), false};
+}
+
+std::optional<Text> declaredRecords(std::string_view recordsLine)
 {
     std::string_view rest = withoutBlankSpace(recordsLine);
     const std::size_t semicolon = rest.find(';');
@@ -107,11 +114,20 @@ std::optional<long> declaredRecords(std::string_view recordsLine) noexcept
     }
     rest = withoutBlankSpace(rest.substr(semicolon + 1));
     rest = withoutBlankSpace(rest.substr(0, rest.find(']')));
-    // Nine digits are more contacts than a log can hold lines.
-    if (rest.empty() || rest.size() > 9 || !allDigits(rest)) {
+    if (rest.empty() || !allDigits(rest)) {
         return std::nullopt;
     }
-    return valueOfDigits(rest);
+    const std::size_t first = rest.find_first_not_of('0');
+    return first == std::string_view::npos ? Text("0") : Text(rest.substr(first));
+}
+
+int compareCount(std::string_view declared, long found)
+{
+    const std::string foundDigits = std::to_string(found);
+    if (declared.size() != foundDigits.size()) {
+        return declared.size() < foundDigits.size() ? -1 : 1;
+    }
+    return declared.compare(foundDigits);
 }
 
 Text headerFault(const EdiHeader& header, bool recordsLine)

@@ -3,26 +3,18 @@
 #include <optional>
 #include <string_view>
 
+#include "reader/calendar_date.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
 
 // The first day of the contest, from TDate=YYYYMMDD;YYYYMMDD.
-struct ContestDay {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
+using ContestDay = CalendarDate;
 
 // The first day that TDate names: eight digits before the first ";" (blank
-// space around them passed over), the month 01 to 12 and the day 01 to 31;
-// nothing otherwise.
+// space around them passed over) that are a day of the calendar; nothing
+// otherwise.
 [[nodiscard]] std::optional<ContestDay> firstContestDay(std::string_view tdate) noexcept;
-
-// The full year of a two-digit year yy: the century of the contest's first
-// day, the next one when yy is below that day's two-digit year; without the
-// day, 19yy for 70 to 99 and 20yy below.
-[[nodiscard]] int fullYear(int yy, const std::optional<ContestDay>& firstDay) noexcept;
 
 // yymmdd of the day, as the data file's name has it.
 [[nodiscard]] Text yymmdd(const ContestDay& day);
@@ -50,15 +42,31 @@ public:
     // True for the "[QSORecords" line after the identifier: the header ends there.
     [[nodiscard]] bool endsHeader(std::string_view line);
     [[nodiscard]] const EdiHeader& header() const noexcept { return header_; }
+    // The identifier was spelt "[REGITEST;".
+    [[nodiscard]] bool misspeltIdentifier() const noexcept { return misspelt_; }
 
 private:
     bool firstLine_ = true;
     bool identified_ = false;
+    bool misspelt_ = false;
     EdiHeader header_;
 };
 
-// The N of "[QSORecords;N]", nothing when it holds no number.
-[[nodiscard]] std::optional<long> declaredRecords(std::string_view recordsLine) noexcept;
+// The header that the lines of a source's start give, and whether its
+// "[QSORecords" line is among them (whole: the header ends there).
+struct HeaderInStart {
+    EdiHeader header;
+    bool whole = false;
+};
+[[nodiscard]] HeaderInStart headerInStart(std::string_view start);
+
+// The N of "[QSORecords;N]", any string of digits, as its digits without
+// leading zeros; nothing when it is missing, empty or not digits.
+[[nodiscard]] std::optional<Text> declaredRecords(std::string_view recordsLine);
+
+// Below 0, 0 or above 0 as the declared count (digits without leading zeros)
+// is below, equal to or above found.
+[[nodiscard]] int compareCount(std::string_view declared, long found);
 
 // The one "Fehler: " line for a header that cannot be taken when the records
 // begin (recordsLine) or the source ends without them, naming what is missing

@@ -21,7 +21,12 @@ std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept
 
 bool isEdiIdentifier(std::string_view line) noexcept
 {
-    return startsInAnyCase(withoutBlankSpace(line), "[REG1TEST;");
+    return startsInAnyCase(withoutBlankSpace(line), "[REG1TEST;") || isMisspeltEdiIdentifier(line);
+}
+
+bool isMisspeltEdiIdentifier(std::string_view line) noexcept
+{
+    return startsInAnyCase(withoutBlankSpace(line), "[REGITEST;");
 }
 
 bool startsEdiLog(std::string_view fileStart) noexcept

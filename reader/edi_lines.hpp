@@ -15,8 +15,11 @@ inline constexpr std::size_t ediIdentifierLines = 20;
 [[nodiscard]] std::string_view withoutByteOrderMark(std::string_view firstLine) noexcept;
 
 // "[REG1TEST;" at the start of the line, in any case, blank space around it
-// passed over.
+// passed over; "[REGITEST;", its misspelling with a letter I, counts too.
 [[nodiscard]] bool isEdiIdentifier(std::string_view line) noexcept;
+
+// "[REGITEST;", in any case, blank space around it passed over.
+[[nodiscard]] bool isMisspeltEdiIdentifier(std::string_view line) noexcept;
 
 // Whether one of the first ediIdentifierLines lines of fileStart is the
 // identifier; lines end in CR LF, LF or CR. fileStart may stop early: only the

@@ -7,6 +7,7 @@
 #include "reader/contact_rules.hpp"
 #include "reader/edi_lines.hpp"
 #include "text/character_classes.hpp"
+#include "text/field_text.hpp"
 #include "text/number_conversion.hpp"
 #include "text/record_fields.hpp"
 #include "text/text_operations.hpp"
@@ -28,7 +29,50 @@ constexpr std::string_view fieldTooLong =
 struct RecordFields {
     std::array<std::string_view, fewestFields> field{};
     std::size_t count = 0;
+    std::string_view rest;  // the fields after the tenth
+    bool hasRest = false;
 };
+
+constexpr std::size_t duplicateField = 15;
+
+// Field number (from 1) of the fields that begin fields, without the blank
+// space around it; nothing when there are fewer.
+std::optional<std::string_view> fieldAmong(std::string_view fields, std::size_t number)
+{
+    for (std::size_t k = 1; k < number; ++k) {
+        const std::size_t end = fields.find(';');
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        fields.remove_prefix(end + 1);
+    }
+    return withoutBlankSpace(fields.substr(0, fields.find(';')));
+}
+
+bool isDuplicateMark(const std::optional<std::string_view>& field)
+{
+    return field && (*field == "D" || *field == "d");
+}
+
+// Whether field number (from 1) of fields is a duplicate mark: one plain
+// pass over the few bytes behind the tenth field.
+bool marksDuplicateAmong(std::string_view fields, std::size_t number) noexcept
+{
+    std::size_t semicolons = 0;
+    bool mark = false;
+    bool other = false;
+    for (const char c : fields) {
+        if (c == ';') {
+            if (++semicolons == number) {
+                break;
+            }
+        } else if (semicolons + 1 == number && c != ' ' && c != '\t') {
+            other = other || mark || (c != 'D' && c != 'd');
+            mark = true;
+        }
+    }
+    return semicolons + 1 >= number && mark && !other;
+}
 
 // Each field without the blank space around it.
 RecordFields splitFields(std::string_view line)
@@ -38,10 +82,12 @@ RecordFields splitFields(std::string_view line)
         const std::size_t end = line.find(';');
         fields.field[fields.count++] = withoutBlankSpace(line.substr(0, end));
         if (end == std::string_view::npos) {
-            break;
+            return fields;
         }
         line.remove_prefix(end + 1);
     }
+    fields.rest = line;
+    fields.hasRest = true;
     return fields;
 }
 
@@ -65,54 +111,56 @@ bool takeCompact(std::string_view value, FieldText& field, bool capitals)
     return true;
 }
 
-// The date as year, month and day joined.
+// The date as year, month and day joined, the year of four digits at least.
 bool takeDate(std::string_view value, const std::optional<ContestDay>& firstDay, FieldText& date)
 {
-    if (!allDigits(value)) {
+    const std::optional<CalendarDate> day = contactDate(value, firstDay);
+    if (!day) {
         return false;
     }
     if (value.size() == 8) {
         date.assign(value);
         return true;
     }
-    if (value.size() != 6) {
-        return false;
-    }
-    const int yy = valueOfDigits(value.substr(0, 2));
-    // Four digits at least, as YYYYMMDD has them, also for a TDate before 1000.
-    const int year = fullYear(yy, firstDay);
     char full[FieldText::capacity] = {'0', '0', '0'};
-    const int shortBy = year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0;
-    char* const yearEnd = std::to_chars(full + shortBy, full + 8, year).ptr;
-    const std::string_view monthDay = value.substr(2);
+    const int shortBy = day->year < 10 ? 3 : day->year < 100 ? 2 : day->year < 1000 ? 1 : 0;
+    char* const yearEnd = std::to_chars(full + shortBy, full + 8, day->year).ptr;
+    const std::string_view monthDay = value.substr(value.size() - 4);
     std::copy(monthDay.begin(), monthDay.end(), yearEnd);
     date.assign(full, static_cast<std::size_t>(yearEnd - full) + monthDay.size());
     return true;
 }
 
 // Report and serial of one side. A report longer than three characters with
-// no serial field holds both, run together as in a column log.
-enum class SideResult { taken, runTogether, tooLong };
+// no serial field holds both, run together as in a column log, when the cut
+// keeps every character and the serial is digits.
+enum class SideResult { taken, notRead, tooLong };
 
-// plain: the line is printable ASCII, so the serial holds no control byte.
-SideResult takeSide(std::string_view reportField, std::string_view serialField, bool plain,
-                    FieldText& report, FieldText& serial)
+SideResult takeSide(std::string_view reportField, std::string_view serialField, FieldText& report,
+                    FieldText& serial)
 {
     FieldText compact;
     const bool fits = takeCompact(reportField, compact, false);
     if (fits && compact.size() <= longestReport) {
         report = compact;
-        return takeSerial(serialField, plain, serial) ? SideResult::taken : SideResult::tooLong;
+        switch (takeDigitSerial(serialField, serial)) {
+            case DigitSerial::taken: return SideResult::taken;
+            case DigitSerial::notDigits: return SideResult::notRead;
+            case DigitSerial::tooLong: return SideResult::tooLong;
+        }
     }
-    if (!serialField.empty()) {
-        return SideResult::runTogether;
+    if (!fits || !serialField.empty()) {
+        return SideResult::notRead;
     }
-    if (fits) {
-        splitReportSerial(compact, plain, report, serial);
-    } else {
-        splitReportSerial(removeBlanks(Text(reportField)), plain, report, serial);
+    const std::string_view both = compact;
+    const ReportSerialLengths lengths = reportSerialLengths(both.size(), both[2]);
+    const std::string_view serialPart = both.substr(lengths.report);
+    if (lengths.report + lengths.serial != both.size() || !allDigits(serialPart)) {
+        return SideResult::notRead;
     }
-    return SideResult::taken;
+    report.assign(both.substr(0, lengths.report));
+    return takeDigitSerial(serialPart, serial) == DigitSerial::taken ? SideResult::taken
+                                                                     : SideResult::notRead;
 }
 
 EdiRecord stopAt(EdiRecord& record, std::string_view message)
@@ -123,13 +171,22 @@ EdiRecord stopAt(EdiRecord& record, std::string_view message)
 
 }  // namespace
 
+std::optional<std::string_view> ediRecordField(std::string_view line, std::size_t number)
+{
+    return fieldAmong(line, number);
+}
+
+bool marksDuplicate(std::string_view line)
+{
+    return isDuplicateMark(fieldAmong(line, duplicateField));
+}
+
 bool isEmptyRecord(std::string_view line) noexcept
 {
     return line.find_first_not_of("; \t") == std::string_view::npos;
 }
 
-EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay,
-                         const char** locatorField)
+EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>& firstDay)
 {
     EdiRecord record;
     QsoFields& fields = record.fields;
@@ -157,16 +214,14 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     if (fields.contactCall == "ERROR") {
         return stopAt(record, errorCall);
     }
-    switch (
-        takeSide(field[4], field[5], fields.fromPlainLine, fields.reportSent, fields.serialSent)) {
+    switch (takeSide(field[4], field[5], fields.reportSent, fields.serialSent)) {
         case SideResult::taken: break;
-        case SideResult::runTogether: return stopAt(record, noGivenMessage);
+        case SideResult::notRead: return stopAt(record, noGivenMessage);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
-    switch (takeSide(field[6], field[7], fields.fromPlainLine, fields.reportReceived,
-                     fields.serialReceived)) {
+    switch (takeSide(field[6], field[7], fields.reportReceived, fields.serialReceived)) {
         case SideResult::taken: break;
-        case SideResult::runTogether: return stopAt(record, noReceivedMessage);
+        case SideResult::notRead: return stopAt(record, noReceivedMessage);
         case SideResult::tooLong: return stopAt(record, fieldTooLong);
     }
     if (!takeCompact(field[9], fields.contactLocator, true)) {
@@ -175,10 +230,10 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     if (fields.contactLocator.empty()) {
         return stopAt(record, noLocatorMessage);
     }
-    if (locatorField != nullptr) {
-        *locatorField = field[9].data();
-    }
+    record.locatorField = field[9].data();
     record.complete = true;
+    record.duplicate =
+        split.hasRest && marksDuplicateAmong(split.rest, duplicateField - fewestFields);
     return record;
 }
 

@@ -31,10 +31,6 @@ EdiScoreFields ediScoreFields(std::string_view fromLocator) noexcept
     const char* const end = rest + fromLocator.size();
     fields.locator = withoutBlankSpace(cutField(rest, end));
     fields.points = withoutBlankSpace(cutField(rest, end));
-    for (int skipped = 0; skipped < 3; ++skipped) {
-        (void)cutField(rest, end);
-    }
-    fields.duplicateMark = sameInAnyCase(withoutBlankSpace(cutField(rest, end)), "D");
     return fields;
 }
 

@@ -1,5 +1,7 @@
 #include "reader/header_recognition.hpp"
 
+#include <algorithm>
+
 #include <cstddef>
 
 #include "reader/station_check.hpp"
@@ -49,6 +51,23 @@ HeaderRecognition recogniseHeaderLine(std::string_view lineText)
     result.message = stationFault(result.ownCall, result.ownLocator);
     result.recognised = result.message.empty();
     return result;
+}
+
+std::optional<int> darcGroupOfHeader(std::string_view start) noexcept
+{
+    constexpr std::string_view label = "Wertungsgruppe:";
+    const std::size_t at = start.find(label);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view rest = start.substr(at + label.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    // More than two digits are no DARC group.
+    if (digits == 0 || digits > 2) {
+        return std::nullopt;
+    }
+    return valueOfDigits(rest.substr(0, digits));
 }
 
 }  // namespace meridox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -16,5 +17,9 @@ struct HeaderRecognition {
 
 // Looks for own call sign, own locator and scoring-group label in one item.
 [[nodiscard]] HeaderRecognition recogniseHeaderLine(std::string_view lineText);
+
+// The number after the first "Wertungsgruppe:" of a column log's start (its
+// DARC group), blanks before it passed over; nothing when there is none.
+[[nodiscard]] std::optional<int> darcGroupOfHeader(std::string_view start) noexcept;
 
 }  // namespace meridox

@@ -32,7 +32,7 @@ expect() {
 
 logs='07099601.LOG|b.log|day.EDI|logs|with blank.Log'
 all='07099601.LOG|ZV960907.DAT|b.log|day.EDI|logs|notes.txt|with blank.Log'
-letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N'
+letters='A|B|C|D|E|F|G|H|I|J|K|L|M|N|auto'
 expect "first word, nothing typed" "$logs" meridox ''
 expect "first word, a capital log" '07099601.LOG' meridox 07
 expect "first word, no log" '' meridox notes
@@ -44,6 +44,8 @@ expect "later option, no lone -h" \
     '--|--force|--group=|--help|--map|--quiet|--report|--version|-f|-g|-q|-r' meridox -q -
 expect "the group letter" "$letters" meridox -g ''
 expect "the group letter in small" 'E' meridox -q --group e
+expect "auto by its first letters" 'auto' meridox -g au
+expect "a letter or auto" 'A|auto' meridox --group a
 expect "the group letter after =" "$letters" meridox --group = ''
 expect "the group letter right after =" "$letters" meridox --group =
 expect "a cluster ending in g" 'C' meridox -fqg C

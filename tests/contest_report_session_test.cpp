@@ -157,9 +157,9 @@ TEST(ContestReportSession, TheBatchShowsEachLogsViewAfterItsSummary)
     writeFile(dir.file("later.edi"), later);
     const auto result = run(dir, {"-q", "-r", "07099601.log", "later.edi"});
     EXPECT_EQ(result.exitStatus, 0);
-    const std::string first = afterSummary(result.output, "07099601.log: 11 Datens");
+    const std::string first = afterSummary(result.output, "07099601.log -> ZV960907.DAT: 11 Datens");
     EXPECT_EQ(first.substr(0, sampleView.size()), sampleView);
-    const std::string second = afterSummary(result.output, "later.edi: 12 Datens");
+    const std::string second = afterSummary(result.output, "later.edi -> ZV970101.DAT: 12 Datens");
     EXPECT_EQ(second.substr(0, second.find('\n')),
               "Wertung nach IARU-Regel: 9 QSO, 4327 Punkte, 2 doppelt, 1 ohne Locator");
     EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), sampleTarget);

@@ -98,26 +98,6 @@ TEST(BandGroup, PBandAsGeneratorsWriteIt)
     }
 }
 
-TEST(EdiHeader, TheCenturyOfTheContestsFirstDay)
-{
-    const std::optional<ContestDay> day1999 = ContestDay{1999, 12, 31};
-    const std::optional<ContestDay> day2016 = ContestDay{2016, 5, 7};
-    const std::optional<ContestDay> none;
-    const struct {
-        int yy;
-        const std::optional<ContestDay>& day;
-        int year;
-    } cases[] = {
-        {16, day2016, 2016}, {17, day2016, 2017}, {15, day2016, 2115}, {99, day2016, 2099},
-        {99, day1999, 1999}, {0, day1999, 2000},  {98, day1999, 2098}, {70, none, 1970},
-        {99, none, 1999},    {0, none, 2000},     {69, none, 2069},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.yy);
-        EXPECT_EQ(fullYear(c.yy, c.day), c.year);
-    }
-}
-
 TEST(EdiHeader, TDateGivesTheFirstDayWhenItIsOne)
 {
     const auto day = firstContestDay(" 20160507;20160508");
@@ -128,7 +108,7 @@ TEST(EdiHeader, TDateGivesTheFirstDayWhenItIsOne)
     EXPECT_EQ(yymmdd(*day), "160507");
     EXPECT_TRUE(firstContestDay("19990102"));
     for (const char* bad : {"", "160507;160508", "2016-05-07", "20161307", "20160500",
-                            "20160532;20160601", "2016050"}) {
+                            "20160532;20160601", "2016050", "20160230", "00000101"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(firstContestDay(bad));
     }
@@ -179,12 +159,27 @@ TEST(EdiHeader, OneLineNamesWhatIsMissing)
 
 TEST(EdiHeader, TheDeclaredRecordCount)
 {
-    EXPECT_EQ(declaredRecords("[QSORecords;12]"), 12);
-    EXPECT_EQ(declaredRecords(" [qsorecords; 3 ] "), 3);
-    EXPECT_EQ(declaredRecords("[QSORecords;0]"), 0);
-    EXPECT_EQ(declaredRecords("[QSORecords]"), std::nullopt);
-    EXPECT_EQ(declaredRecords("[QSORecords;x]"), std::nullopt);
-    EXPECT_EQ(declaredRecords("[QSORecords;]"), std::nullopt);
+    const struct {
+        const char* line;
+        std::optional<Text> digits;
+    } cases[] = {
+        {"[QSORecords;12]", "12"},
+        {" [qsorecords; 3 ] ", "3"},
+        {"[QSORecords;0]", "0"},
+        {"[QSORecords;0000000005]", "5"},
+        {"[QSORecords;1000000000]", "1000000000"},
+        {"[QSORecords;9223372036854775808]", "9223372036854775808"},
+        {"[QSORecords]", std::nullopt},
+        {"[QSORecords;x]", std::nullopt},
+        {"[QSORecords;]", std::nullopt},
+        {"[QSORecords;abc]", std::nullopt},
+        {"[QSORecords;-1]", std::nullopt},
+        {"[QSORecords;1 2]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(declaredRecords(c.line), c.digits);
+    }
 }
 
 constexpr const char* fewFields = "Fehler: weniger als 10 Felder";
@@ -258,9 +253,9 @@ TEST(EdiRecord, RecordsAsRealFilesHoldThem)
         {"eight-digit date",
          "20160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP;303",
          {"20160507", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
-        {"next century",
+        {"the nearest century",
          "150101;1400;QQ1ABC;1;59;1;59;1;;JO40XP;303",
-         {"21150101", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
+         {"20150101", "1400", "QQ1ABC", "59", "1", "59", "1", "JO40XP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,25 +264,6 @@ TEST(EdiRecord, RecordsAsRealFilesHoldThem)
         EXPECT_EQ(record.message, "");
         EXPECT_EQ(fieldTexts(record.fields), c.fields);
     }
-}
-
-TEST(EdiRecord, TheYearHasFourDigitsAtLeast)
-{
-    const std::optional<ContestDay> early = ContestDay{996, 9, 7};
-    EXPECT_EQ(parseEdiRecord("960907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", early).fields.qsoDate,
-              "09960907");
-    const std::optional<ContestDay> late = ContestDay{9999, 1, 1};
-    EXPECT_EQ(parseEdiRecord("010907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", late).fields.qsoDate,
-              "100010907");
-}
-
-TEST(EdiRecord, WithoutTDateTheCenturyComesFromTheYear)
-{
-    const std::optional<ContestDay> none;
-    EXPECT_EQ(parseEdiRecord("960907;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", none).fields.qsoDate,
-              "19960907");
-    EXPECT_EQ(parseEdiRecord("160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1", none).fields.qsoDate,
-              "20160507");
 }
 
 TEST(EdiRecord, TheFirstFieldThatFailsGivesTheOneMessage)
@@ -331,13 +307,83 @@ TEST(EdiRecord, AControlByteIsKeptForTheRecordToBeRefused)
 {
     const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
     const EdiRecord record = parseEdiRecord(
-        "160507;1400;QQ1ABC;1;59;0\x01"
-        "1;59;1;;JO40XP;1",
+        "160507;1400;QQ1\x01"
+        "ABC;1;59;1;59;1;;JO40XP;1",
         day);
     EXPECT_TRUE(record.complete);
-    EXPECT_EQ(record.fields.serialSent,
-              "0\x01"
-              "1");
+    EXPECT_EQ(record.fields.contactCall,
+              "QQ1\x01"
+              "ABC");
+}
+
+TEST(EdiRecord, SerialsAreDigitsWithEveryDigitKept)
+{
+    const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
+    const auto line = [](std::string_view given, std::string_view received) {
+        return "160507;1400;QQ1ABC;1;" + Text(given) + ";" + Text(received) + ";;JO40XP;1";
+    };
+    const struct {
+        Text line;
+        const char* given;  // report and serial, or the message
+        const char* received;
+    } cases[] = {
+        {line("59;001", "59;012"), "59 1", "59 12"},
+        {line("59;12345678", "59;0"), "59 12345678", "59 0"},
+        {line("59;" + Text(16, '9'), "59;"), "59 9999999999999999", "59 0"},
+        {line("59;011/", "59; 0 1 "), "59 11", "59 1"},
+        {line("59;1E5", "59;1"), noGiven, ""},
+        {line("59;0A1", "59;1"), noGiven, ""},
+        {line("59;1", "59;-1"), "", noReceived},
+        {line("59;1", "59;+1"), "", noReceived},
+        {line("59;1", "59;1//"), "", noReceived},
+        {line("59;1", "59;/"), "", noReceived},
+        {line("59;1", "59;1/2"), "", noReceived},
+        {line("59;" + Text(17, '9'), "59;1"), tooLong, ""},
+        {line("59;00000000000000000001", "59;1"), "59 1", "59 1"},
+        {line("59001;", "599012;"), "59 1", "599 12"},
+        {line("5990012345;", "59;1"), noGiven, ""},
+        {line("59A001;", "59;1"), noGiven, ""},
+        {line("5990;", "59;1"), noGiven, ""},
+        {line("59;1", "59901;"), "", noReceived},
+        {line("59;1", "5990001;"), "59 1", "599 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const EdiRecord record = parseEdiRecord(c.line, day);
+        const QsoFields& f = record.fields;
+        if (record.complete) {
+            EXPECT_EQ(Text(f.reportSent) + " " + Text(f.serialSent), c.given);
+            EXPECT_EQ(Text(f.reportReceived) + " " + Text(f.serialReceived), c.received);
+        } else {
+            EXPECT_EQ(record.message, *c.given != '\0' ? c.given : c.received);
+        }
+    }
+}
+
+TEST(EdiRecord, FieldFifteenMarksADuplicate)
+{
+    const std::optional<ContestDay> day = ContestDay{2016, 5, 7};
+    const Text base = "160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP;1;;;";
+    const struct {
+        Text line;
+        bool duplicate;
+    } cases[] = {
+        {base + ";D", true},
+        {base + "; d ", true},
+        {base + ";D;x", true},
+        {base + ";", false},
+        {base + ";DD", false},
+        {base, false},
+        {"160507;1400;QQ1ABC;1;59;1;59;1;;JO40XP", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parseEdiRecord(c.line, day).duplicate, c.duplicate);
+        EXPECT_EQ(marksDuplicate(c.line), c.duplicate);
+    }
+    EXPECT_EQ(ediRecordField(base + ";D", 11), "1");
+    EXPECT_EQ(ediRecordField(base + ";", 15), "");
+    EXPECT_EQ(ediRecordField(base, 16), std::nullopt);
 }
 
 TEST(EdiRecord, EmptyRecordsArePassedOver)

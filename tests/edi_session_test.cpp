@@ -237,7 +237,8 @@ TEST(EdiSession, RecordsAsGeneratorsWriteThem)
         "19960907;1407;QQ2CBA/P;599;2;579;11;;JO54VC;663;1;;;;",
         "19960907;1412;QQ9XY;59;3;59;27;;JN68TD;149;89;;;;",
         "19960907;1420;QQ5DEF;59;4;59;102;;JN48TD;149;269;;;;",
-        "19960907;1431;QQ3MM/M;55;5;53;8;;JO40;0;0;;;;",
+        // JO40 at its square's centre, 9 E 50.5 N: 323.4 km at 325 degrees.
+        "19960907;1431;QQ3MM/M;55;5;53;8;;JO40;324;325;;;;",
         "19960907;1438;QQ4KL;59;0;59;0;;JN59TD;112;0;;;;",
         "19960907;1515;QQ1ABC;59;8;59;16;;JO40XP;303;337;;;;",
         "19960908;0015;QQ5LAST;599;14;599;88;;JN58TE;5;0;;;;",
@@ -264,7 +265,7 @@ TEST(EdiSession, RecordsAsGeneratorsWriteThem)
                   "960907;1431;QQ3MM/M;1;55;005;53;008;;JO40;0;;;;\n" +
                   records[4] +
                   "\n"
-                  "Fehler: Locator JO40 ungültig, Entfernung und Richtung 0\n"
+                  "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds\n"
                   "960907;1438;QQ4KL;1;59;;59;;;JN59TD;112;;;;\n" +
                   records[5] +
                   "\n"
@@ -273,10 +274,11 @@ TEST(EdiSession, RecordsAsGeneratorsWriteThem)
                   "960907;1515;QQ1ABC;1;59;008;59;016;;JO40XP;303;;;;D\n" +
                   records[6] +
                   "\n"
+                  "Fehler: QSO im Log als doppelt markiert (D)\n"
                   "960908;0004;QQ4SMALL;1;59;013;59001;2;;JN68TD;149;;;;\n"
                   "Fehler: kein rst+Nr. erhalten gefunden\n"
                   "960908;0015;QQ5LAST;1;599;014;599;088;;JN58TE;5;;;;\n" +
-                  records[7] + "\n" + endLines(8, 3));
+                  records[7] + "\n" + endLines(8, 4));
     EXPECT_EQ(run.errors, "");
 }
 
@@ -369,6 +371,113 @@ TEST(EdiSession, ADifferingRecordCountIsNamedAndFewerEndWithStatus4)
         "Fehler: Eintrag mit mehr als 32750 Zeichen übersprungen\n" + endLines(1, 1)))
         << tooLong.transcript;
     EXPECT_EQ(tooLong.errors, "");
+}
+
+TEST(EdiSession, TheCountIsDigitsOfAnyLengthOrCannotBeRead)
+{
+    const std::string records = firstContact + "\r\n" + firstContact + "\r\n";
+    const struct {
+        const char* count;
+        const char* line;  // after the records, "" for none
+        int exitStatus;
+    } cases[] = {
+        {"2", "", 0},
+        {"0000000002", "", 0},
+        {"0000000005", "Fehler: 5 QSO-Zeilen angegeben, 2 gefunden", 4},
+        {"1000000000", "Fehler: 1000000000 QSO-Zeilen angegeben, 2 gefunden", 4},
+        {"9223372036854775808", "Fehler: 9223372036854775808 QSO-Zeilen angegeben, 2 gefunden", 4},
+        {"1", "Fehler: 1 QSO-Zeilen angegeben, 2 gefunden", 0},
+        {"abc", "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, 2 gefunden", 0},
+        {"-1", "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, 2 gefunden", 0},
+        {"", "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, 2 gefunden", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const EdiRun run = convert(ediHeader + "[QSORecords;" + c.count + "]\r\n" + records, "",
+                                   {"-q", "-g", "C"});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        const std::string line = *c.line == '\0' ? "" : std::string(c.line) + "\n";
+        EXPECT_EQ(run.transcript, line + "2 Datensätze geschrieben, " +
+                                      (*c.line == '\0' ? "0 Fehlermeldungen" : "1 Fehlermeldung") +
+                                      "\n");
+    }
+    // No count at all is the same as one that cannot be read.
+    const EdiRun none = convert(ediHeader + "[QSORecords]\r\n" + records, "", {"-q", "-g", "C"});
+    EXPECT_EQ(none.transcript,
+              "Fehler: Zahl der QSO-Zeilen in [QSORecords nicht lesbar, 2 gefunden\n"
+              "2 Datensätze geschrieben, 1 Fehlermeldung\n");
+}
+
+TEST(EdiSession, TheMisspeltIdentifierIsTakenAndNamed)
+{
+    std::string header = ediHeader;
+    header.replace(0, 12, "[regitest;1]");
+    header.replace(header.find("PBand=144 MHz"), 13, "PBand=432 MHz");
+    const std::string log = header + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    const EdiRun run = convert(log, "", {"-q", "-g", "C"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.target, targetHeader('C') + firstRecord + "\r\n");
+    EXPECT_EQ(run.transcript,
+              "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;\n"
+              "Fehler: PBand 432 MHz ist Wertungsgruppe E, geschrieben wird C\n"
+              "1 Datensatz geschrieben, 2 Fehlermeldungen\n");
+
+    // The batch takes it too.
+    const TempDirectory dir;
+    writeFile(dir.file("uhf.edi"), log);
+    const auto batch = runProgram({"-q", "uhf.edi"}, "", dir.path());
+    EXPECT_EQ(batch.exitStatus, 0) << batch.output;
+    EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('E') + firstRecord + "\r\n");
+}
+
+TEST(EdiSession, FourCharacterLocatorsStandForTheirSquaresCentre)
+{
+    // A 50 MHz log of squares only; the distances are those between the
+    // centres (JO40: 9 E 50.5 N), the bearings as the column rule gives them.
+    const std::string log =
+        "[REG1TEST;1]\r\nTDate=19960907;19960908\r\nPCall=QQ0QQQ/P\r\nPWWLo=JO40\r\n"
+        "PBand=50 MHz\r\n[QSORecords;4]\r\n"
+        "960907;1403;QQ1ABC;1;59;001;59;003;;JO41;0;;;;\r\n"
+        "960907;1404;QQ2ABC;1;59;002;59;004;;JO50;0;;;;\r\n"
+        "960907;1405;QQ3ABC;1;59;003;59;005;;jo40;0;;;;\r\n"
+        "960907;1406;QQ4ABC;1;59;004;59;006;;JN58TD;0;;;;\r\n";
+    const EdiRun run = convert(log, "", {"-q", "-g", "A"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string header =
+        "ZVDAT;2;Kontest Wertungsgr. A\r\n"
+        "A;QQ0QQQ/P;JO40;;Y;Y;N;N;;N;1;1;999999;1;0;0;0;0;0;0;1\r\n";
+    EXPECT_EQ(run.target, header +
+                              "19960907;1403;QQ1ABC;59;1;59;3;;JO41;112;0;;;;\r\n"
+                              "19960907;1404;QQ2ABC;59;2;59;4;;JO50;142;89;;;;\r\n"
+                              "19960907;1405;QQ3ABC;59;3;59;5;;JO40;0;180;;;;\r\n"
+                              "19960907;1406;QQ4ABC;59;4;59;6;;JN58TD;324;143;;;;\r\n");
+    // One line for the log, right after the header.
+    EXPECT_EQ(run.transcript,
+              "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds\n"
+              "4 Datensätze geschrieben, 1 Fehlermeldung\n");
+}
+
+TEST(EdiSession, TheIdentifierIsFoundBehindLongLines)
+{
+    const std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    const std::string nineteen = [] {
+        std::string lines;
+        for (int k = 0; k < 19; ++k) {
+            lines += "X-Note: " + std::string(3500, 'n') + "\r\n";
+        }
+        return lines;
+    }();
+    for (const std::string& before : {std::string(70000, 'x') + "\r\n", nineteen}) {
+        SCOPED_TRACE(before.size());
+        const EdiRun run = convert(before + log, "", {"-q", "-g", "C"});
+        EXPECT_EQ(run.exitStatus, 0) << run.transcript;
+        EXPECT_EQ(run.target, targetHeader('C') + firstRecord + "\r\n");
+        const TempDirectory dir;
+        writeFile(dir.file("day.edi"), before + log);
+        const auto batch = runProgram({"-q", "day.edi"}, "", dir.path());
+        EXPECT_EQ(batch.exitStatus, 0) << batch.output;
+        EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
+    }
 }
 
 TEST(EdiSession, AtTheLineLimitTheRecordCountIsStillChecked)
@@ -584,9 +693,8 @@ TEST(EdiSession, InTheBatchTheContentDecidesNotTheName)
     const auto run = runProgram({"-q", "07099601.log"}, "", dir.path());
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_FALSE(fileExists(dir.file("ZV960907.DAT")));
-    // 96 is below the 16 of TDate's year: the next century.
-    EXPECT_EQ(readFile(dir.file("ZV160507.DAT")),
-              targetHeader('C') + "20" + firstRecord.substr(2) + "\r\n");
+    // 1996 lies nearer TDate's 2016 than 2096 does.
+    EXPECT_EQ(readFile(dir.file("ZV160507.DAT")), targetHeader('C') + firstRecord + "\r\n");
 }
 
 TEST(EdiSession, UTF16TextIsRefusedAsEver)
@@ -615,6 +723,41 @@ TEST(EdiSession, UTF16TextIsRefusedAsEver)
         << batch.output;
     EXPECT_EQ(batch.errorOutput, "meridox: day.edi: UTF-16-Text, nichts konvertiert\n");
     EXPECT_EQ(readFile(dir.file("ZV960907.DAT")), targetHeader('C') + firstRecord + "\r\n");
+}
+
+TEST(EdiSession, UTF32TextIsRefusedInItsFourForms)
+{
+    const auto asUtf32 = [](const std::string& text, bool littleEndian) {
+        std::string wide;
+        for (const char c : text) {
+            wide +=
+                littleEndian ? std::string{c, '\0', '\0', '\0'} : std::string{'\0', '\0', '\0', c};
+        }
+        return wide;
+    };
+    const std::string log = ediHeader + "[QSORecords;1]\r\n" + firstContact + "\r\n";
+    const struct {
+        std::string text;
+        const char* iconvName;
+    } cases[] = {
+        {std::string("\xff\xfe\0\0", 4) + asUtf32(log, true), "UTF-32"},
+        {std::string("\0\0\xfe\xff", 4) + asUtf32(log, false), "UTF-32"},
+        {asUtf32(log, true), "UTF-32LE"},
+        {asUtf32(log, false), "UTF-32BE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iconvName);
+        const EdiRun run = convert(c.text, "", {"-q", "-g", "C"});
+        EXPECT_EQ(run.exitStatus, 5);
+        EXPECT_FALSE(run.targetExists);
+        // The screen breaks the line at its 80 columns.
+        std::string joined = run.transcript;
+        std::erase(joined, '\n');
+        EXPECT_EQ(joined, "Fehler: day.edi ist UTF-32-Text, bitte als CP437 speichern (iconv -f " +
+                              std::string(c.iconvName) +
+                              " -t CP437)0 Datensätze geschrieben, 1 Fehlermeldung");
+        EXPECT_EQ(run.errors, "meridox: day.edi: UTF-32-Text, nichts konvertiert\n");
+    }
 }
 
 TEST(EdiSession, AnEdiLogIsNeverATarget)

@@ -42,7 +42,8 @@ TEST(Invocation, ModesOptionsAndNames)
         {{""}, StartMode::twoNames, {""}},
         {{"/?"}, StartMode::twoNames, {"/?"}},
         {{" -h"}, StartMode::twoNames, {" -h"}},
-        {{"-"}, StartMode::twoNames, {"-"}},
+        {{"-g", "C", "-", "-"}, StartMode::twoNames, {"-", "-"}, 'C'},
+        {{"a.log", "-"}, StartMode::twoNames, {"a.log", "-"}},
         {{"-g", "C", "a.log", "a.dat"}, StartMode::twoNames, {"a.log", "a.dat"}, 'C'},
         {{"-ge", "x.log"}, StartMode::batch, {"x.log"}, 'E'},
         {{"--group=n", "x.log"}, StartMode::batch, {"x.log"}, 'N'},
@@ -70,6 +71,31 @@ TEST(Invocation, ModesOptionsAndNames)
     }
 }
 
+TEST(Invocation, GroupAutoLeavesTheGroupToTheLog)
+{
+    const struct {
+        Names arguments;
+        bool fromLog;
+        std::optional<char> group;
+    } cases[] = {
+        {{"-g", "auto", "-", "-"}, true, std::nullopt},
+        {{"--group=auto", "a.log"}, true, std::nullopt},
+        {{"-g", "C", "-g", "auto", "a.log"}, true, std::nullopt},
+        {{"-g", "auto", "-g", "E", "a.log"}, false, 'E'},
+        {{"a.log"}, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const Invocation result = parseCommandLine(c.arguments);
+        EXPECT_TRUE(result.usageMessage.empty()) << result.usageMessage;
+        EXPECT_EQ(result.options.groupFromLog, c.fromLog);
+        EXPECT_EQ(testing::letterOf(result.options.scoringGroup), c.group);
+    }
+    EXPECT_TRUE(writesToStandardOutput(parseCommandLine({"-g", "C", "a.log", "-"})));
+    EXPECT_FALSE(writesToStandardOutput(parseCommandLine({"-g", "C", "-", "a.dat"})));
+    EXPECT_FALSE(writesToStandardOutput(parseCommandLine({"a.log", "-", "b"})));
+}
+
 TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
 {
     const std::pair<Names, std::string> cases[] = {
@@ -90,6 +116,10 @@ TEST(Invocation, RefusalsNameTheArgumentAndPointToHelp)
         {{"-g", "O", "a.log"}, "meridox: O: keine Wertungsgruppe A bis N"},
         {{"a.log", "-g"}, "meridox: -g: Wertungsgruppe fehlt"},
         {{"--group"}, "meridox: --group: Wertungsgruppe fehlt"},
+        // The keys cannot come from standard input when the log does.
+        {{"-", "a.dat"}, "meridox: -: Standardeingabe als Quelle nur mit -g"},
+        {{"-"}, "meridox: -: Standardeingabe als Quelle nur mit -g"},
+        {{"-g", "auto", "-g", "Auto", "-", "a.dat"}, "meridox: Auto: keine Wertungsgruppe A bis N"},
         // The first fault is the one told, even before --help.
         {{"-v", "--help"}, "meridox: -v: unbekannte Option"},
     };

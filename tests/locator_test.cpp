@@ -77,5 +77,29 @@ TEST(LocatorToDegrees, OnlyTheFirstSixCharactersAreConverted)
     EXPECT_EQ(position.latitudeDeg, 48.145832F);
 }
 
+TEST(SquareCentre, FourCharactersGiveTheCentreOfTheirSquare)
+{
+    const struct {
+        const char* text;
+        bool square;
+        float longitudeDeg;
+        float latitudeDeg;
+    } cases[] = {
+        {"JO40", true, 369.0F, 50.5F},  {"jo40", true, 369.0F, 50.5F}, {"KN05", true, 21.0F, 45.5F},
+        {"AA00", true, 181.0F, -89.5F}, {"RR99", true, 179.0F, 89.5F}, {"SO40", false, 0, 0},
+        {"JO4A", false, 0, 0},          {"JO40XP", false, 0, 0},       {"JO4", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isSquareLocator(c.text), c.square);
+        const LocatorPosition position = squareCentreToDegrees(c.text);
+        EXPECT_EQ(position.locatorError, c.square ? 0 : 2);
+        if (c.square) {
+            EXPECT_EQ(position.longitudeDeg, c.longitudeDeg);
+            EXPECT_EQ(position.latitudeDeg, c.latitudeDeg);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace meridox

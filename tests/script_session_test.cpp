@@ -364,8 +364,8 @@ TEST(ScriptSession, ManyLogsByTheNamingRule)
          {"07099601.log", "gpl.log", "08099603.log"},
          {},
          1,
-         quietSample + "07099601.log: " + quietSummary + quietSample +
-             "08099603.log: " + quietSummary,
+         quietSample + "07099601.log -> ZV960907.DAT: " + quietSummary + quietSample +
+             "08099603.log -> ZV960908.DAT: " + quietSummary,
          "meridox: gpl.log: Name nicht nach der Regel ddmmyyww.log\n",
          {{"ZV960907.DAT", sampleTarget}, {"ZV960908.DAT", sampleTargetWithGroup('E')}}},
     };

@@ -76,6 +76,16 @@ TEST(Utf16Detection, Table)
          Utf16Kind::none},
         {"NULs on both sides", std::string(8, '\0'), Utf16Kind::none},
         {"few NULs in every other place", std::string("a\0bcdefghijklmnop", 17), Utf16Kind::none},
+        // A line of single bytes before the text cuts the pairs one byte off.
+        {"little endian behind a line of three bytes", "ab\n" + asUtf16(header, true),
+         Utf16Kind::littleEndian},
+        {"big endian behind a line of three bytes", "ab\n" + asUtf16(header, false),
+         Utf16Kind::bigEndian},
+        {"little endian behind a line of four bytes", "abc\n" + asUtf16(header, true),
+         Utf16Kind::littleEndian},
+        {"big endian behind a CR LF line", "a\r\n" + asUtf16(header, false), Utf16Kind::bigEndian},
+        {"big endian with a euro sign first", "\x20\xac" + asUtf16(header, false),
+         Utf16Kind::bigEndian},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

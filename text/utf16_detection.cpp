@@ -35,13 +35,8 @@ void tallyPair(OrderTally& tally, char low, char high) noexcept
     }
 }
 
-}  // namespace
-
-Utf16Kind detectUtf16(std::string_view fileStart) noexcept
+Utf16Kind detectByPairs(std::string_view fileStart) noexcept
 {
-    if (startsWithByteOrderMark(fileStart)) {
-        return fileStart[0] == '\xff' ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
-    }
     const std::size_t pairs = std::min(fileStart.size() / 2, examinedPairs);
     OrderTally little;
     OrderTally big;
@@ -72,6 +67,35 @@ Utf16Kind detectUtf16(std::string_view fileStart) noexcept
         return little.narrow > big.narrow ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
     }
     return Utf16Kind::none;
+}
+
+// Behind bytes of a single-byte code page (a line written before the
+// UTF-16 text), the pairs may be cut one byte off: the first NUL then tells
+// the order, right behind its character (LE) or right after the line end
+// that closes those bytes (BE).
+Utf16Kind orderBehindSingleBytes(std::string_view fileStart) noexcept
+{
+    const std::size_t firstNul = fileStart.find('\0');
+    if (firstNul == std::string_view::npos || firstNul < 2 ||
+        fileStart.substr(0, firstNul).find_first_of("\r\n") == std::string_view::npos) {
+        return Utf16Kind::none;
+    }
+    return isLineEnd(fileStart[firstNul - 1]) ? Utf16Kind::bigEndian : Utf16Kind::littleEndian;
+}
+
+}  // namespace
+
+Utf16Kind detectUtf16(std::string_view fileStart) noexcept
+{
+    if (startsWithByteOrderMark(fileStart)) {
+        return fileStart[0] == '\xff' ? Utf16Kind::littleEndian : Utf16Kind::bigEndian;
+    }
+    const Utf16Kind detected = detectByPairs(fileStart);
+    if (detected == Utf16Kind::none) {
+        return detected;
+    }
+    const Utf16Kind behind = orderBehindSingleBytes(fileStart);
+    return behind == Utf16Kind::none ? detected : behind;
 }
 
 std::string_view iconvNameOfUtf16(std::string_view fileStart) noexcept
