@@ -26,6 +26,7 @@ Text callKey(std::string_view call)
     return key;
 }
 
+// One that is not a whole number, with its comma read as a point.
 std::optional<double> loggedFraction(std::string_view text);
 
 // A number as logs write it: digits, perhaps a decimal point or comma and
@@ -72,7 +73,8 @@ Text pointsText(long points)
     return std::to_string(points) + (points == 1 ? " Punkt" : " Punkte");
 }
 
-// The head of a contact's line, as shownDate and shownTime give them.
+// The head of a contact's line: the date as shownDate gives it, the time
+// as hh:mm, the call.
 void appendContactHead(Text& line, std::string_view date, std::string_view time,
                        std::string_view call)
 {
