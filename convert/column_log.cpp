@@ -56,11 +56,16 @@ void ColumnLog::reportTo(ContestReport& report)
     path_.reportTo(report);
 }
 
-void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item, ItemOutcome& outcome)
+inline void ColumnLog::takeReported(const QsoLineResult& qso, std::string_view item,
+                                    ItemOutcome& outcome)
 {
+    // The km up to the first blank or TAB.
     const std::string_view km = qso.distanceColumn;
-    const ContactFacts facts{qso.contact.contactLocator, km.substr(0, km.find_first_of(" \t")),
-                             std::nullopt};
+    std::size_t end = 0;
+    while (end < km.size() && km[end] != ' ' && km[end] != '\t') {
+        ++end;
+    }
+    const ContactFacts facts{qso.contact.contactLocator, km.substr(0, end), std::nullopt};
     path_.takeContact(qso.contact, item, outcome, facts);
 }
 

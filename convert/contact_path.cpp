@@ -1,6 +1,6 @@
 #include "convert/contact_path.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "convert/contest_report.hpp"
 
@@ -53,10 +53,11 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
 void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
                               const ContactFacts& facts)
 {
+    // The contact's record, when it gets one, follows its echo.
+    const std::size_t echoAt = static_cast<std::size_t>(outcome.end() - outcome.begin());
     takeContact(contact, echo, outcome);
-    const bool recorded = std::any_of(outcome.begin(), outcome.end(), [](const OutcomeLine& line) {
-        return line.kind == OutcomeLine::Kind::record;
-    });
+    const bool recorded = outcome.begin() + echoAt + 1 < outcome.end() &&
+                          outcome.begin()[echoAt + 1].kind == OutcomeLine::Kind::record;
     if (report_ != nullptr && recorded) {
         report_->takeContact(contact, facts);
     }

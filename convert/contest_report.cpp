@@ -12,18 +12,11 @@ void ContestReport::takeStation(const Text& ownCall, const Text& ownLocator)
     ownCentre_ = locatorCentre(ownLocator);
 }
 
-void ContestReport::takeContact(const QsoFields& contact, const ContactFacts& facts)
+void ContestReport::draw(const QsoFields& contact, const ContactFacts& facts,
+                         const ContactScore& score)
 {
-    if (firstDate_.empty()) {
-        firstDate_ = shownDate(contact.qsoDate);
-    }
-    const ContactScore score =
-        view_.add({contact.qsoDate, contact.qsoTime, contact.contactCall, facts.locator,
-                   ownLocator_, facts.ownPoints, facts.markedDuplicate});
-    if (map_ && score.standing == ContactStanding::valid) {
-        const double bearing = trueBearingDeg(*ownCentre_, *locatorCentre(facts.locator));
-        drawn_.push_back({contact.contactCall.text(), Text(facts.locator), score.km, bearing});
-    }
+    const double bearing = trueBearingDeg(*ownCentre_, *locatorCentre(facts.locator));
+    drawn_.push_back({contact.contactCall.text(), Text(facts.locator), score.km, bearing});
 }
 
 Text mapFileName(const Text& dataFile)

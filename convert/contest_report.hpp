@@ -36,7 +36,18 @@ public:
     void takeStation(const Text& ownCall, const Text& ownLocator);
     void takeGroup(ScoringGroup group) noexcept { group_ = group; }
     void takeClaims(HeaderClaims claims) { view_.setClaims(std::move(claims)); }
-    void takeContact(const QsoFields& contact, const ContactFacts& facts);
+    void takeContact(const QsoFields& contact, const ContactFacts& facts)
+    {
+        if (firstDate_.empty()) {
+            firstDate_ = shownDate(contact.qsoDate);
+        }
+        const ContactScore score =
+            view_.add({contact.qsoDate, contact.qsoTime, contact.contactCall, facts.locator,
+                       ownLocator_, facts.ownPoints, facts.markedDuplicate});
+        if (map_ && score.standing == ContactStanding::valid) {
+            draw(contact, facts, score);
+        }
+    }
 
     // The station is known: there is a view to show and a map to draw.
     [[nodiscard]] bool hasStation() const noexcept { return station_; }
@@ -46,6 +57,9 @@ public:
     [[nodiscard]] std::string mapSvg() const;
 
 private:
+    // A valid contact kept for the map.
+    void draw(const QsoFields& contact, const ContactFacts& facts, const ContactScore& score);
+
     bool map_;
     bool station_ = false;
     Text ownCall_;

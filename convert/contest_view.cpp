@@ -26,28 +26,31 @@ Text callKey(std::string_view call)
     return key;
 }
 
-// A record's HHMM as hh:mm.
-Text shownTime(std::string_view time)
-{
-    if (time.size() != 4) {
-        return Text(time);
-    }
-    return Text(time.substr(0, 2)) + ":" + Text(time.substr(2));
-}
+// One that is not a whole number, with its comma read as a point.
+std::optional<double> loggedFraction(std::string_view text);
 
 // A number as logs write it: digits, perhaps a decimal point or comma and
 // more digits.
-std::optional<double> loggedNumber(std::string_view text)
+inline std::optional<double> loggedNumber(std::string_view text)
 {
     text = withoutBlankSpace(text);
     if (text.empty() || text.size() > 15 || !isDigit(text.front())) {
         return std::nullopt;
     }
+    // Fifteen digits at most: a whole number never overflows.
     long whole = 0;
-    const auto digits = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (digits.ec == std::errc{} && digits.ptr == text.data() + text.size()) {
+    std::size_t digits = 0;
+    for (; digits < text.size() && isDigit(text[digits]); ++digits) {
+        whole = whole * 10 + (text[digits] - '0');
+    }
+    if (digits == text.size()) {
         return static_cast<double>(whole);
     }
+    return loggedFraction(text);
+}
+
+std::optional<double> loggedFraction(std::string_view text)
+{
     std::array<char, 15> point{};
     std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
     const char* const end = point.data() + text.size();
@@ -70,10 +73,24 @@ Text pointsText(long points)
     return std::to_string(points) + (points == 1 ? " Punkt" : " Punkte");
 }
 
-Text contactHead(const ViewContact& contact)
+// The head of a contact's line: the date as shownDate gives it, the time
+// as hh:mm, the call.
+void appendContactHead(Text& line, std::string_view date, std::string_view time,
+                       std::string_view call)
 {
-    return shownDate(contact.date) + " " + shownTime(contact.time) + " " + Text(contact.call) +
-           ": ";
+    if (date.size() == 8) {
+        line.append(date.substr(6, 2)).append(1, '.').append(date.substr(4, 2)).append(1, '.');
+        line.append(date.substr(0, 4));
+    } else {
+        line.append(date);
+    }
+    line.append(1, ' ');
+    if (time.size() == 4) {
+        line.append(time.substr(0, 2)).append(1, ':').append(time.substr(2));
+    } else {
+        line.append(time);
+    }
+    line.append(1, ' ').append(call).append(": ");
 }
 
 // The km of the best DX as the view and the header name them: truncated.
@@ -114,31 +131,53 @@ bool holdsSmallLetter(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+struct LikelyCause {
+    ContestView::Cause cause = ContestView::Cause::none;
+    std::uint8_t turnedAt = 0;
+    long turnedPoints = 0;
+};
+
 // Why a contact's own points differ, when the locator tells: small letters
 // the rule does not take, a square where the logger may have scored 0 or a
 // corner, or two characters of a pair typed the wrong way round, where the
 // points would match the locator with the pair turned back.
-Text likelyCause(std::string_view locator, RuleDistances& distances, double claimed)
+LikelyCause likelyCause(std::string_view locator, RuleDistances& distances, double claimed)
 {
+    using Cause = ContestView::Cause;
     if (holdsSmallLetter(locator) && locatorCentre(upperCase(Text(locator)))) {
-        return ", Locator in Kleinbuchstaben";
+        return {Cause::smallLetters};
     }
     if (locator.size() == 4 && locatorCentre(locator)) {
-        return ", Locator vierstellig";
+        return {Cause::fourCharacters};
+    }
+    // Only a locator of four or six characters may have a km.
+    if (locator.size() != 4 && locator.size() != 6) {
+        return {};
     }
     for (std::size_t k = 0; k + 1 < locator.size(); k += 2) {
-        Text turned(locator);
+        if (locator[k] == locator[k + 1]) {
+            continue;  // the same turned
+        }
+        std::array<char, 6> turned{};
+        std::copy(locator.begin(), locator.end(), turned.begin());
         std::swap(turned[k], turned[k + 1]);
-        const auto km = distances.km(turned);
-        if (turned == locator || !km) {
+        const auto km = distances.km(std::string_view(turned.data(), locator.size()));
+        if (!km) {
             continue;
         }
         const long points = rulePoints(*km);
         if (std::fabs(claimed - static_cast<double>(points)) <= 1) {
-            return ", vertauscht? " + turned + ": " + std::to_string(points);
+            return {Cause::turned, static_cast<std::uint8_t>(k), points};
         }
     }
     return {};
+}
+
+Text turnedLocator(std::string_view locator, std::size_t at)
+{
+    Text turned(locator);
+    std::swap(turned[at], turned[at + 1]);
+    return turned;
 }
 
 }  // namespace
@@ -178,30 +217,74 @@ ContactScore ContestView::add(const ViewContact& contact)
 
     const bool marked = contact.markedDuplicate.value_or(false);
     if (contact.markedDuplicate && marked != repeated) {
-        findings_.push_back(
-            {false, contactHead(contact) + (repeated ? "doppelt nach Regel, ohne D im Log"
-                                                     : "D im Log, nach Regel nicht doppelt")});
+        keepFinding(contact, repeated ? FindingKind::notMarked : FindingKind::markedOnly);
     }
     // With an own locator the rule does not take, that locator is the one finding.
     if (!repeated && !marked && own) {
         if (const auto claimed = loggedNumber(contact.ownPoints)) {
-            comparePoints(contact, *claimed, score.points);
+            ++compared_;
+            if (std::fabs(*claimed - static_cast<double>(score.points)) > 1) {
+                keepDiffering(contact, *claimed, score.points);
+            }
         }
     }
     return score;
 }
 
-void ContestView::comparePoints(const ViewContact& contact, double claimed, long rulePoints)
+void ContestView::keepFinding(const ViewContact& contact, FindingKind kind)
 {
-    ++compared_;
-    if (std::fabs(claimed - static_cast<double>(rulePoints)) <= 1) {
-        return;
+    Finding& finding = findings_.emplace_back(Finding{kind});
+    finding.at = texts_.size();
+    const bool points = kind == FindingKind::points;
+    const std::string_view texts[] = {contact.date, contact.time, contact.call,
+                                      points ? withoutBlankSpace(contact.ownPoints) : "",
+                                      points ? contact.locator : ""};
+    for (std::size_t k = 0; k < finding.sizes.size(); ++k) {
+        texts_.append(texts[k]);
+        finding.sizes[k] = static_cast<std::uint32_t>(texts[k].size());
     }
+}
+
+void ContestView::keepDiffering(const ViewContact& contact, double claimed, long rulePoints)
+{
     ++differing_;
-    findings_.push_back({true, contactHead(contact) + "im Log " +
-                                   Text(withoutBlankSpace(contact.ownPoints)) + ", Regel " +
-                                   std::to_string(rulePoints) +
-                                   likelyCause(contact.locator, distances_, claimed)});
+    const LikelyCause cause = likelyCause(contact.locator, distances_, claimed);
+    keepFinding(contact, FindingKind::points);
+    Finding& finding = findings_.back();
+    finding.rulePoints = rulePoints;
+    finding.cause = cause.cause;
+    finding.turnedAt = cause.turnedAt;
+    finding.turnedPoints = cause.turnedPoints;
+}
+
+Text ContestView::findingLine(const Finding& finding) const
+{
+    std::array<std::string_view, 5> text;
+    std::size_t at = finding.at;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        text[k] = std::string_view(texts_).substr(at, finding.sizes[k]);
+        at += finding.sizes[k];
+    }
+    Text line;
+    line.reserve(80);
+    appendContactHead(line, text[0], text[1], text[2]);
+    switch (finding.kind) {
+        case FindingKind::notMarked: return line.append("doppelt nach Regel, ohne D im Log");
+        case FindingKind::markedOnly: return line.append("D im Log, nach Regel nicht doppelt");
+        case FindingKind::points: break;
+    }
+    line.append("im Log ").append(text[3]).append(", Regel ");
+    line.append(std::to_string(finding.rulePoints));
+    switch (finding.cause) {
+        case Cause::none: break;
+        case Cause::smallLetters: line.append(", Locator in Kleinbuchstaben"); break;
+        case Cause::fourCharacters: line.append(", Locator vierstellig"); break;
+        case Cause::turned:
+            line.append(", vertauscht? ").append(turnedLocator(text[4], finding.turnedAt));
+            line.append(": ").append(std::to_string(finding.turnedPoints));
+            break;
+    }
+    return line;
 }
 
 void ContestView::claimLines(std::vector<Text>& lines) const
@@ -234,6 +317,7 @@ void ContestView::claimLines(std::vector<Text>& lines) const
 std::vector<Text> ContestView::lines() const
 {
     std::vector<Text> lines;
+    lines.reserve(8 + findings_.size());
     lines.push_back("Wertung nach IARU-Regel: " + std::to_string(valid_) + " QSO, " +
                     pointsText(points_) + ", " + std::to_string(duplicates_) + " doppelt, " +
                     std::to_string(withoutLocator_) + " ohne Locator");
@@ -252,8 +336,8 @@ std::vector<Text> ContestView::lines() const
                         " von " + std::to_string(compared_) + " QSO weichen um mehr als 1 ab");
     }
     for (const Finding& finding : findings_) {
-        if (!(finding.points && notByDistance)) {
-            lines.push_back(finding.line);
+        if (!(finding.kind == FindingKind::points && notByDistance)) {
+            lines.push_back(findingLine(finding));
         }
     }
     return lines;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +59,12 @@ struct RuleOdx {
 // neither the rule nor the log calls it a duplicate (a duplicate's points
 // mean nothing; a disagreement is told once, by the duplicate line).
 // Memory grows with the distinct calls and with the contacts whose points
-// differ, as their lines are kept until the end.
+// differ, as their texts are kept until the end.
 class ContestView {
 public:
+    // What the locator tells of points that differ.
+    enum class Cause : std::uint8_t { none, smallLetters, fourCharacters, turned };
+
     ContactScore add(const ViewContact& contact);
     void setClaims(HeaderClaims claims) { claims_ = std::move(claims); }
 
@@ -74,12 +79,23 @@ public:
     [[nodiscard]] const std::optional<RuleOdx>& odx() const noexcept { return odx_; }
 
 private:
+    // A finding kept as its contact's few texts, its line made at the end.
+    enum class FindingKind : std::uint8_t { notMarked, markedOnly, points };
     struct Finding {
-        bool points;  // a points line, which one line replaces for a log not scored by distance
-        Text line;
+        FindingKind kind;
+        Cause cause = Cause::none;
+        std::uint8_t turnedAt = 0;  // the pair's first character
+        std::size_t at = 0;         // where its texts begin in texts_
+        // Date, time, call, own points and locator, one after the other.
+        std::array<std::uint32_t, 5> sizes{};
+        long rulePoints = 0;
+        long turnedPoints = 0;
     };
-    void comparePoints(const ViewContact& contact, double claimed, long rulePoints);
+    void keepFinding(const ViewContact& contact, FindingKind kind);
+    // Points that differ by more than 1: the contact's finding.
+    void keepDiffering(const ViewContact& contact, double claimed, long rulePoints);
     void claimLines(std::vector<Text>& lines) const;
+    [[nodiscard]] Text findingLine(const Finding& finding) const;
 
     long valid_ = 0;
     long points_ = 0;
@@ -90,6 +106,7 @@ private:
     std::optional<RuleOdx> odx_;
     LoggedCalls calls_;
     std::vector<Finding> findings_;
+    std::string texts_;
     std::optional<HeaderClaims> claims_;
     RuleDistances distances_;
     Text badOwnLocator_;

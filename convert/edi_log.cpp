@@ -136,9 +136,7 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (path_.report() == nullptr) {
         path_.takeContact(record.fields, line, outcome);
     } else {
-        const EdiScoreFields score = ediScoreFields(line);
-        const ContactFacts facts{score.locator, score.points, score.duplicateMark};
-        path_.takeContact(record.fields, line, outcome, facts);
+        takeReported(record, line, outcome);
     }
     if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
         squareCentreSaid_ = true;
@@ -147,6 +145,15 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
     if (record.duplicate) {
         outcome.add(OutcomeLine::Kind::message, duplicateMessage);
     }
+}
+
+inline void EdiLog::takeReported(const EdiRecord& record, std::string_view line,
+                                 ItemOutcome& outcome)
+{
+    const EdiScoreFields score =
+        ediScoreFields(line.substr(static_cast<std::size_t>(record.locatorField - line.data())));
+    const ContactFacts facts{score.locator, score.points, record.duplicate};
+    path_.takeContact(record.fields, line, outcome, facts);
 }
 
 FormatEnd EdiLog::finish(ItemOutcome& outcome)

@@ -11,6 +11,8 @@
 
 namespace meridox {
 
+struct EdiRecord;
+
 // An EDI (REG1TEST) log, read by whole lines: the lines before the
 // identifier, the header up to "[QSORecords", the records up to the next
 // section; every contact goes the column log's way.
@@ -65,6 +67,8 @@ private:
     // it names another.
     const EdiHeader& headerWithStation(ItemOutcome& outcome);
     void takeRecord(std::string_view line, ItemOutcome& outcome);
+    // A record of a log that is reported on: its facts go to the report too.
+    void takeReported(const EdiRecord& record, std::string_view line, ItemOutcome& outcome);
     // The misspelt identifier, said once, right after the header.
     void noteMisspeltIdentifier(ItemOutcome& outcome);
 

@@ -1,77 +1,50 @@
 #include "convert/logged_calls.hpp"
 
-#include <cstring>
-
-#include "text/text_operations.hpp"
-
 namespace meridox {
 
 namespace {
 
-constexpr std::size_t firstSlots = 1024;  // a power of two
+constexpr unsigned firstSlotBits = 10;
 
 }  // namespace
 
-bool LoggedCalls::insert(std::string_view call)
+bool LoggedCalls::insertSlowly(std::string_view call)
 {
-    Slot key;
-    // FNV-1a over the key's bytes, built with it.
-    std::uint64_t hash = 14695981039346656037ULL;
-    std::size_t size = 0;
-    for (const char c : call) {
-        if (c == ' ') {
-            continue;
-        }
-        if (size == keyBytes) {
-            return insertLong(call);
-        }
-        const char capital = capitalOf(c);
-        key.bytes[size++] = capital;
-        hash = (hash ^ static_cast<unsigned char>(capital)) * 1099511628211ULL;
+    if (call.size() > keyBytes && removeBlanks(std::string(call)).size() > keyBytes) {
+        return long_.insert(upperCase(removeBlanks(std::string(call)))).second;
     }
-    key.hash = static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    key.size = static_cast<std::uint8_t>(size);
-    key.used = true;
-
     if (slots_.empty()) {
-        slots_.resize(firstSlots);
-    } else if ((used_ + 1) * 2 > slots_.size()) {
+        slots_.resize(std::size_t{1} << firstSlotBits);
+        shift_ = 64 - firstSlotBits;
+    } else if ((keys_.size() + 1) * 2 > slots_.size()) {
         grow();
     }
+    const Key key = keyOf(call);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
-        Slot& slot = slots_[at];
-        if (!slot.used) {
-            slot = key;
-            ++used_;
+    for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
+        const std::uint32_t place = slots_[at];
+        if (place == 0) {
+            keys_.push_back(key);
+            slots_[at] = static_cast<std::uint32_t>(keys_.size());
             return true;
         }
-        if (slot.hash == key.hash && slot.size == key.size &&
-            std::memcmp(slot.bytes, key.bytes, keyBytes) == 0) {
+        if (keys_[place - 1] == key) {
             return false;
         }
     }
 }
 
-bool LoggedCalls::insertLong(std::string_view call)
-{
-    return long_.insert(upperCase(removeBlanks(std::string(call)))).second;
-}
-
 void LoggedCalls::grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
+    slots_.assign(slots_.size() * 2, 0);
+    --shift_;
     const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.used) {
-            continue;
-        }
-        std::size_t at = slot.hash & mask;
-        while (slots_[at].used) {
+    for (std::size_t place = 0; place < keys_.size(); ++place) {
+        std::size_t at = slotOf(keys_[place]);
+        while (slots_[at] != 0) {
             at = (at + 1) & mask;
         }
-        slots_[at] = slot;
+        slots_[at] = static_cast<std::uint32_t>(place + 1);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/failure.hpp"
@@ -84,8 +86,10 @@ void TargetFile::createTemporary()
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::string suffix = attempt == 0 ? mark : mark + "-" + std::to_string(attempt);
-        const std::string path =
-            directory + "." + base.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
+        std::string path = directory;
+        path += '.';
+        path += std::string_view(base).substr(0, NAME_MAX - 1 - suffix.size());
+        path += suffix;
         int fd = -1;
         const bool made = changeEntry(path, false, [&path, &fd] {
             fd = ::open(path.c_str(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace meridox {
@@ -46,6 +47,8 @@ Place placeOf(std::string_view locator) noexcept
     }
     return {(field(0) * 10 + digit(2)) * 24 + field(4), (field(1) * 10 + digit(3)) * 24 + field(5)};
 }
+
+constexpr std::size_t firstKnown = 256;  // a power of two
 
 }  // namespace
 
@@ -118,11 +121,9 @@ double trueBearingDeg(const LocatorCentre& from, const LocatorCentre& to) noexce
     return fromNorth < 360 ? fromNorth : 0;
 }
 
-const std::optional<LocatorCentre>& RuleDistances::setOwn(std::string_view ownLocator)
+const std::optional<LocatorCentre>& RuleDistances::changeOwn(std::string_view ownLocator)
 {
-    // Called for every contact with the same few bytes.
-    if (ownSet_ && ownLocator.size() == ownLocator_.size() &&
-        std::equal(ownLocator.begin(), ownLocator.end(), ownLocator_.begin())) {
+    if (ownSet_ && ownLocator == ownLocator_) {
         return own_;
     }
     ownSet_ = true;
@@ -134,12 +135,49 @@ const std::optional<LocatorCentre>& RuleDistances::setOwn(std::string_view ownLo
         ownCosine_ = std::cos(latitude);
     }
     gaps_.assign(places, Gap{});
+    known_.clear();
+    knownUsed_ = 0;
     return own_;
 }
 
-std::optional<double> RuleDistances::km(std::string_view contactLocator)
+std::optional<double> RuleDistances::learn(std::string_view contactLocator, std::uint64_t locator)
 {
-    if (!own_ || !ruleTakes(contactLocator)) {
+    if (known_.empty()) {
+        known_.resize(firstKnown);
+    } else if ((knownUsed_ + 1) * 2 > known_.size()) {
+        growKnown();
+    }
+    const std::size_t mask = known_.size() - 1;
+    std::size_t at = slotOf(locator, mask);
+    while (known_[at].locator != 0) {
+        at = (at + 1) & mask;
+    }
+    const std::optional<double> km = workedOut(contactLocator);
+    known_[at] = {locator, km.has_value(), km.value_or(0)};
+    ++knownUsed_;
+    return km;
+}
+
+void RuleDistances::growKnown()
+{
+    std::vector<Known> old(known_.size() * 2);
+    old.swap(known_);
+    const std::size_t mask = known_.size() - 1;
+    for (const Known& entry : old) {
+        if (entry.locator == 0) {
+            continue;
+        }
+        std::size_t at = slotOf(entry.locator, mask);
+        while (known_[at].locator != 0) {
+            at = (at + 1) & mask;
+        }
+        known_[at] = entry;
+    }
+}
+
+std::optional<double> RuleDistances::workedOut(std::string_view contactLocator)
+{
+    if (!ruleTakes(contactLocator)) {
         return std::nullopt;
     }
     if (rows_.empty()) {

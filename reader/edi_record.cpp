@@ -230,6 +230,7 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     if (fields.contactLocator.empty()) {
         return stopAt(record, noLocatorMessage);
     }
+    record.locatorField = field[9].data();
     record.complete = true;
     record.duplicate =
         split.hasRest && marksDuplicateAmong(split.rest, duplicateField - fewestFields);

@@ -29,6 +29,9 @@ struct EdiRecord {
     bool duplicate = false;  // field 15 marks it as a duplicate
     QsoFields fields;
     std::string_view message;
+    // Where a complete record's locator field begins, without the blank
+    // space before it.
+    const char* locatorField = nullptr;
 };
 
 // Takes a record apart: date (a day of the calendar, YYMMDD in the century

@@ -6,24 +6,31 @@
 
 namespace meridox {
 
-EdiScoreFields ediScoreFields(std::string_view line) noexcept
+namespace {
+
+// The field at rest's start, rest left after its ";" (empty after the last).
+std::string_view cutField(const char*& rest, const char* end) noexcept
+{
+    const char* const start = rest;
+    while (rest != end && *rest != ';') {
+        ++rest;
+    }
+    const std::string_view field(start, static_cast<std::size_t>(rest - start));
+    if (rest != end) {
+        ++rest;
+    }
+    return field;
+}
+
+}  // namespace
+
+EdiScoreFields ediScoreFields(std::string_view fromLocator) noexcept
 {
     EdiScoreFields fields;
-    for (std::size_t number = 1; number <= 15; ++number) {
-        const std::size_t end = line.find(';');
-        const std::string_view field = withoutBlankSpace(line.substr(0, end));
-        if (number == 10) {
-            fields.locator = field;
-        } else if (number == 11) {
-            fields.points = field;
-        } else if (number == 15) {
-            fields.duplicateMark = sameInAnyCase(field, "D");
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        line.remove_prefix(end + 1);
-    }
+    const char* rest = fromLocator.data();
+    const char* const end = rest + fromLocator.size();
+    fields.locator = withoutBlankSpace(cutField(rest, end));
+    fields.points = withoutBlankSpace(cutField(rest, end));
     return fields;
 }
 
