@@ -71,7 +71,7 @@ RunEnd runOneConversion(Console& console, StartMode mode, const std::vector<Text
             .end;
     }
     if (options.groupFromLog) {
-        return convertFiles(console, files, ScoringGroup::fallback(), {quiet, false},
+        return convertFiles(console, files, ScoringGroup::fallback(), styleOf(options, false),
                             LetterSource::ownGroup, nullptr, station)
             .end;
     }

@@ -104,6 +104,11 @@ TEST(ContestReportSession, TheSampleLogsViewFollowsItsSummaryAlsoUnderQuiet)
     EXPECT_EQ(afterSummary(shown.output, "11 Datens\xc3\xa4tze geschrieben"),
               sampleView + "\nEnde des Programms\n");
     EXPECT_FALSE(fileExists(dir.file("ZV960907.svg")));
+
+    // The group left to the log changes nothing of the view.
+    const auto ownGroup = run(dir, {"-q", "-r", "-g", "auto", "07099601.log", "ZV960907.DAT"});
+    EXPECT_EQ(afterSummary(ownGroup.output, "11 Datens\xc3\xa4tze geschrieben, 3 Fehlermeldungen"),
+              sampleView);
 }
 
 TEST(ContestReportSession, AnEdiLogsDuplicatesLocatorsAndClaimsAreNamed)
@@ -157,7 +162,8 @@ TEST(ContestReportSession, TheBatchShowsEachLogsViewAfterItsSummary)
     writeFile(dir.file("later.edi"), later);
     const auto result = run(dir, {"-q", "-r", "07099601.log", "later.edi"});
     EXPECT_EQ(result.exitStatus, 0);
-    const std::string first = afterSummary(result.output, "07099601.log -> ZV960907.DAT: 11 Datens");
+    const std::string first =
+        afterSummary(result.output, "07099601.log -> ZV960907.DAT: 11 Datens");
     EXPECT_EQ(first.substr(0, sampleView.size()), sampleView);
     const std::string second = afterSummary(result.output, "later.edi -> ZV970101.DAT: 12 Datens");
     EXPECT_EQ(second.substr(0, second.find('\n')),
