@@ -24,8 +24,8 @@ namespace {
 
 void showOutcomeLine(Console& console, const OutcomeLine& line)
 {
-    if (line.plain) {
-        console.showPlainLine(line.text);
+    if (line.asciiOnly) {
+        console.showAsciiLine(line.text);
     } else {
         console.showLine(line.text);
     }

@@ -15,9 +15,9 @@ struct QsoFields {
     FieldText reportReceived;
     FieldText serialReceived;
     FieldText contactLocator;
-    // Cut from a line of printable ASCII without ";" (isPlainLine): with
+    // Cut from a line of printable ASCII without ";" (isPrintableAsciiWithoutSemicolon): with
     // the number texts, which are digits, the record needs no check.
-    bool fromPlainLine = false;
+    bool fromPrintableAscii = false;
 };
 
 }  // namespace meridox

@@ -128,7 +128,7 @@ void Console::showLine(std::string_view text)
     }
 }
 
-void Console::showPlainLine(std::string_view text)
+void Console::showAsciiLine(std::string_view text)
 {
     if (!showWholeLine(text)) {
         showText(text);

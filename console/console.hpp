@@ -35,7 +35,7 @@ public:
     // showText and newLine: the text as one line of the screen.
     void showLine(std::string_view text);
     // showLine of a text known to be printable ASCII, which needs no glyphs.
-    void showPlainLine(std::string_view text);
+    void showAsciiLine(std::string_view text);
     void newLine();
     void clearScreen();
     // Does not wait: empty text when no key is waiting, one character, or

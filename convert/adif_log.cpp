@@ -296,7 +296,8 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
         outcome.add(OutcomeLine::Kind::message, contact.message);
         return;
     }
-    contact.fields.fromPlainLine = contact.fields.fromPlainLine && isPrintableAscii(echo_);
+    contact.fields.fromPrintableAscii =
+        contact.fields.fromPrintableAscii && isPrintableAscii(echo_);
     if (path_.report() == nullptr) {
         path_.takeContact(contact.fields, echo_, outcome);
     } else {

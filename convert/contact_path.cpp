@@ -28,9 +28,9 @@ void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemO
 
 void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
-    // Echo and record of a plain line need no glyph check on the screen.
-    const bool plain = contact.fromPlainLine;
-    outcome.add(OutcomeLine::Kind::echo, echo, {}, plain);
+    // Echo and record of a printable ASCII line need no glyph check on the screen.
+    const bool asciiOnly = contact.fromPrintableAscii;
+    outcome.add(OutcomeLine::Kind::echo, echo, {}, asciiOnly);
     const DistanceBearing way =
         computeDistanceBearing(ownLocator_, contact.contactLocator, distance_);
     const RecordFault fault =
@@ -40,7 +40,7 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
                     fault == RecordFault::broken ? brokenRecordMessage : controlByteMessage);
         return;
     }
-    outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), plain);
+    outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), asciiOnly);
     if (way.rejected != RejectedLocator::none) {
         locatorMessage_ = (way.rejected == RejectedLocator::own
                                ? "Fehler: eigener Locator " + ownLocator_

@@ -15,7 +15,7 @@ struct OutcomeLine {
     std::string_view text;
     std::string_view fileLine;
     // The text is printable ASCII, so the screen need not look at its bytes.
-    bool plain = false;
+    bool asciiOnly = false;
 };
 
 // What one item gives, in screen order, filled in place by the conversion
@@ -26,10 +26,10 @@ public:
     static constexpr std::size_t mostLines = 6;
 
     void add(OutcomeLine::Kind kind, std::string_view text, std::string_view fileLine = {},
-             bool plain = false)
+             bool asciiOnly = false)
     {
         assert(count_ < mostLines);
-        lines_[count_++] = {kind, text, fileLine, plain};
+        lines_[count_++] = {kind, text, fileLine, asciiOnly};
     }
     // Ready for the next item.
     void clear() noexcept

@@ -31,8 +31,7 @@ bool isWholeName(const Text& name)
 {
     // A special key gives code 0, and a control code would reach the system
     // as its glyph: neither names the file that was meant.
-    const bool plain = std::none_of(name.begin(), name.end(), isControlByte);
-    if (!plain) {
+    if (std::any_of(name.begin(), name.end(), isControlByte)) {
         return false;
     }
     const std::string path = systemPath(name);

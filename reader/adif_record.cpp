@@ -277,7 +277,7 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
     if ((kinds & unwritableByte) != 0) {
         return stopAt(contact, notAscii);
     }
-    fields.fromPlainLine = (kinds & semicolonByte) == 0;
+    fields.fromPrintableAscii = (kinds & semicolonByte) == 0;
     const std::string_view date = record.value(qsoDate);
     if (date.size() != 8 || !contactDate(date, std::nullopt)) {
         return stopAt(contact, badDate);

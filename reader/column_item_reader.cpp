@@ -28,7 +28,7 @@ constexpr std::array<bool, 256> decisionBytes = [] {
 }();
 
 // How many bytes from the start are plain characters of an item.
-std::size_t plainRunLength(std::string_view bytes)
+std::size_t unquotedRunLength(std::string_view bytes)
 {
     std::size_t run = 0;
     while (run < bytes.size() && !decisionBytes[static_cast<unsigned char>(bytes[run])]) {
@@ -87,12 +87,12 @@ void ColumnItemReader::readQuoted()
     }
 }
 
-void ColumnItemReader::readPlain()
+void ColumnItemReader::readUnquoted()
 {
     for (int code = source_.peek(); code != noByte && code != ctrlZ; code = source_.peek()) {
         // The bytes up to the next one that needs a decision are kept as they are.
         const std::string_view rest = source_.buffered();
-        const std::size_t run = plainRunLength(rest);
+        const std::size_t run = unquotedRunLength(rest);
         if (run > 0) {
             copied_.add(rest.data(), run);
             source_.advance(run);
@@ -134,9 +134,9 @@ ReadResult ColumnItemReader::next()
     source_.advance(blanks);
     rest.remove_prefix(blanks);
     // A plain item whose end, and the LF after its CR, lie in the buffer:
-    // the run up to its end is the item as readPlain would build it.
+    // the run up to its end is the item as readUnquoted would build it.
     if (!rest.empty() && rest.front() != quote) {
-        const std::size_t run = plainRunLength(rest);
+        const std::size_t run = unquotedRunLength(rest);
         if (run <= maxTextLength && run + 1 < rest.size()) {
             const std::string_view item = rest.substr(0, run);
             if (rest[run] == comma) {
@@ -169,7 +169,7 @@ ReadResult ColumnItemReader::readCopied()
         if (first == quote) {
             readQuoted();
         } else {
-            readPlain();
+            readUnquoted();
         }
     }
     ReadResult result = source_.finishCopied(atEnd, copied_);

@@ -25,7 +25,7 @@ private:
     void take(int code) noexcept;
     void skipBlankSpace();
     void readQuoted();
-    void readPlain();
+    void readUnquoted();
     // An item that does not lie whole in the buffer.
     [[nodiscard]] ReadResult readCopied();
     SourceFile& source_;

@@ -192,7 +192,7 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     QsoFields& fields = record.fields;
     // Its fields hold no ";" by their cut, so a line of printable ASCII
     // gives a record that needs no check.
-    fields.fromPlainLine = isPrintableAscii(line);
+    fields.fromPrintableAscii = isPrintableAscii(line);
     const RecordFields split = splitFields(line);
     if (split.count < fewestFields) {
         return stopAt(record, fewFields);

@@ -117,7 +117,7 @@ QsoLineResult parseQsoLine(std::string_view line)
     if (!result.recognised) {
         return result;
     }
-    fields.fromPlainLine = isPlainLine(line);
+    fields.fromPrintableAscii = isPrintableAsciiWithoutSemicolon(line);
     // Year, month and day from the places of dd.mm.yyyy, whatever they hold.
     char* date = fields.qsoDate.overwrite(8);
     for (const std::size_t from : {6, 7, 8, 9, 3, 4, 0, 1}) {
@@ -151,7 +151,7 @@ QsoLineResult parseQsoLine(std::string_view line)
         return stopAt(result, noGivenMessage);
     }
     splitWindow(textWindow(line, at, reportSerialWindow), fields.reportSent, fields.serialSent,
-                fields.fromPlainLine);
+                fields.fromPrintableAscii);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isDigit);
@@ -159,7 +159,7 @@ QsoLineResult parseQsoLine(std::string_view line)
         return stopAt(result, noReceivedMessage);
     }
     splitWindow(textWindow(line, at, reportSerialWindow), fields.reportReceived,
-                fields.serialReceived, fields.fromPlainLine);
+                fields.serialReceived, fields.fromPrintableAscii);
     next = at + reportSerialWindow;
 
     at = findFirst(line, next, isLocatorStart);

@@ -224,7 +224,7 @@ TEST_F(ConsoleOnPipes, OneGlyphByteAnywhereInALongLine)
 }
 
 // A line known to be printable ASCII wraps and moves as showLine does.
-TEST_F(ConsoleOnPipes, PlainLineShowsAsAnyLine)
+TEST_F(ConsoleOnPipes, AsciiLineShowsAsAnyLine)
 {
     const struct {
         const char* name;
@@ -246,7 +246,7 @@ TEST_F(ConsoleOnPipes, PlainLineShowsAsAnyLine)
         const std::string shown = transcript();
         reopen(10);
         console().showText(c.before);
-        console().showPlainLine(c.line);
+        console().showAsciiLine(c.line);
         EXPECT_EQ(console().column(), column);
         EXPECT_EQ(transcript(), shown);
     }

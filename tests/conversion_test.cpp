@@ -108,7 +108,7 @@ TEST(Conversion, RecordsOfParsedContactLines)
 
 // Echo and record of a line of printable ASCII without ";" need no glyphs;
 // any other byte anywhere in the line, read or not, leaves both to the screen.
-TEST(Conversion, TellsTheScreenWhichLinesArePlain)
+TEST(Conversion, TellsTheScreenWhichLinesAreAsciiOnly)
 {
     const struct {
         Text line;
@@ -125,7 +125,7 @@ TEST(Conversion, TellsTheScreenWhichLinesArePlain)
         const ItemOutcome outcome = taken(conversion, c.line, false);
         EXPECT_EQ(linesOf(outcome), (Lines{{Kind::echo, c.line}, {Kind::record, sampleRecord1}}));
         for (const OutcomeLine& line : outcome) {
-            EXPECT_EQ(line.plain, c.plain);
+            EXPECT_EQ(line.asciiOnly, c.plain);
         }
     }
 }

@@ -101,7 +101,7 @@ TEST(QsoLineParser, TellsALineOfPrintableAsciiWithoutSemicolon)
     };
     for (const auto& [line, plain] : cases) {
         SCOPED_TRACE(::testing::PrintToString(line));
-        EXPECT_EQ(parseQsoLine(line).contact.fromPlainLine, plain);
+        EXPECT_EQ(parseQsoLine(line).contact.fromPrintableAscii, plain);
     }
 }
 

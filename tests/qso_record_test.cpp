@@ -163,30 +163,30 @@ TEST(HoldsControlByte, EveryByteBelowThirtyTwoAndDel)
 
 // Every byte alone and at every place of a line long enough for the
 // compiler's wide steps: plain is printable ASCII without ";".
-TEST(IsPlainLine, PrintableAsciiWithoutSemicolon)
+TEST(IsPrintableAsciiWithoutSemicolon, EveryByteOfALine)
 {
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         const bool plain = code >= 32 && code <= 126 && code != ';';
-        EXPECT_EQ(isPlainLine(Text(1, static_cast<char>(code))), plain);
+        EXPECT_EQ(isPrintableAsciiWithoutSemicolon(Text(1, static_cast<char>(code))), plain);
         Text line(40, 'Q');
         for (std::size_t at = 0; at < line.size(); ++at) {
             line[at] = static_cast<char>(code);
-            ASSERT_EQ(isPlainLine(line), plain) << at;
+            ASSERT_EQ(isPrintableAsciiWithoutSemicolon(line), plain) << at;
             line[at] = 'Q';
         }
     }
-    EXPECT_TRUE(isPlainLine(""));
+    EXPECT_TRUE(isPrintableAsciiWithoutSemicolon(""));
 }
 
-// A record of fields from a plain line is not checked again: it must be
+// A record of fields from a printable ASCII line is not checked again: it must be
 // one that the check passes.
-TEST(QsoRecord, FieldsFromAPlainLineGiveTheCheckedRecord)
+TEST(QsoRecord, FieldsFromAPrintableAsciiLineGiveTheCheckedRecord)
 {
     QsoFields fields = sampleFields1();
     RecordLine checked;
     ASSERT_EQ(formatSample(fields, checked), RecordFault::none);
-    fields.fromPlainLine = true;
+    fields.fromPrintableAscii = true;
     RecordLine unchecked;
     ASSERT_EQ(formatSample(fields, unchecked), RecordFault::none);
     EXPECT_EQ(unchecked.view(), checked.view());

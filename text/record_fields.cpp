@@ -33,7 +33,7 @@ bool onlyPrintableAscii(std::string_view text) noexcept
 
 }  // namespace
 
-bool isPlainLine(std::string_view line) noexcept
+bool isPrintableAsciiWithoutSemicolon(std::string_view line) noexcept
 {
     return onlyPrintableAscii<false>(line);
 }

@@ -21,7 +21,7 @@ namespace meridox {
 
 // Printable ASCII without ";": no part of such a text can break a record or
 // hold a control byte, so the fields cut from it need neither check.
-[[nodiscard]] bool isPlainLine(std::string_view line) noexcept;
+[[nodiscard]] bool isPrintableAsciiWithoutSemicolon(std::string_view line) noexcept;
 // Printable ASCII, ";" included: the fields between its semicolons are plain.
 [[nodiscard]] bool isPrintableAscii(std::string_view line) noexcept;
 

@@ -63,7 +63,7 @@ RecordFault formatQsoRecord(const QsoFields& contact, float distanceValue, float
     put(bearingText, 4);
     record.size = static_cast<std::size_t>(out - record.bytes);
     put(targetLineEnd, 0);
-    return contact.fromPlainLine ? RecordFault::none : recordFault(record.view());
+    return contact.fromPrintableAscii ? RecordFault::none : recordFault(record.view());
 }
 
 }  // namespace meridox
