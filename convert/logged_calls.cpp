@@ -19,19 +19,7 @@ bool LoggedCalls::insertSlowly(std::string_view call)
     } else if ((keys_.size() + 1) * 2 > slots_.size()) {
         grow();
     }
-    const Key key = keyOf(call);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
-        const std::uint32_t place = slots_[at];
-        if (place == 0) {
-            keys_.push_back(key);
-            slots_[at] = static_cast<std::uint32_t>(keys_.size());
-            return true;
-        }
-        if (keys_[place - 1] == key) {
-            return false;
-        }
-    }
+    return insertKey(keyOf(call));
 }
 
 void LoggedCalls::grow()

@@ -26,19 +26,7 @@ public:
         if (call.size() > keyBytes || slots_.empty() || (keys_.size() + 1) * 2 > slots_.size()) {
             return insertSlowly(call);
         }
-        const Key key = keyOf(call);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
-            const std::uint32_t place = slots_[at];
-            if (place == 0) {
-                keys_.push_back(key);
-                slots_[at] = static_cast<std::uint32_t>(keys_.size());
-                return true;
-            }
-            if (keys_[place - 1] == key) {
-                return false;
-            }
-        }
+        return insertKey(keyOf(call));
     }
     [[nodiscard]] std::size_t size() const noexcept { return keys_.size() + long_.size(); }
 
@@ -74,6 +62,22 @@ private:
         std::memcpy(&key.low, bytes, sizeof key.low);
         std::memcpy(&key.high, bytes + sizeof key.low, sizeof key.high);
         return key;
+    }
+    // A key into a table with room for it.
+    bool insertKey(const Key& key)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
+            const std::uint32_t place = slots_[at];
+            if (place == 0) {
+                keys_.push_back(key);
+                slots_[at] = static_cast<std::uint32_t>(keys_.size());
+                return true;
+            }
+            if (keys_[place - 1] == key) {
+                return false;
+            }
+        }
     }
     [[nodiscard]] std::size_t slotOf(const Key& key) const noexcept
     {
