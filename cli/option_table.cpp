@@ -50,6 +50,11 @@ std::vector<Text> optionHelpLines()
         if (entry.argument != nullptr) {
             form += Text("=") + entry.argument;
         }
+        // A form too long for its column stands on a line of its own.
+        if (form.size() + 2 > helpColumn) {
+            lines.push_back(form);
+            form.clear();
+        }
         lines.push_back(helpLine(form, entry.help[0]));
         if (entry.help[1] != nullptr) {
             lines.push_back(helpLine("", entry.help[1]));

@@ -142,6 +142,26 @@ TEST(OptionTable, CompletionOffersExactlyTheOptions)
     EXPECT_EQ(offered, all);
 }
 
+// Every option stands whole in --help, its value's name included, and no
+// line runs past the screen's 80 columns.
+TEST(OptionTable, HelpLinesShowEachOptionWhole)
+{
+    std::string help;
+    for (const Text& line : optionHelpLines()) {
+        EXPECT_LE(line.size(), 79U) << line;
+        help += line + "\n";
+    }
+    for (const OptionEntry& entry : optionTable) {
+        std::string form = std::string("--") + entry.name;
+        if (entry.argument != nullptr) {
+            form += std::string("=") + entry.argument;
+        }
+        EXPECT_TRUE(help.find(form + " ") != std::string::npos ||
+                    help.find(form + "\n") != std::string::npos)
+            << form;
+    }
+}
+
 TEST(OptionTable, GetoptTablesFollowTheOptions)
 {
     EXPECT_EQ(shortOptions(), "-:g:fqr");
