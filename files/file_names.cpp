@@ -122,6 +122,11 @@ void lookAtTarget(OpenedFile& opened, const Text& name, int listingError)
     if (resolved.empty()) {
         throw Failure(FailureKind::opening, name, errno);
     }
+    // A link may have appeared since the name was checked: what is replaced
+    // is where the chain ends now, and that must be no log either.
+    if (namesALog(resolved)) {
+        throw Failure(FailureKind::keptIntact, name);
+    }
     opened.path = resolved;
     // Never through a link that appeared since: the file itself or nothing.
     opened.fd = ::open(resolved.c_str(), O_WRONLY | O_NOFOLLOW | common);
