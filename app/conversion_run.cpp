@@ -115,11 +115,7 @@ private:
     // Tells an ending and keeps the one that prevails.
     void end(const Ending& ending)
     {
-        result_.messagesShown +=
-            ending.kind == RunEnd::writeFailure
-                ? tellTargetWriteFailure(console_, files_.targetName, target_.fateUnlessKept(),
-                                         ending.error)
-                : tellEnding(console_, ending, files_, style_.quiet);
+        result_.messagesShown += tellEnding(console_, ending, files_, style_.quiet);
         result_.end = prevailing(result_.end, ending.kind, Within::oneRun);
     }
 
@@ -177,7 +173,7 @@ private:
                 writeTargetHeader();
             }
         } catch (const Failure& failure) {
-            end({RunEnd::writeFailure, failure.error()});
+            end({RunEnd::writeFailure, failure.error(), target_.fateUnlessKept()});
             return false;
         }
         return true;
@@ -257,7 +253,7 @@ private:
                 target_.keep();
                 return;
             } catch (const Failure& failure) {
-                end({RunEnd::writeFailure, failure.error()});
+                end({RunEnd::writeFailure, failure.error(), target_.fateUnlessKept()});
             }
         }
         target_.discard();

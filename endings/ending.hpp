@@ -8,6 +8,7 @@
 #include "common/failure.hpp"
 #include "convert/log_naming.hpp"
 #include "endings/run_ending.hpp"
+#include "files/target_file.hpp"
 #include "text/text.hpp"
 
 namespace meridox {
@@ -43,9 +44,9 @@ struct GroupCounts {  // severalGroups: the contacts of each group, A to N
     std::array<long, 14> contacts{};
 };
 // unreadForm: the form the log is in (UnreadForm).
-using EndingDetail =
-    std::variant<std::monostate, RecordCount, DarcGroup, LogBand, NoGroupNamed, Utf16Form,
-                 LookFailure, InternalFault, StopSignal, Failure, UnreadForm, GroupCounts>;
+using EndingDetail = std::variant<std::monostate, RecordCount, DarcGroup, LogBand, NoGroupNamed,
+                                  Utf16Form, LookFailure, InternalFault, StopSignal, Failure,
+                                  UnreadForm, GroupCounts, TargetFate>;
 
 // An ending as it happened, made where it happens: its kind, the errno where
 // there is one, and what it names (fileRefused: the Failure itself).

@@ -334,8 +334,13 @@ int tellEnding(Console& console, const Ending& end, const RunFiles& files, bool 
                 console, quiet,
                 target + " in diesem Lauf schon geschrieben, " + source + " nicht konvertiert",
                 source, target + " in diesem Lauf schon geschrieben, nicht konvertiert");
-        case RunEnd::writeFailure:
-            return tellTargetWriteFailure(console, target, TargetFate::partlyWritten, end.error);
+        case RunEnd::writeFailure: {
+            // What the target holds now; a failure told without it left the
+            // file cut short.
+            const TargetFate* fate = std::get_if<TargetFate>(&end.detail);
+            return tellTargetWriteFailure(
+                console, target, fate != nullptr ? *fate : TargetFate::partlyWritten, end.error);
+        }
         case RunEnd::outOfMemory: tellOutOfMemory(); return 0;
         case RunEnd::internalError:
             reportError(console, "interner Fehler", detailOf<InternalFault>(end).what);
