@@ -73,7 +73,7 @@ LogLook lookInto(const Text& log, SourceFile& source, CaseLookup& names)
     } catch (const Failure& failure) {
         return {false, {}, failure.error(), failure.error() == 0};
     }
-    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!source.isRegularFile()) {
         return {true, {}, 0, false};
     }
     const std::string_view start = source.lookAhead(formatLookLines, formatDecided);

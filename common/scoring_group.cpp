@@ -43,8 +43,7 @@ constexpr std::size_t mostDigits = 12;
 
 std::optional<ScoringGroup> ScoringGroup::ofLetter(char letter) noexcept
 {
-    const char capital =
-        letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char capital = capitalOf(letter);
     if (capital < 'A' || capital > 'N') {
         return std::nullopt;
     }

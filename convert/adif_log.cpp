@@ -1,7 +1,5 @@
 #include "convert/adif_log.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 
@@ -42,8 +40,7 @@ std::optional<RecordsOfGroups> groupCountsOfFile(const Text& name)
     } catch (const Failure&) {
         return std::nullopt;
     }
-    struct stat status {};
-    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file.isRegularFile()) {
         return std::nullopt;
     }
     RecordsOfGroups counts{};
@@ -150,8 +147,7 @@ ReadResult AdifLog::read(SourceFile& source)
 
 void AdifLog::chooseGroup(const SourceFile& source)
 {
-    struct stat status {};
-    if (::fstat(source.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!source.isRegularFile()) {
         return;
     }
     const std::optional<RecordsOfGroups> counts = groupCountsOfFile(source.path());
@@ -254,7 +250,7 @@ void AdifLog::takeStation(ItemOutcome& outcome)
     firstMyGridsquare_ = record_.value(AdifTagName::myGridsquare);
     phase_ = Phase::records;
     if (source_ == LetterSource::bandOrDefault) {
-        group_ = adifGroups(record_).group.value_or(group_);
+        group_ = groupsOfRecord().group.value_or(group_);
     }
     if (ContestReport* report = path_.report()) {
         report->takeGroup(group_);
@@ -274,7 +270,7 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
     if (phase_ != Phase::records) {
         return;
     }
-    const AdifGroups groups = groupsOfRecord();
+    const AdifGroups& groups = groupsOfRecord();
     if (groups.group && *groups.group != group_) {
         ++otherGroups_[slotOf(*groups.group)];
         return;

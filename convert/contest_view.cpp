@@ -20,10 +20,7 @@ constexpr std::string_view byRule = ", nach IARU-Regel ";
 // A call as the duplicate rule takes it.
 Text callKey(std::string_view call)
 {
-    Text key(call);
-    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-    std::transform(key.begin(), key.end(), key.begin(), capitalOf);
-    return key;
+    return upperCase(removeBlanks(Text(call)));
 }
 
 // One that is not a whole number, with its comma read as a point.

@@ -25,9 +25,9 @@ enum class RunEnd {
     // One log of many, not converted.
     logOutsideRule,
     groupWithoutLetter,  // its DARC group or PBand gives no letter, and no -g
-    logUnreadable,       // an .edi name whose first lines cannot be read
-    notInNamedForm,      // an .edi name without the EDI identifier
-    withoutNamingDate,   // an EDI log without a TDate for its data file's name
+    logUnreadable,       // a name whose form names its data file, and its lines cannot be read
+    notInNamedForm,      // such a name, and its lines are not in that form
+    withoutNamingDate,   // a log named by its contest's day, without a valid one
     dataFileExists,
     dataFileIsDirectory,
     dataFileWritten,  // earlier in this run

@@ -63,6 +63,8 @@ public:
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     [[nodiscard]] int descriptor() const noexcept { return fd_; }
+    // A regular file, which can be read twice and never waits.
+    [[nodiscard]] bool isRegularFile() const noexcept { return regularFile_; }
     // The path the file was opened by.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
     // The name for iconv -f of the UTF-16 or UTF-32 that the source turned
