@@ -19,7 +19,6 @@ public:
     [[nodiscard]] Text nextKey(bool blocking);
     // Sleeps until a key may be waiting (or a stop request); never spins.
     void waitForKey();
-    [[nodiscard]] int descriptor() const noexcept { return inputFd_; }
 
 private:
     // True when a read of the input will not block (data, end, or an error

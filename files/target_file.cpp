@@ -14,6 +14,7 @@
 #include "common/failure.hpp"
 #include "files/case_lookup.hpp"
 #include "files/file_names.hpp"
+#include "files/log_guard.hpp"
 #include "files/source_file.hpp"
 #include "process/stop_request.hpp"
 #include "process/unfinished_file.hpp"
@@ -209,6 +210,14 @@ void TargetFile::keep()
     if (error != 0) {
         discard();
         throw Failure(FailureKind::writing, name_, error);
+    }
+    // The new name lasts a crash once its directory is flushed too; the file
+    // is in place either way, so a refusal here changes nothing.
+    if (const int directory =
+            ::open(parentOf(targetPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        directory >= 0) {
+        (void)::fsync(directory);
+        ::close(directory);
     }
     forgetUnfinishedFile();
     temporaryPath_.clear();

@@ -1,9 +1,7 @@
 #include "reader/adif_record.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <array>
 
 #include "geo/locator.hpp"
 #include "reader/calendar_date.hpp"
@@ -74,26 +72,6 @@ std::string_view firstWord(std::string_view text) noexcept
     return text.substr(0, text.find(' '));
 }
 
-// The text without its blanks, a to z as capitals, into field; false when
-// it does not fit.
-bool takeCapitals(std::string_view text, FieldText& field)
-{
-    char* const kept = field.overwrite(FieldText::capacity);
-    std::size_t size = 0;
-    for (const char c : text) {
-        if (c == ' ') {
-            continue;
-        }
-        if (size == FieldText::capacity) {
-            field.clear();
-            return false;
-        }
-        kept[size++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    (void)field.overwrite(size);
-    return true;
-}
-
 // A word of the received exchange that is a locator of six or four characters.
 std::string_view locatorWord(std::string_view exchange) noexcept
 {
@@ -121,95 +99,37 @@ AdifContact stopAt(AdifContact& contact, std::string_view message)
 
 namespace {
 
-// A name's bytes as words in the order memcpy gives them, each byte with bit
-// 5 set: letters, digits and "_" then compare in any case, and stay apart.
-constexpr std::uint64_t foldedWord(std::string_view text) noexcept
-{
-    std::uint64_t word = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[k]) | 0x20U);
-        word |= byte << (8 * (std::endian::native == std::endian::little ? k : 7 - k));
-    }
-    return word;
-}
+struct TagName {
+    std::string_view name;
+    AdifTagName tag;
+};
 
-template <std::size_t count>
-std::uint64_t loadFolded(const char* bytes) noexcept
-{
-    static_assert(count <= 8);
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
-    return word | foldedWord(std::string_view("\0\0\0\0\0\0\0\0", count));
-}
+constexpr std::array<TagName, static_cast<std::size_t>(AdifTagName::count)> tagNames = {{
+    {"CALL", AdifTagName::call},
+    {"QSO_DATE", AdifTagName::qsoDate},
+    {"TIME_ON", AdifTagName::timeOn},
+    {"RST_SENT", AdifTagName::rstSent},
+    {"STX", AdifTagName::stx},
+    {"STX_STRING", AdifTagName::stxString},
+    {"RST_RCVD", AdifTagName::rstRcvd},
+    {"SRX", AdifTagName::srx},
+    {"SRX_STRING", AdifTagName::srxString},
+    {"GRIDSQUARE", AdifTagName::gridsquare},
+    {"BAND", AdifTagName::band},
+    {"FREQ", AdifTagName::freq},
+    {"STATION_CALLSIGN", AdifTagName::stationCallsign},
+    {"OPERATOR", AdifTagName::operatorCall},
+    {"MY_GRIDSQUARE", AdifTagName::myGridsquare},
+}};
 
 }  // namespace
 
 std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
 {
-    using enum AdifTagName;
-    const char* const bytes = name.data();
-    const auto is = [](std::uint64_t word, std::string_view tag) {
-        return word == foldedWord(tag);
-    };
-    switch (name.size()) {
-        case 3: {
-            const std::uint64_t word = loadFolded<3>(bytes);
-            if (is(word, "STX"))
-                return stx;
-            if (is(word, "SRX"))
-                return srx;
-            break;
+    for (const TagName& known : tagNames) {
+        if (known.name.size() == name.size() && sameInAnyCase(known.name, name)) {
+            return known.tag;
         }
-        case 4: {
-            const std::uint64_t word = loadFolded<4>(bytes);
-            if (is(word, "CALL"))
-                return call;
-            if (is(word, "BAND"))
-                return band;
-            if (is(word, "FREQ"))
-                return freq;
-            break;
-        }
-        case 7:
-            if (is(loadFolded<7>(bytes), "TIME_ON"))
-                return timeOn;
-            break;
-        case 8: {
-            const std::uint64_t word = loadFolded<8>(bytes);
-            if (is(word, "QSO_DATE"))
-                return qsoDate;
-            if (is(word, "RST_SENT"))
-                return rstSent;
-            if (is(word, "RST_RCVD"))
-                return rstRcvd;
-            if (is(word, "OPERATOR"))
-                return operatorCall;
-            break;
-        }
-        case 10: {
-            const std::uint64_t head = loadFolded<8>(bytes);
-            const std::uint64_t tail = loadFolded<2>(bytes + 8);
-            if (is(head, "GRIDSQUA") && is(tail, "RE"))
-                return gridsquare;
-            if (is(tail, "NG")) {
-                if (is(head, "STX_STRI"))
-                    return stxString;
-                if (is(head, "SRX_STRI"))
-                    return srxString;
-            }
-            break;
-        }
-        case 13:
-            if (is(loadFolded<8>(bytes), "MY_GRIDS") && is(loadFolded<5>(bytes + 8), "QUARE")) {
-                return myGridsquare;
-            }
-            break;
-        case 16:
-            if (is(loadFolded<8>(bytes), "STATION_") && is(loadFolded<8>(bytes + 8), "CALLSIGN")) {
-                return stationCallsign;
-            }
-            break;
-        default: break;
     }
     return std::nullopt;
 }
@@ -309,7 +229,7 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
         return stopAt(contact, noReceivedMessage);
     }
     FieldText square;
-    if (!takeCapitals(locator, square)) {
+    if (!takeCall(locator, square)) {
         return stopAt(contact, fieldTooLong);
     }
     if (square.empty()) {
