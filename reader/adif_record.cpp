@@ -104,34 +104,54 @@ struct TagName {
     AdifTagName tag;
 };
 
-constexpr std::array<TagName, static_cast<std::size_t>(AdifTagName::count)> tagNames = {{
-    {"CALL", AdifTagName::call},
-    {"QSO_DATE", AdifTagName::qsoDate},
-    {"TIME_ON", AdifTagName::timeOn},
-    {"RST_SENT", AdifTagName::rstSent},
-    {"STX", AdifTagName::stx},
-    {"STX_STRING", AdifTagName::stxString},
-    {"RST_RCVD", AdifTagName::rstRcvd},
-    {"SRX", AdifTagName::srx},
-    {"SRX_STRING", AdifTagName::srxString},
-    {"GRIDSQUARE", AdifTagName::gridsquare},
-    {"BAND", AdifTagName::band},
-    {"FREQ", AdifTagName::freq},
-    {"STATION_CALLSIGN", AdifTagName::stationCallsign},
-    {"OPERATOR", AdifTagName::operatorCall},
-    {"MY_GRIDSQUARE", AdifTagName::myGridsquare},
-}};
+// The known names by their length, so that a tag is compared with only the
+// few of its own length; every tag of a record is looked up.
+constexpr std::array<TagName, 2> threeLetters = {
+    {{"STX", AdifTagName::stx}, {"SRX", AdifTagName::srx}}};
+constexpr std::array<TagName, 3> fourLetters = {
+    {{"CALL", AdifTagName::call}, {"BAND", AdifTagName::band}, {"FREQ", AdifTagName::freq}}};
+constexpr std::array<TagName, 1> sevenLetters = {{{"TIME_ON", AdifTagName::timeOn}}};
+constexpr std::array<TagName, 4> eightLetters = {{{"QSO_DATE", AdifTagName::qsoDate},
+                                                  {"RST_SENT", AdifTagName::rstSent},
+                                                  {"RST_RCVD", AdifTagName::rstRcvd},
+                                                  {"OPERATOR", AdifTagName::operatorCall}}};
+constexpr std::array<TagName, 3> tenLetters = {{{"GRIDSQUARE", AdifTagName::gridsquare},
+                                                {"STX_STRING", AdifTagName::stxString},
+                                                {"SRX_STRING", AdifTagName::srxString}}};
+constexpr std::array<TagName, 1> thirteenLetters = {{{"MY_GRIDSQUARE", AdifTagName::myGridsquare}}};
+constexpr std::array<TagName, 1> sixteenLetters = {
+    {{"STATION_CALLSIGN", AdifTagName::stationCallsign}}};
+
+// The known names are capitals: only the tag's small letters need turning.
+template <std::size_t count>
+std::optional<AdifTagName> tagAmong(const std::array<TagName, count>& known,
+                                    std::string_view name) noexcept
+{
+    for (const TagName& candidate : known) {
+        if (std::equal(
+                candidate.name.begin(), candidate.name.end(), name.begin(), [](char k, char c) {
+                    return k == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+                })) {
+            return candidate.tag;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
 {
-    for (const TagName& known : tagNames) {
-        if (known.name.size() == name.size() && sameInAnyCase(known.name, name)) {
-            return known.tag;
-        }
+    switch (name.size()) {
+        case 3: return tagAmong(threeLetters, name);
+        case 4: return tagAmong(fourLetters, name);
+        case 7: return tagAmong(sevenLetters, name);
+        case 8: return tagAmong(eightLetters, name);
+        case 10: return tagAmong(tenLetters, name);
+        case 13: return tagAmong(thirteenLetters, name);
+        case 16: return tagAmong(sixteenLetters, name);
+        default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<ScoringGroup> groupOfAdifBand(std::string_view band) noexcept

@@ -49,11 +49,6 @@ std::optional<std::string_view> fieldAmong(std::string_view fields, std::size_t 
     return withoutBlankSpace(fields.substr(0, fields.find(';')));
 }
 
-bool isDuplicateMark(const std::optional<std::string_view>& field)
-{
-    return field && (*field == "D" || *field == "d");
-}
-
 // Whether field number (from 1) of fields is a duplicate mark: one plain
 // pass over the few bytes behind the tenth field.
 bool marksDuplicateAmong(std::string_view fields, std::size_t number) noexcept
@@ -178,7 +173,7 @@ std::optional<std::string_view> ediRecordField(std::string_view line, std::size_
 
 bool marksDuplicate(std::string_view line)
 {
-    return isDuplicateMark(fieldAmong(line, duplicateField));
+    return marksDuplicateAmong(line, duplicateField);
 }
 
 bool isEmptyRecord(std::string_view line) noexcept
