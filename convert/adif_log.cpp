@@ -133,8 +133,8 @@ ReadResult AdifLog::read(SourceFile& source)
                 if (record_.fieldCount() == 0) {
                     break;
                 }
-                makeEcho();
-                return {ReadResult::Kind::item, echo_};
+                echo_.make(record_);
+                return {ReadResult::Kind::item, echo_.text()};
             case AdifField::Kind::cutShort: cutShort_ = true; break;
             case AdifField::Kind::endOfSource:
                 if (field.read.kind == ReadResult::Kind::endOfSource && record_.fieldCount() > 0) {
@@ -181,24 +181,6 @@ OwnGroup AdifLog::ownGroup(const Text& log, std::string_view start) const
         own.missing = OwnGroup::Missing::anyGroup;
     }
     return own;
-}
-
-void AdifLog::makeEcho()
-{
-    using enum AdifTagName;
-    char* const start = echoBytes_.data();
-    char* end = start;
-    for (const AdifTagName name : {qsoDate, timeOn, call, rstSent, stx, stxString, rstRcvd, srx,
-                                   srxString, gridsquare, band, freq}) {
-        if (record_.has(name)) {
-            if (end != start) {
-                *end++ = ' ';
-            }
-            const std::string_view value = record_.value(name);
-            end = std::copy(value.begin(), value.end(), end);
-        }
-    }
-    echo_ = {start, static_cast<std::size_t>(end - start)};
 }
 
 const AdifGroups& AdifLog::groupsOfRecord()
@@ -279,27 +261,25 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
     if (record_.value(AdifTagName::myGridsquare) != firstMyGridsquare_) {
         const AdifStation station = adifStation(record_);
         if (!station.locator.empty() && station.locator != ownLocator_) {
-            outcome.add(OutcomeLine::Kind::echo, echo_);
+            outcome.add(OutcomeLine::Kind::echo, echo_.text());
             message_ = "Fehler: MY_GRIDSQUARE " + station.locator + " statt " + ownLocator_ +
                        ", QSO nicht \201bernommen";
             outcome.add(OutcomeLine::Kind::message, message_);
             return;
         }
     }
-    AdifContact contact = cutAdifContact(record_, groups);
+    AdifContact contact = cutAdifContact(record_, groups, echo_.plain());
     if (!contact.complete) {
-        outcome.add(OutcomeLine::Kind::echo, echo_);
+        outcome.add(OutcomeLine::Kind::echo, echo_.text());
         outcome.add(OutcomeLine::Kind::message, contact.message);
         return;
     }
-    contact.fields.fromPrintableAscii =
-        contact.fields.fromPrintableAscii && isPrintableAscii(echo_);
     if (path_.report() == nullptr) {
-        path_.takeContact(contact.fields, echo_, outcome);
+        path_.takeContact(contact.fields, echo_.text(), outcome);
     } else {
         // Small letters are how ADIF writes a locator, no finding of the log.
         const ContactFacts facts{contact.fields.contactLocator.view(), {}, std::nullopt};
-        path_.takeContact(contact.fields, echo_, outcome, facts);
+        path_.takeContact(contact.fields, echo_.text(), outcome, facts);
     }
     if (!squareCentreSaid_ && isSquareLocator(contact.fields.contactLocator)) {
         squareCentreSaid_ = true;

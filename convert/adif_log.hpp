@@ -57,7 +57,6 @@ private:
     // Left to the log: its group when it names one; a log of several is
     // refused. Only a regular file is read ahead, once more on its own.
     void chooseGroup(const SourceFile& source);
-    void makeEcho();
     // The record's groups; most records name the band of the one before.
     const AdifGroups& groupsOfRecord();
 
@@ -75,8 +74,7 @@ private:
     Text lastBand_;
     Text lastFreq_;
     AdifGroups lastGroups_;
-    std::array<char, 12 * (AdifRecord::keptBytes + 1)> echoBytes_{};
-    std::string_view echo_;
+    AdifEcho echo_;
     Text message_;                        // one made for this record or the end
     Text bandMessage_;                    // BAND against FREQ
     Text stationMessage_;                 // the log's station against the given one

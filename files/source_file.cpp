@@ -51,9 +51,9 @@ void SourceFile::open(const WholeName& name, CaseLookup* names)
     }
     struct stat status {};
     regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-    buffer_.resize(bufferSize);
+    buffer_.resize(bufferSize + 1);
     position_ = 0;
-    filled_ = 0;
+    setFilled(0);
     atEnd_ = false;
     readError_ = 0;
     deferredError_ = 0;
@@ -109,7 +109,7 @@ bool SourceFile::fill()
     if (deferredError_ != 0) {
         readError_ = std::exchange(deferredError_, 0);
         position_ = 0;
-        filled_ = 0;
+        setFilled(0);
         return false;
     }
     if (atEnd_) {
@@ -120,7 +120,7 @@ bool SourceFile::fill()
     std::size_t kept = 0;
     ssize_t count = 0;
     do {
-        count = readBlock(buffer_.data() + kept, buffer_.size() - kept);
+        count = readBlock(buffer_.data() + kept, room() - kept);
         kept += count > 0 ? static_cast<std::size_t>(count) : 0;
     } while (!started_ && count > 0 && kept < examinedUtf16Bytes);
     if (count <= 0) {
@@ -129,11 +129,11 @@ bool SourceFile::fill()
     if (kept == 0) {
         // Whatever follows a failed read cannot be trusted: the file ends here.
         position_ = 0;
-        filled_ = 0;
+        setFilled(0);
         return false;
     }
     position_ = 0;
-    filled_ = kept;
+    setFilled(kept);
     if (count < 0) {
         // What came before the failure is read first.
         deferredError_ = std::exchange(readError_, 0);
@@ -161,7 +161,7 @@ bool SourceFile::startBlock()
     ended_ = true;
     endReason_ = SourceEnd::utf16;
     deferredError_ = 0;
-    filled_ = 0;
+    setFilled(0);
     return false;
 }
 
@@ -192,14 +192,14 @@ std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
     // A slow source (a pipe) is waited for as every read waits: the look
     // decides how the whole source is read.
     while (!atEnd_ && lineEnds < lines && !(newLine && decided({buffer_.data(), filled_}))) {
-        if (filled_ == buffer_.size()) {
-            if (buffer_.size() >= lookLimit) {
+        if (filled_ == room()) {
+            if (room() >= lookLimit) {
                 break;
             }
-            buffer_.resize(std::min(lookLimit, buffer_.size() * 2));
+            buffer_.resize(std::min(lookLimit, room() * 2) + 1);
         }
         const std::size_t from = filled_;
-        const ssize_t count = readBlock(buffer_.data() + filled_, buffer_.size() - filled_);
+        const ssize_t count = readBlock(buffer_.data() + filled_, room() - filled_);
         if (count <= 0) {
             atEnd_ = true;
             if (count < 0) {
@@ -208,7 +208,7 @@ std::string_view SourceFile::lookAhead(std::size_t lines, LookDecided decided)
             }
             break;
         }
-        filled_ += static_cast<std::size_t>(count);
+        setFilled(filled_ + static_cast<std::size_t>(count));
         newLine = countLineEnds(from);
     }
     return {buffer_.data(), filled_};

@@ -75,7 +75,9 @@ public:
     // unreadable() is what it gives (EBADF, or the end for good).
     [[nodiscard]] bool readable() const noexcept { return isOpen() && !ended_; }
     [[nodiscard]] ReadResult unreadable() const;
-    // The bytes read and not yet taken; reading none.
+    // The bytes read and not yet taken; reading none. Once the source is
+    // open a NUL follows them, as it follows a C string, so that a scanner
+    // may stop at it and count only there.
     [[nodiscard]] std::string_view buffered() const noexcept
     {
         return {buffer_.data() + position_, filled_ - position_};
@@ -107,6 +109,13 @@ private:
     ssize_t readBlock(char* into, std::size_t room);
     bool fill();
     bool startBlock();
+    // The bytes a read may fill: all but the one for the NUL behind them.
+    [[nodiscard]] std::size_t room() const noexcept { return buffer_.size() - 1; }
+    void setFilled(std::size_t count) noexcept
+    {
+        filled_ = count;
+        buffer_[count] = '\0';
+    }
     [[nodiscard]] bool textBehindEndMark();
     void readWholeLine(CappedText& line);
     int fd_ = -1;

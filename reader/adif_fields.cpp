@@ -15,32 +15,35 @@ constexpr char ctrlZ = '\x1a';
 // Nine digits are a length far past any file this program reads.
 constexpr std::size_t mostLengthDigits = 9;
 
-// Letters, digits and "_".
-constexpr std::array<bool, 256> nameBytes = [] {
+constexpr bool isNameByte(char c) noexcept
+{
+    return AdifNames::isNameByte(c);
+}
+
+// Where the text between fields stops: at a "<", a Ctrl-Z, and a NUL,
+// which may be the one behind the buffer.
+constexpr std::array<bool, 256> textStops = [] {
     std::array<bool, 256> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) {
-        table[c] =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    }
+    table[static_cast<unsigned char>('<')] = true;
+    table[static_cast<unsigned char>(ctrlZ)] = true;
+    table[0] = true;
     return table;
 }();
 
-constexpr bool isNameByte(char c) noexcept
+constexpr bool stopsText(char c) noexcept
 {
-    return nameBytes[static_cast<unsigned char>(c)];
+    return textStops[static_cast<unsigned char>(c)];
 }
 
 // <EOH> and <EOR> in any case; field for any other tag without a length,
 // which is passed over.
-AdifField::Kind endKind(std::string_view name) noexcept
+AdifField::Kind endKind(AdifName name) noexcept
 {
-    if (name.size() != 3 || (name[0] | 0x20) != 'e' || (name[1] | 0x20) != 'o') {
-        return AdifField::Kind::field;
+    switch (name.kind) {
+        case AdifName::Kind::endOfHeader: return AdifField::Kind::endOfHeader;
+        case AdifName::Kind::endOfRecord: return AdifField::Kind::endOfRecord;
+        default: return AdifField::Kind::field;
     }
-    const char third = static_cast<char>(name[2] | 0x20);
-    return third == 'h'   ? AdifField::Kind::endOfHeader
-           : third == 'r' ? AdifField::Kind::endOfRecord
-                          : AdifField::Kind::field;
 }
 
 }  // namespace
@@ -166,69 +169,81 @@ AdifField AdifFieldReader::atEnd()
 
 bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
 {
+    // The NUL behind the buffered bytes stops every scan below: only where
+    // a scan stops is it asked whether the buffer ends there.
     const std::string_view rest = source_.buffered();
     const char* const bytes = rest.data();
     const std::size_t size = rest.size();
-    std::size_t at = 0;
-    for (;;) {
-        while (at < size && bytes[at] != '<' && bytes[at] != ctrlZ) {
+    // Gives up at the first byte that does not lie in the buffer: the slow
+    // way goes on from the tag's "<".
+    const auto notWhole = [&](std::size_t tagStart) {
+        source_.advance(tagStart);
+        return false;
+    };
+    for (std::size_t at = 0;; ++at) {
+        while (!stopsText(bytes[at])) {
             ++at;
         }
-        if (at == size || bytes[at] == ctrlZ) {
-            source_.advance(at);
-            return false;
-        }
-        // At "<": the tag as parseAdifTag takes it, in one pass.
-        const std::size_t nameStart = at + 1;
-        std::size_t k = nameStart;
-        while (k < size && isNameByte(bytes[k])) {
-            ++k;
-        }
-        const std::size_t nameEnd = k;
-        const std::string_view name(bytes + nameStart, nameEnd - nameStart);
-        std::size_t length = 0;
-        bool hasLength = false;
-        if (k < size && bytes[k] == ':' && !name.empty()) {
-            ++k;
-            const std::size_t digitsStart = k;
-            while (k < size && isDigit(bytes[k]) && k - digitsStart < mostLengthDigits) {
-                length = length * 10 + static_cast<std::size_t>(bytes[k] - '0');
-                ++k;
+        if (bytes[at] != '<') {
+            if (bytes[at] == '\0' && at < size) {
+                continue;
             }
-            hasLength = k > digitsStart;
-            if (hasLength && k < size && bytes[k] == ':') {
-                ++k;
-                while (k < size && isNameByte(bytes[k])) {
-                    ++k;
-                }
-            }
+            return notWhole(at);
+        }
+        // At "<": the tag as parseAdifTag takes it, in one pass, its name
+        // told on the way.
+        std::size_t k = at + 1;
+        AdifNames::State state = AdifNames::start;
+        while (!AdifNames::ended(state = AdifNames::step(state, bytes[k]))) {
+            ++k;
         }
         if (k == size) {
-            // The tag runs past the buffer: the slow way from its "<".
-            source_.advance(at);
-            return false;
+            return notWhole(at);
         }
-        if (bytes[k] != '>' || name.empty() || (!hasLength && bytes[nameEnd] != '>')) {
-            ++at;
+        if (k == at + 1) {
             continue;
         }
-        if (!hasLength) {
-            at = k + 1;
+        const AdifName name = AdifNames::named(state);
+        if (bytes[k] == '>') {
             const AdifField::Kind kind = endKind(name);
             if (kind != AdifField::Kind::field) {
-                source_.advance(at);
+                source_.advance(k + 1);
                 end = kind;
                 return true;
             }
+            at = k;
             continue;
         }
-        if (size - (k + 1) < length) {
-            source_.advance(at);
-            return false;
+        if (bytes[k] != ':') {
+            continue;
         }
-        record.take(adifTagName(name), {bytes + k + 1, std::min(length, keptData)},
-                    length > keptData);
-        at = k + 1 + length;
+        const std::size_t digitsStart = ++k;
+        std::size_t length = 0;
+        for (; isDigit(bytes[k]); ++k) {
+            length = length * 10 + static_cast<std::size_t>(bytes[k] - '0');
+        }
+        const std::size_t digits = k - digitsStart;
+        if (bytes[k] == ':') {
+            for (++k; isNameByte(bytes[k]); ++k) {
+            }
+        }
+        if (k == size) {
+            return notWhole(at);
+        }
+        if (bytes[k] != '>' || digits == 0 || digits > mostLengthDigits) {
+            continue;
+        }
+        const std::size_t dataStart = k + 1;
+        if (size - dataStart < length) {
+            return notWhole(at);
+        }
+        if (name.kind == AdifName::Kind::field) {
+            record.take(name.field, {bytes + dataStart, std::min(length, keptData)},
+                        length > keptData);
+        } else {
+            record.take(std::nullopt, {}, false);
+        }
+        at = dataStart + length - 1;
     }
 }
 
@@ -239,12 +254,16 @@ AdifField AdifFieldReader::nextEnd(AdifRecord& record)
         if (source_.readable() && fieldsInBuffer(record, end.kind)) {
             return end;
         }
-        // One step the slow way: across a refill, or to the end.
+        // One step the slow way: across a refill, or to the end. The record
+        // keeps what it took from the buffer before the buffer moves on, and
+        // the field, whose data may lie in this reader's own bytes.
+        record.keepBytes();
         const AdifField field = next();
         if (field.kind != AdifField::Kind::field) {
             return field;
         }
         record.take(field.name, field.data, field.dataCut);
+        record.keepBytes();
     }
 }
 
@@ -266,7 +285,7 @@ AdifField AdifFieldReader::next()
         AdifField field;
         field.name = tag.name;
         if (!tag.hasLength) {
-            field.kind = endKind(tag.name);
+            field.kind = endKind(adifName(tag.name));
             if (field.kind != AdifField::Kind::field) {
                 return field;
             }

@@ -97,63 +97,6 @@ AdifContact stopAt(AdifContact& contact, std::string_view message)
 
 }  // namespace
 
-namespace {
-
-struct TagName {
-    std::string_view name;
-    AdifTagName tag;
-};
-
-// The known names by their length, so that a tag is compared with only the
-// few of its own length; every tag of a record is looked up.
-constexpr std::array<TagName, 2> threeLetters = {
-    {{"STX", AdifTagName::stx}, {"SRX", AdifTagName::srx}}};
-constexpr std::array<TagName, 3> fourLetters = {
-    {{"CALL", AdifTagName::call}, {"BAND", AdifTagName::band}, {"FREQ", AdifTagName::freq}}};
-constexpr std::array<TagName, 1> sevenLetters = {{{"TIME_ON", AdifTagName::timeOn}}};
-constexpr std::array<TagName, 4> eightLetters = {{{"QSO_DATE", AdifTagName::qsoDate},
-                                                  {"RST_SENT", AdifTagName::rstSent},
-                                                  {"RST_RCVD", AdifTagName::rstRcvd},
-                                                  {"OPERATOR", AdifTagName::operatorCall}}};
-constexpr std::array<TagName, 3> tenLetters = {{{"GRIDSQUARE", AdifTagName::gridsquare},
-                                                {"STX_STRING", AdifTagName::stxString},
-                                                {"SRX_STRING", AdifTagName::srxString}}};
-constexpr std::array<TagName, 1> thirteenLetters = {{{"MY_GRIDSQUARE", AdifTagName::myGridsquare}}};
-constexpr std::array<TagName, 1> sixteenLetters = {
-    {{"STATION_CALLSIGN", AdifTagName::stationCallsign}}};
-
-// The known names are capitals: only the tag's small letters need turning.
-template <std::size_t count>
-std::optional<AdifTagName> tagAmong(const std::array<TagName, count>& known,
-                                    std::string_view name) noexcept
-{
-    for (const TagName& candidate : known) {
-        if (std::equal(
-                candidate.name.begin(), candidate.name.end(), name.begin(), [](char k, char c) {
-                    return k == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-                })) {
-            return candidate.tag;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<AdifTagName> adifTagName(std::string_view name) noexcept
-{
-    switch (name.size()) {
-        case 3: return tagAmong(threeLetters, name);
-        case 4: return tagAmong(fourLetters, name);
-        case 7: return tagAmong(sevenLetters, name);
-        case 8: return tagAmong(eightLetters, name);
-        case 10: return tagAmong(tenLetters, name);
-        case 13: return tagAmong(thirteenLetters, name);
-        case 16: return tagAmong(sixteenLetters, name);
-        default: return std::nullopt;
-    }
-}
-
 std::optional<ScoringGroup> groupOfAdifBand(std::string_view band) noexcept
 {
     band = withoutBlankSpace(band);
@@ -187,7 +130,29 @@ AdifStation adifStation(const AdifRecord& record)
             upperCase(removeBlanks(Text(record.value(myGridsquare))))};
 }
 
-AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
+void AdifEcho::make(const AdifRecord& record) noexcept
+{
+    using enum AdifTagName;
+    char* const start = bytes_.data();
+    char* end = start;
+    unsigned kinds = plainByte;
+    for (const AdifTagName name : {qsoDate, timeOn, call, rstSent, stx, stxString, rstRcvd, srx,
+                                   srxString, gridsquare, band, freq}) {
+        if (record.has(name)) {
+            if (end != start) {
+                *end++ = ' ';
+            }
+            for (const char c : record.value(name)) {
+                *end++ = c;
+                kinds |= byteKinds[static_cast<unsigned char>(c)];
+            }
+        }
+    }
+    text_ = {start, static_cast<std::size_t>(end - start)};
+    plain_ = kinds == plainByte;
+}
+
+AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups, bool plainEcho)
 {
     using enum AdifTagName;
     AdifContact contact;
@@ -210,14 +175,17 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups)
                                                      record.value(rstRcvd),
                                                      received,
                                                      locator};
-    unsigned kinds = plainByte;
-    for (const std::string_view text : written) {
-        kinds |= kindsOf(text);
+    if (!plainEcho) {
+        unsigned kinds = plainByte;
+        for (const std::string_view text : written) {
+            kinds |= kindsOf(text);
+        }
+        if ((kinds & unwritableByte) != 0) {
+            return stopAt(contact, notAscii);
+        }
     }
-    if ((kinds & unwritableByte) != 0) {
-        return stopAt(contact, notAscii);
-    }
-    fields.fromPrintableAscii = (kinds & semicolonByte) == 0;
+    // Else the record and the screen check what they show.
+    fields.fromPrintableAscii = plainEcho;
     const std::string_view date = record.value(qsoDate);
     if (date.size() != 8 || !contactDate(date, std::nullopt)) {
         return stopAt(contact, badDate);

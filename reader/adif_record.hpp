@@ -8,34 +8,15 @@
 
 #include "common/qso_fields.hpp"
 #include "common/scoring_group.hpp"
+#include "reader/adif_names.hpp"
 
 namespace meridox {
 
-// The fields of an ADI record that MERIDOX uses; every other one is passed over.
-enum class AdifTagName : std::size_t {
-    call,
-    qsoDate,
-    timeOn,
-    rstSent,
-    stx,
-    stxString,
-    rstRcvd,
-    srx,
-    srxString,
-    gridsquare,
-    band,
-    freq,
-    stationCallsign,
-    operatorCall,
-    myGridsquare,
-    count,
-};
-
-// The used field that a tag names, in any case (a name of letters, digits and "_").
-[[nodiscard]] std::optional<AdifTagName> adifTagName(std::string_view name) noexcept;
-
-// One record as its fields came, each used field's first occurrence kept in
-// place, so that a record costs no allocation.
+// One record as its fields came, each used field's first occurrence kept.
+// A field's data stays where the reader found it, mostly in the source's
+// read buffer, until keepBytes() copies it into the record: before the
+// buffer moves on, and for data that lay anywhere else. So a record costs
+// no allocation, and most of its fields no copy.
 class AdifRecord {
 public:
     static constexpr std::size_t keptBytes = 64;
@@ -58,12 +39,22 @@ public:
             return;
         }
         Slot& slot = slots_[static_cast<std::size_t>(*tag)];
-        slot.size = data.size() < keptBytes ? data.size() : keptBytes;
-        if (slot.size > 0) {
-            std::memcpy(slot.bytes.data(), data.data(), slot.size);
-        }
+        slot.data = data.substr(0, keptBytes);
         slot.cut = dataCut || data.size() > keptBytes;
         present_ |= bit(*tag);
+    }
+    // Copies the data of every field into the record, which then depends on
+    // no other bytes.
+    void keepBytes() noexcept
+    {
+        for (std::size_t tag = 0; tag < slots_.size(); ++tag) {
+            Slot& slot = slots_[tag];
+            if (has(static_cast<AdifTagName>(tag)) && !slot.data.empty() &&
+                slot.data.data() != slot.bytes.data()) {
+                std::memmove(slot.bytes.data(), slot.data.data(), slot.data.size());
+                slot.data = {slot.bytes.data(), slot.data.size()};
+            }
+        }
     }
     // How many fields came, used or not.
     [[nodiscard]] std::size_t fieldCount() const noexcept { return fields_; }
@@ -71,8 +62,7 @@ public:
     // Empty when absent.
     [[nodiscard]] std::string_view value(AdifTagName name) const noexcept
     {
-        const Slot& slot = slots_[static_cast<std::size_t>(name)];
-        return has(name) ? std::string_view(slot.bytes.data(), slot.size) : std::string_view();
+        return has(name) ? slots_[static_cast<std::size_t>(name)].data : std::string_view();
     }
     // Longer than what is kept.
     [[nodiscard]] bool cut(AdifTagName name) const noexcept
@@ -86,8 +76,8 @@ private:
         return 1U << static_cast<unsigned>(name);
     }
     struct Slot {
+        std::string_view data;
         std::array<char, keptBytes> bytes{};
-        std::size_t size = 0;
         bool cut = false;
     };
     std::array<Slot, static_cast<std::size_t>(AdifTagName::count)> slots_{};
@@ -116,8 +106,25 @@ struct AdifGroups {
 };
 [[nodiscard]] AdifGroups adifGroups(const AdifRecord& record) noexcept;
 
-// groups: the record's, as adifGroups gives them.
-[[nodiscard]] AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups);
+// A record as the screen shows it: the fields that make a contact, in a
+// fixed order, one blank apart, as they came.
+class AdifEcho {
+public:
+    void make(const AdifRecord& record) noexcept;
+    [[nodiscard]] std::string_view text() const noexcept { return text_; }
+    // Printable ASCII without ";": so are the contact's fields cut from them.
+    [[nodiscard]] bool plain() const noexcept { return plain_; }
+
+private:
+    std::array<char, 12 * (AdifRecord::keptBytes + 1)> bytes_{};
+    std::string_view text_;
+    bool plain_ = false;
+};
+
+// groups: the record's, as adifGroups gives them; plainEcho: its echo is
+// plain, so that its written fields need no look at their bytes.
+[[nodiscard]] AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups,
+                                         bool plainEcho);
 
 // The own station that a record names: STATION_CALLSIGN, else OPERATOR, and
 // MY_GRIDSQUARE, each without blanks and in capitals; empty when absent.
