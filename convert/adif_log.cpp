@@ -97,7 +97,7 @@ std::optional<ScoringGroup> firstGroupInStart(std::string_view start)
             at = std::min(close + tag.length, start.size() - 1);
         } else if (sameInAnyCase(tag.name, "eoh")) {
             record.clear();
-        } else if (sameInAnyCase(tag.name, "eor") && record.fieldCount() > 0) {
+        } else if (sameInAnyCase(tag.name, "eor") && !record.empty()) {
             return adifGroups(record).group;
         }
     }
@@ -130,14 +130,14 @@ ReadResult AdifLog::read(SourceFile& source)
             // The header's fields are not used.
             case AdifField::Kind::endOfHeader: record_.clear(); break;
             case AdifField::Kind::endOfRecord:
-                if (record_.fieldCount() == 0) {
+                if (record_.empty()) {
                     break;
                 }
                 echo_.make(record_);
                 return {ReadResult::Kind::item, echo_.text()};
             case AdifField::Kind::cutShort: cutShort_ = true; break;
             case AdifField::Kind::endOfSource:
-                if (field.read.kind == ReadResult::Kind::endOfSource && record_.fieldCount() > 0) {
+                if (field.read.kind == ReadResult::Kind::endOfSource && !record_.empty()) {
                     cutShort_ = true;
                 }
                 return field.read;
@@ -268,7 +268,7 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
             return;
         }
     }
-    AdifContact contact = cutAdifContact(record_, groups, echo_.plain());
+    AdifContact contact = rules_.cut(record_, groups, echo_.plain());
     if (!contact.complete) {
         outcome.add(OutcomeLine::Kind::echo, echo_.text());
         outcome.add(OutcomeLine::Kind::message, contact.message);

@@ -66,6 +66,7 @@ private:
     Phase phase_ = Phase::station;
     std::optional<AdifFieldReader> fields_;
     AdifRecord record_;
+    AdifContactRules rules_;
     bool cutShort_ = false;  // the source ended inside a record
     bool squareCentreSaid_ = false;
     std::optional<GivenStation> given_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "text/capped_text.hpp"
 #include "text/character_classes.hpp"
@@ -167,83 +168,99 @@ AdifField AdifFieldReader::atEnd()
     return field;
 }
 
+std::uint8_t AdifFieldReader::readName(const char*& byte, std::size_t place) noexcept
+{
+    const char* const start = byte;
+    AdifNames::State state = AdifNames::start;
+    while (!AdifNames::ended(state = AdifNames::step(state, *byte))) {
+        ++byte;
+    }
+    NameAtPlace& known = names_[place % names_.size()];
+    const auto size = static_cast<std::size_t>(byte - start) + 1;
+    if (size <= known.text.size()) {
+        std::memcpy(known.text.data(), start, size);
+        known.size = size;
+        known.state = state;
+    }
+    return state;
+}
+
 bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
 {
     // The NUL behind the buffered bytes stops every scan below: only where
     // a scan stops is it asked whether the buffer ends there.
     const std::string_view rest = source_.buffered();
-    const char* const bytes = rest.data();
-    const std::size_t size = rest.size();
-    // Gives up at the first byte that does not lie in the buffer: the slow
-    // way goes on from the tag's "<".
-    const auto notWhole = [&](std::size_t tagStart) {
-        source_.advance(tagStart);
-        return false;
+    const char* const first = rest.data();
+    const char* const last = first + rest.size();
+    std::size_t place = place_;
+    // Stops before the byte at stop: the slow way goes on from a tag's "<".
+    const auto stopAt = [&](const char* stop, bool ended) {
+        source_.advance(static_cast<std::size_t>(stop - first));
+        place_ = ended ? 0 : place;
+        return ended;
     };
-    for (std::size_t at = 0;; ++at) {
-        while (!stopsText(bytes[at])) {
-            ++at;
+    for (const char* byte = first;; ++byte) {
+        while (!stopsText(*byte)) {
+            ++byte;
         }
-        if (bytes[at] != '<') {
-            if (bytes[at] == '\0' && at < size) {
+        if (*byte != '<') {
+            if (*byte == '\0' && byte != last) {
                 continue;
             }
-            return notWhole(at);
+            return stopAt(byte, false);
         }
         // At "<": the tag as parseAdifTag takes it, in one pass, its name
-        // told on the way.
-        std::size_t k = at + 1;
-        AdifNames::State state = AdifNames::start;
-        while (!AdifNames::ended(state = AdifNames::step(state, bytes[k]))) {
-            ++k;
-        }
-        if (k == size) {
-            return notWhole(at);
-        }
-        if (k == at + 1) {
-            continue;
-        }
-        const AdifName name = AdifNames::named(state);
-        if (bytes[k] == '>') {
-            const AdifField::Kind kind = endKind(name);
-            if (kind != AdifField::Kind::field) {
-                source_.advance(k + 1);
-                end = kind;
-                return true;
-            }
-            at = k;
-            continue;
-        }
-        if (bytes[k] != ':') {
-            continue;
-        }
-        const std::size_t digitsStart = ++k;
-        std::size_t length = 0;
-        for (; isDigit(bytes[k]); ++k) {
-            length = length * 10 + static_cast<std::size_t>(bytes[k] - '0');
-        }
-        const std::size_t digits = k - digitsStart;
-        if (bytes[k] == ':') {
-            for (++k; isNameByte(bytes[k]); ++k) {
-            }
-        }
-        if (k == size) {
-            return notWhole(at);
-        }
-        if (bytes[k] != '>' || digits == 0 || digits > mostLengthDigits) {
-            continue;
-        }
-        const std::size_t dataStart = k + 1;
-        if (size - dataStart < length) {
-            return notWhole(at);
-        }
-        if (name.kind == AdifName::Kind::field) {
-            record.take(name.field, {bytes + dataStart, std::min(length, keptData)},
-                        length > keptData);
+        // told on the way. Most tags are fields: they are asked least.
+        const char* const tag = byte++;
+        AdifNames::State state = 0;
+        if (const NameAtPlace& known = names_[place % names_.size()];
+            known.size <= static_cast<std::size_t>(last - tag) &&
+            std::memcmp(byte, known.text.data(), known.size) == 0) {
+            byte += known.size - 1;
+            state = known.state;
         } else {
-            record.take(std::nullopt, {}, false);
+            state = readName(byte, place);
         }
-        at = dataStart + length - 1;
+        ++place;
+        const AdifName name = AdifNames::named(state);
+        if (*byte != ':') {
+            if (*byte == '>' && name.kind != AdifName::Kind::none) {
+                end = endKind(name);
+                if (end != AdifField::Kind::field) {
+                    return stopAt(byte + 1, true);
+                }
+            } else if (byte == last) {
+                return stopAt(tag, false);
+            } else {
+                byte = tag;
+            }
+            continue;
+        }
+        const char* const digits = ++byte;
+        std::size_t length = 0;
+        for (; isDigit(*byte); ++byte) {
+            length = length * 10 + static_cast<std::size_t>(*byte - '0');
+        }
+        const auto digitCount = static_cast<std::size_t>(byte - digits);
+        if (*byte == ':') {
+            for (++byte; isNameByte(*byte); ++byte) {
+            }
+        }
+        if (*byte != '>' || digitCount - 1 >= mostLengthDigits ||
+            name.kind == AdifName::Kind::none) {
+            if (byte == last) {
+                return stopAt(tag, false);
+            }
+            byte = tag;
+            continue;
+        }
+        const char* const data = byte + 1;
+        if (static_cast<std::size_t>(last - data) < length) {
+            return stopAt(tag, false);
+        }
+        record.take(name.kind == AdifName::Kind::field ? std::optional(name.field) : std::nullopt,
+                    {data, std::min(length, keptData)}, length > keptData);
+        byte = data + length - 1;
     }
 }
 
@@ -260,6 +277,7 @@ AdifField AdifFieldReader::nextEnd(AdifRecord& record)
         record.keepBytes();
         const AdifField field = next();
         if (field.kind != AdifField::Kind::field) {
+            place_ = 0;
             return field;
         }
         record.take(field.name, field.data, field.dataCut);

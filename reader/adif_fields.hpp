@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "files/read_result.hpp"
@@ -60,9 +61,24 @@ private:
     bool takeData(std::size_t length, AdifField& field);
     [[nodiscard]] AdifField atEnd();
 
+    // Loggers write the fields of every record in one order: the tag at the
+    // same place in the record before is tried first, its name and the byte
+    // after it compared as a whole, which tells the same as reading them.
+    struct NameAtPlace {
+        // None yet: the text of no name, a NUL, as reading it tells.
+        std::array<char, 24> text{};
+        std::size_t size = 1;
+        std::uint8_t state = AdifNames::step(AdifNames::start, '\0');
+    };
+    // Reads the name at byte, which is left at the byte after it, and keeps
+    // it for the place; its end state.
+    [[nodiscard]] std::uint8_t readName(const char*& byte, std::size_t place) noexcept;
+
     SourceFile& source_;
     std::array<char, 80> tag_{};
     std::array<char, keptData> data_{};
+    std::array<NameAtPlace, 32> names_{};
+    std::size_t place_ = 0;  // of the next tag in its record
 };
 
 // The parts of a well-formed tag's text (between "<" and ">"): its name and,

@@ -4,9 +4,7 @@ namespace meridox {
 
 AdifName adifName(std::string_view name) noexcept
 {
-    if (name.empty()) {
-        return {};
-    }
+    // A name of no bytes is none, as the trie tells it.
     AdifNames::State state = AdifNames::start;
     for (const char c : name) {
         state = AdifNames::step(state, c);

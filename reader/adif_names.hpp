@@ -30,7 +30,8 @@ enum class AdifTagName : std::uint8_t {
 
 // What a tag's name is: a used field, one of the two ends, or any other name.
 struct AdifName {
-    enum class Kind : std::uint8_t { other, field, endOfHeader, endOfRecord };
+    // none: a name of no bytes, which makes no tag.
+    enum class Kind : std::uint8_t { other, field, endOfHeader, endOfRecord, none };
     Kind kind = Kind::other;
     AdifTagName field = AdifTagName::count;
 };
@@ -42,7 +43,9 @@ constexpr std::uint8_t startState = 1;
 // A step to a state of this bit or above ends the name: the byte was no
 // name byte, and the rest tells what the name was.
 constexpr std::uint8_t endBit = 0x80;
-constexpr std::size_t meaningCount = 18;
+// Any other name, the known ones, and no name at all.
+constexpr std::size_t meaningCount = 19;
+constexpr std::size_t noName = meaningCount - 1;
 
 constexpr bool isNameByte(unsigned char c) noexcept
 {
@@ -63,7 +66,7 @@ constexpr Trie buildTrie()
 {
     using enum AdifTagName;
     using enum AdifName::Kind;
-    constexpr std::array<KnownName, meaningCount - 1> known = {{
+    constexpr std::array<KnownName, meaningCount - 2> known = {{
         {"CALL", {field, call}},
         {"QSO_DATE", {field, qsoDate}},
         {"TIME_ON", {field, timeOn}},
@@ -90,8 +93,14 @@ constexpr Trie buildTrie()
             row[c] = isNameByte(static_cast<unsigned char>(c)) ? 0 : endBit;
         }
     }
+    for (std::size_t c = 0; c < 256; ++c) {
+        if (!isNameByte(static_cast<unsigned char>(c))) {
+            trie.next[startState][c] = static_cast<std::uint8_t>(endBit | noName);
+        }
+    }
+    trie.meanings[noName] = {none, count};
     std::size_t used = startState + 1;
-    for (std::size_t meaning = 1; meaning < meaningCount; ++meaning) {
+    for (std::size_t meaning = 1; meaning < noName; ++meaning) {
         const KnownName& one = known[meaning - 1];
         std::size_t state = startState;
         for (const char c : one.name) {

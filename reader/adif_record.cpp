@@ -142,9 +142,12 @@ void AdifEcho::make(const AdifRecord& record) noexcept
             if (end != start) {
                 *end++ = ' ';
             }
-            for (const char c : record.value(name)) {
-                *end++ = c;
-                kinds |= byteKinds[static_cast<unsigned char>(c)];
+            // Local pointers: a store through end may not change them.
+            const std::string_view value = record.value(name);
+            for (const char *from = value.data(), *const stop = from + value.size(); from != stop;
+                 ++from) {
+                *end++ = *from;
+                kinds |= byteKinds[static_cast<unsigned char>(*from)];
             }
         }
     }
@@ -152,7 +155,8 @@ void AdifEcho::make(const AdifRecord& record) noexcept
     plain_ = kinds == plainByte;
 }
 
-AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups, bool plainEcho)
+AdifContact AdifContactRules::cut(const AdifRecord& record, const AdifGroups& groups,
+                                  bool plainEcho)
 {
     using enum AdifTagName;
     AdifContact contact;
@@ -187,8 +191,11 @@ AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups, b
     // Else the record and the screen check what they show.
     fields.fromPrintableAscii = plainEcho;
     const std::string_view date = record.value(qsoDate);
-    if (date.size() != 8 || !contactDate(date, std::nullopt)) {
-        return stopAt(contact, badDate);
+    if (date != calendarDate_.view()) {
+        if (date.size() != 8 || !contactDate(date, std::nullopt)) {
+            return stopAt(contact, badDate);
+        }
+        calendarDate_.assign(date);
     }
     fields.qsoDate.assign(date);
     const std::string_view time = record.value(timeOn);

@@ -24,7 +24,7 @@ public:
     void clear() noexcept
     {
         present_ = 0;
-        fields_ = 0;
+        otherFields_ = false;
     }
     // One field of the record; data: its first bytes, dataCut when it had more.
     void take(std::string_view name, std::string_view data, bool dataCut) noexcept
@@ -34,8 +34,11 @@ public:
     // The same, the field's name known: nothing for a field that is not used.
     void take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept
     {
-        ++fields_;
-        if (!tag || has(*tag)) {
+        if (!tag) {
+            otherFields_ = true;
+            return;
+        }
+        if (has(*tag)) {
             return;
         }
         Slot& slot = slots_[static_cast<std::size_t>(*tag)];
@@ -56,8 +59,8 @@ public:
             }
         }
     }
-    // How many fields came, used or not.
-    [[nodiscard]] std::size_t fieldCount() const noexcept { return fields_; }
+    // No field came, used or not.
+    [[nodiscard]] bool empty() const noexcept { return present_ == 0 && !otherFields_; }
     [[nodiscard]] bool has(AdifTagName name) const noexcept { return (present_ & bit(name)) != 0; }
     // Empty when absent.
     [[nodiscard]] std::string_view value(AdifTagName name) const noexcept
@@ -82,7 +85,7 @@ private:
     };
     std::array<Slot, static_cast<std::size_t>(AdifTagName::count)> slots_{};
     unsigned present_ = 0;
-    std::size_t fields_ = 0;
+    bool otherFields_ = false;
 };
 
 // The group that an ADIF BAND names (6m A, 4m B, 2m C, ... 4mm N), in any case.
@@ -121,10 +124,18 @@ private:
     bool plain_ = false;
 };
 
-// groups: the record's, as adifGroups gives them; plainEcho: its echo is
-// plain, so that its written fields need no look at their bytes.
-[[nodiscard]] AdifContact cutAdifContact(const AdifRecord& record, const AdifGroups& groups,
-                                         bool plainEcho);
+// The contact rules for the records of one log, in their order.
+class AdifContactRules {
+public:
+    // groups: the record's, as adifGroups gives them; plainEcho: its echo is
+    // plain, so that its written fields need no look at their bytes.
+    [[nodiscard]] AdifContact cut(const AdifRecord& record, const AdifGroups& groups,
+                                  bool plainEcho);
+
+private:
+    // The last QSO_DATE found a calendar date: a log's contacts share few days.
+    FieldText calendarDate_;
+};
 
 // The own station that a record names: STATION_CALLSIGN, else OPERATOR, and
 // MY_GRIDSQUARE, each without blanks and in capitals; empty when absent.
