@@ -268,7 +268,7 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
             return;
         }
     }
-    AdifContact contact = rules_.cut(record_, groups, echo_.plain());
+    const AdifContact& contact = rules_.cut(record_, groups, echo_.plain());
     if (!contact.complete) {
         outcome.add(OutcomeLine::Kind::echo, echo_.text());
         outcome.add(OutcomeLine::Kind::message, contact.message);

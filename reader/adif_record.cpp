@@ -89,7 +89,7 @@ std::string_view locatorWord(std::string_view exchange) noexcept
     return {};
 }
 
-AdifContact stopAt(AdifContact& contact, std::string_view message)
+const AdifContact& stopAt(AdifContact& contact, std::string_view message)
 {
     contact.message = message;
     return contact;
@@ -155,12 +155,14 @@ void AdifEcho::make(const AdifRecord& record) noexcept
     plain_ = kinds == plainByte;
 }
 
-AdifContact AdifContactRules::cut(const AdifRecord& record, const AdifGroups& groups,
-                                  bool plainEcho)
+const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGroups& groups,
+                                         bool plainEcho)
 {
     using enum AdifTagName;
-    AdifContact contact;
+    // Every field is written anew before the contact is complete.
+    AdifContact& contact = contact_;
     QsoFields& fields = contact.fields;
+    contact.complete = false;
     contact.group = groups.group;
     contact.bandContradicted = groups.bandContradicted;
 
@@ -171,15 +173,10 @@ AdifContact AdifContactRules::cut(const AdifRecord& record, const AdifGroups& gr
     const std::string_view grid = record.value(gridsquare);
     const std::string_view locator =
         withoutBlankSpace(grid).empty() ? locatorWord(record.value(srxString)) : grid;
-    const std::array<std::string_view, 8> written = {record.value(qsoDate),
-                                                     record.value(timeOn),
-                                                     record.value(call),
-                                                     record.value(rstSent),
-                                                     given,
-                                                     record.value(rstRcvd),
-                                                     received,
-                                                     locator};
     if (!plainEcho) {
+        const std::array<std::string_view, 8> written = {
+            record.value(qsoDate), record.value(timeOn),  record.value(call), record.value(rstSent),
+            given,                 record.value(rstRcvd), received,           locator};
         unsigned kinds = plainByte;
         for (const std::string_view text : written) {
             kinds |= kindsOf(text);
@@ -223,15 +220,16 @@ AdifContact AdifContactRules::cut(const AdifRecord& record, const AdifGroups& gr
     if (takeDigitSerial(received, fields.serialReceived) != DigitSerial::taken) {
         return stopAt(contact, noReceivedMessage);
     }
-    FieldText square;
+    FieldText& square = fields.contactLocator;
     if (!takeCall(locator, square)) {
         return stopAt(contact, fieldTooLong);
     }
     if (square.empty()) {
         return stopAt(contact, noLocatorMessage);
     }
-    fields.contactLocator.assign(
-        square.size() == 8 || square.size() == 10 ? square.view().substr(0, 6) : square.view());
+    if (square.size() == 8 || square.size() == 10) {
+        (void)square.overwrite(6);
+    }
     if (!contact.group) {
         return stopAt(contact, noGroup);
     }

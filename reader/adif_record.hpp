@@ -129,10 +129,11 @@ class AdifContactRules {
 public:
     // groups: the record's, as adifGroups gives them; plainEcho: its echo is
     // plain, so that its written fields need no look at their bytes.
-    [[nodiscard]] AdifContact cut(const AdifRecord& record, const AdifGroups& groups,
-                                  bool plainEcho);
+    [[nodiscard]] const AdifContact& cut(const AdifRecord& record, const AdifGroups& groups,
+                                         bool plainEcho);
 
 private:
+    AdifContact contact_;
     // The last QSO_DATE found a calendar date: a log's contacts share few days.
     FieldText calendarDate_;
 };
