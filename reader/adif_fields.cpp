@@ -168,23 +168,6 @@ AdifField AdifFieldReader::atEnd()
     return field;
 }
 
-std::uint8_t AdifFieldReader::readName(const char*& byte, std::size_t place) noexcept
-{
-    const char* const start = byte;
-    AdifNames::State state = AdifNames::start;
-    while (!AdifNames::ended(state = AdifNames::step(state, *byte))) {
-        ++byte;
-    }
-    NameAtPlace& known = names_[place % names_.size()];
-    const auto size = static_cast<std::size_t>(byte - start) + 1;
-    if (size <= known.text.size()) {
-        std::memcpy(known.text.data(), start, size);
-        known.size = size;
-        known.state = state;
-    }
-    return state;
-}
-
 bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
 {
     // The NUL behind the buffered bytes stops every scan below: only where
@@ -199,44 +182,57 @@ bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
         place_ = ended ? 0 : place;
         return ended;
     };
-    for (const char* byte = first;; ++byte) {
-        while (!stopsText(*byte)) {
-            ++byte;
-        }
-        if (*byte != '<') {
-            if (*byte == '\0' && byte != last) {
-                continue;
-            }
-            return stopAt(byte, false);
-        }
-        // At "<": the tag as parseAdifTag takes it, in one pass, its name
-        // told on the way. Most tags are fields: they are asked least.
-        const char* const tag = byte++;
-        AdifNames::State state = 0;
-        if (const NameAtPlace& known = names_[place % names_.size()];
-            known.size <= static_cast<std::size_t>(last - tag) &&
-            std::memcmp(byte, known.text.data(), known.size) == 0) {
-            byte += known.size - 1;
-            state = known.state;
+    for (const char* byte = first;;) {
+        // From here to the byte after the next tag's name, as the record
+        // before had it at this place, or read.
+        KnownText& known = knownTexts_[place++ % knownTexts_.size()];
+        const char* tag = nullptr;        // the "<"
+        const char* afterName = nullptr;  // the ":" or ">" after the name
+        AdifName name;
+        if (known.size <= static_cast<std::size_t>(last - byte) &&
+            std::memcmp(byte, known.bytes.data(), known.size) == 0) {
+            tag = byte + known.tagAt;
+            afterName = byte + known.size - 1;
+            name = known.name;
         } else {
-            state = readName(byte, place);
-        }
-        ++place;
-        const AdifName name = AdifNames::named(state);
-        if (*byte != ':') {
-            if (*byte == '>' && name.kind != AdifName::Kind::none) {
-                end = endKind(name);
-                if (end != AdifField::Kind::field) {
-                    return stopAt(byte + 1, true);
+            const char* const from = byte;
+            for (;; byte = tag + 1) {
+                while (!stopsText(*byte)) {
+                    ++byte;
                 }
-            } else if (byte == last) {
-                return stopAt(tag, false);
-            } else {
-                byte = tag;
+                if (*byte != '<') {
+                    if (*byte == '\0' && byte != last) {
+                        ++byte;
+                        continue;
+                    }
+                    return stopAt(byte, false);
+                }
+                tag = byte;
+                afterName = tag + 1;
+                AdifNames::State state = AdifNames::start;
+                while (!AdifNames::ended(state = AdifNames::step(state, *afterName))) {
+                    ++afterName;
+                }
+                if (afterName == last) {
+                    return stopAt(tag, false);
+                }
+                name = AdifNames::named(state);
+                if ((*afterName == ':' || *afterName == '>') && name.kind != AdifName::Kind::none) {
+                    break;
+                }
             }
+            known.keep(from, afterName + 1, tag, name);
+        }
+        if (*afterName == '>') {
+            end = endKind(name);
+            if (end != AdifField::Kind::field) {
+                return stopAt(afterName + 1, true);
+            }
+            byte = afterName + 1;
             continue;
         }
-        const char* const digits = ++byte;
+        const char* const digits = afterName + 1;
+        byte = digits;
         std::size_t length = 0;
         for (; isDigit(*byte); ++byte) {
             length = length * 10 + static_cast<std::size_t>(*byte - '0');
@@ -246,21 +242,23 @@ bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
             for (++byte; isNameByte(*byte); ++byte) {
             }
         }
-        if (*byte != '>' || digitCount - 1 >= mostLengthDigits ||
-            name.kind == AdifName::Kind::none) {
+        if (*byte != '>' || digitCount - 1 >= mostLengthDigits) {
             if (byte == last) {
                 return stopAt(tag, false);
             }
-            byte = tag;
+            byte = tag + 1;
             continue;
         }
         const char* const data = byte + 1;
         if (static_cast<std::size_t>(last - data) < length) {
             return stopAt(tag, false);
         }
-        record.take(name.kind == AdifName::Kind::field ? std::optional(name.field) : std::nullopt,
-                    {data, std::min(length, keptData)}, length > keptData);
-        byte = data + length - 1;
+        if (name.kind == AdifName::Kind::field) {
+            record.take(name.field, {data, std::min(length, keptData)}, length > keptData);
+        } else {
+            record.takeOther();
+        }
+        byte = data + length;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,23 +62,33 @@ private:
     bool takeData(std::size_t length, AdifField& field);
     [[nodiscard]] AdifField atEnd();
 
-    // Loggers write the fields of every record in one order: the tag at the
-    // same place in the record before is tried first, its name and the byte
-    // after it compared as a whole, which tells the same as reading them.
-    struct NameAtPlace {
-        // None yet: the text of no name, a NUL, as reading it tells.
-        std::array<char, 24> text{};
-        std::size_t size = 1;
-        std::uint8_t state = AdifNames::step(AdifNames::start, '\0');
+    // Loggers write the fields of every record alike: the text from one
+    // field's data to the byte after the next tag's name (" <CALL:") is
+    // compared first as the record before had it at that place. The same
+    // bytes tell the same as reading them: that tag, that name.
+    struct KnownText {
+        std::array<char, 32> bytes{};
+        // None yet: longer than what any buffer holds, so it is never compared.
+        std::size_t size = static_cast<std::size_t>(-1);
+        std::size_t tagAt = 0;  // of the "<"
+        AdifName name;
+        void keep(const char* from, const char* to, const char* tag, AdifName tagName) noexcept
+        {
+            const auto count = static_cast<std::size_t>(to - from);
+            if (count > bytes.size()) {
+                return;
+            }
+            std::copy(from, to, bytes.begin());
+            size = count;
+            tagAt = static_cast<std::size_t>(tag - from);
+            name = tagName;
+        }
     };
-    // Reads the name at byte, which is left at the byte after it, and keeps
-    // it for the place; its end state.
-    [[nodiscard]] std::uint8_t readName(const char*& byte, std::size_t place) noexcept;
 
     SourceFile& source_;
     std::array<char, 80> tag_{};
     std::array<char, keptData> data_{};
-    std::array<NameAtPlace, 32> names_{};
+    std::array<KnownText, 32> knownTexts_{};
     std::size_t place_ = 0;  // of the next tag in its record
 };
 

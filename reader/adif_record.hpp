@@ -34,18 +34,24 @@ public:
     // The same, the field's name known: nothing for a field that is not used.
     void take(std::optional<AdifTagName> tag, std::string_view data, bool dataCut) noexcept
     {
-        if (!tag) {
-            otherFields_ = true;
+        if (tag) {
+            take(*tag, data, dataCut);
+        } else {
+            takeOther();
+        }
+    }
+    void take(AdifTagName tag, std::string_view data, bool dataCut) noexcept
+    {
+        if (has(tag)) {
             return;
         }
-        if (has(*tag)) {
-            return;
-        }
-        Slot& slot = slots_[static_cast<std::size_t>(*tag)];
+        Slot& slot = slots_[static_cast<std::size_t>(tag)];
         slot.data = data.substr(0, keptBytes);
         slot.cut = dataCut || data.size() > keptBytes;
-        present_ |= bit(*tag);
+        present_ |= bit(tag);
     }
+    // A field that is not used.
+    void takeOther() noexcept { otherFields_ = true; }
     // Copies the data of every field into the record, which then depends on
     // no other bytes.
     void keepBytes() noexcept
