@@ -66,11 +66,11 @@ private:
     // field's data to the byte after the next tag's name (" <CALL:") is
     // compared first as the record before had it at that place. The same
     // bytes tell the same as reading them: that tag, that name.
-    struct KnownText {
-        std::array<char, 32> bytes{};
+    struct alignas(64) KnownText {
+        std::array<char, 48> bytes{};
         // None yet: longer than what any buffer holds, so it is never compared.
         std::size_t size = static_cast<std::size_t>(-1);
-        std::size_t tagAt = 0;  // of the "<"
+        std::uint8_t tagAt = 0;  // of the "<"
         AdifName name;
         void keep(const char* from, const char* to, const char* tag, AdifName tagName) noexcept
         {
@@ -80,7 +80,7 @@ private:
             }
             std::copy(from, to, bytes.begin());
             size = count;
-            tagAt = static_cast<std::size_t>(tag - from);
+            tagAt = static_cast<std::uint8_t>(tag - from);
             name = tagName;
         }
     };

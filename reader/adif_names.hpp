@@ -8,11 +8,13 @@
 
 namespace meridox {
 
-// The fields of an ADI record that MERIDOX uses; every other one is passed over.
+// The fields of an ADI record that MERIDOX uses; every other one is passed
+// over. Those that make a contact come first, in the order the screen shows
+// them.
 enum class AdifTagName : std::uint8_t {
-    call,
     qsoDate,
     timeOn,
+    call,
     rstSent,
     stx,
     stxString,

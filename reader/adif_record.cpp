@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "geo/locator.hpp"
 #include "reader/calendar_date.hpp"
@@ -130,29 +131,34 @@ AdifStation adifStation(const AdifRecord& record)
             upperCase(removeBlanks(Text(record.value(myGridsquare))))};
 }
 
-void AdifEcho::make(const AdifRecord& record) noexcept
+unsigned AdifRecord::writeShownFields(char*& into) const noexcept
 {
-    using enum AdifTagName;
-    char* const start = bytes_.data();
-    char* end = start;
+    char* const start = into;
+    char* end = into;
     unsigned kinds = plainByte;
-    for (const AdifTagName name : {qsoDate, timeOn, call, rstSent, stx, stxString, rstRcvd, srx,
-                                   srxString, gridsquare, band, freq}) {
-        if (record.has(name)) {
-            if (end != start) {
-                *end++ = ' ';
-            }
-            // Local pointers: a store through end may not change them.
-            const std::string_view value = record.value(name);
-            for (const char *from = value.data(), *const stop = from + value.size(); from != stop;
-                 ++from) {
-                *end++ = *from;
-                kinds |= byteKinds[static_cast<unsigned char>(*from)];
-            }
+    // Only the fields that came, in the order of their names.
+    for (unsigned left = present_ & shownFields; left != 0; left &= left - 1) {
+        if (end != start) {
+            *end++ = ' ';
+        }
+        // Local pointers: a store through end may not change them.
+        const std::string_view value =
+            slots_[static_cast<std::size_t>(std::countr_zero(left))].data;
+        for (const char *from = value.data(), *const stop = from + value.size(); from != stop;
+             ++from) {
+            *end++ = *from;
+            kinds |= byteKinds[static_cast<unsigned char>(*from)];
         }
     }
-    text_ = {start, static_cast<std::size_t>(end - start)};
-    plain_ = kinds == plainByte;
+    into = end;
+    return kinds;
+}
+
+void AdifEcho::make(const AdifRecord& record) noexcept
+{
+    char* end = bytes_.data();
+    plain_ = record.writeShownFields(end) == plainByte;
+    text_ = {bytes_.data(), static_cast<std::size_t>(end - bytes_.data())};
 }
 
 const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGroups& groups,

@@ -78,12 +78,17 @@ public:
     {
         return has(name) && slots_[static_cast<std::size_t>(name)].cut;
     }
+    // The fields that make a contact, from QSO_DATE to FREQ, one blank
+    // apart, written at into, which is left at their end; the kinds of
+    // their bytes (0 for printable ASCII without ";").
+    unsigned writeShownFields(char*& into) const noexcept;
 
 private:
     static constexpr unsigned bit(AdifTagName name) noexcept
     {
         return 1U << static_cast<unsigned>(name);
     }
+    static constexpr unsigned shownFields = (2U << static_cast<unsigned>(AdifTagName::freq)) - 1;
     struct Slot {
         std::string_view data;
         std::array<char, keptBytes> bytes{};
