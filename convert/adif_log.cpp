@@ -258,7 +258,8 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
         return;
     }
     // A rover's log: a square other than the first record's is refused.
-    if (record_.value(AdifTagName::myGridsquare) != firstMyGridsquare_) {
+    if (record_.has(AdifTagName::myGridsquare) &&
+        record_.value(AdifTagName::myGridsquare) != firstMyGridsquare_) {
         const AdifStation station = adifStation(record_);
         if (!station.locator.empty() && station.locator != ownLocator_) {
             outcome.add(OutcomeLine::Kind::echo, echo_.text());
