@@ -36,6 +36,20 @@ constexpr bool stopsText(char c) noexcept
     return textStops[static_cast<unsigned char>(c)];
 }
 
+// The "<", Ctrl-Z or the buffer's end that ends the text from byte on; a
+// NUL within the text is passed over.
+const char* endOfText(const char* byte, const char* last) noexcept
+{
+    for (;; ++byte) {
+        while (!stopsText(*byte)) {
+            ++byte;
+        }
+        if (*byte != '\0' || byte == last) {
+            return byte;
+        }
+    }
+}
+
 // <EOH> and <EOR> in any case; field for any other tag without a length,
 // which is passed over.
 AdifField::Kind endKind(AdifName name) noexcept
@@ -197,14 +211,8 @@ bool AdifFieldReader::fieldsInBuffer(AdifRecord& record, AdifField::Kind& end)
         } else {
             const char* const from = byte;
             for (;; byte = tag + 1) {
-                while (!stopsText(*byte)) {
-                    ++byte;
-                }
+                byte = endOfText(byte, last);
                 if (*byte != '<') {
-                    if (*byte == '\0' && byte != last) {
-                        ++byte;
-                        continue;
-                    }
                     return stopAt(byte, false);
                 }
                 tag = byte;
