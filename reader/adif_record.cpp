@@ -194,12 +194,11 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     // Else the record and the screen check what they show.
     fields.fromPrintableAscii = plainEcho;
     const std::string_view date = record.value(qsoDate);
-    if (date != calendarDate_.view()) {
-        if (date.size() != 8 || !contactDate(date, std::nullopt)) {
-            return stopAt(contact, badDate);
-        }
-        calendarDate_.assign(date);
+    if (date.size() != 8 ||
+        (date != calendarDate_.view() && !contactDate(date, std::nullopt))) {
+        return stopAt(contact, badDate);
     }
+    calendarDate_.assign(date);
     fields.qsoDate.assign(date);
     const std::string_view time = record.value(timeOn);
     if ((time.size() != 4 && time.size() != 6) || !allDigits(time)) {
