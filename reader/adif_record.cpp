@@ -180,9 +180,14 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     const std::string_view locator =
         withoutBlankSpace(grid).empty() ? locatorWord(record.value(srxString)) : grid;
     if (!plainEcho) {
-        const std::array<std::string_view, 8> written = {
-            record.value(qsoDate), record.value(timeOn),  record.value(call), record.value(rstSent),
-            given,                 record.value(rstRcvd), received,           locator};
+        const std::array<std::string_view, 8> written = {record.value(qsoDate),
+                                                         record.value(timeOn),
+                                                         record.value(call),
+                                                         record.value(rstSent),
+                                                         given,
+                                                         record.value(rstRcvd),
+                                                         received,
+                                                         locator};
         unsigned kinds = plainByte;
         for (const std::string_view text : written) {
             kinds |= kindsOf(text);
@@ -194,8 +199,7 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     // Else the record and the screen check what they show.
     fields.fromPrintableAscii = plainEcho;
     const std::string_view date = record.value(qsoDate);
-    if (date.size() != 8 ||
-        (date != calendarDate_.view() && !contactDate(date, std::nullopt))) {
+    if (date.size() != 8 || (date != calendarDate_.view() && !contactDate(date, std::nullopt))) {
         return stopAt(contact, badDate);
     }
     calendarDate_.assign(date);

@@ -89,10 +89,9 @@ protected:
             if (end.kind == AdifField::Kind::endOfRecord) {
                 AdifEcho echo;
                 echo.make(record);
-                records.push_back({Text(record.value(AdifTagName::call)),
-                                   Text(record.value(AdifTagName::stx)),
-                                   Text(record.value(AdifTagName::stationCallsign)),
-                                   Text(echo.text())});
+                records.push_back(
+                    {Text(record.value(AdifTagName::call)), Text(record.value(AdifTagName::stx)),
+                     Text(record.value(AdifTagName::stationCallsign)), Text(echo.text())});
             }
             record.clear();
         }
@@ -113,26 +112,36 @@ TEST_F(AdifFieldReaderTest, ARecordThatDiffersFromTheOneBeforeIsReadAsItStands)
         Record expected;
     } cases[] = {
         {"the same layout", "<CALL:6>QQ2ABC <STX:1>2 <EOR>\r\n", {"QQ2ABC", "2", "", "QQ2ABC 2"}},
-        {"other lengths", "<CALL:8>QQ2ABC/P <STX:3>012 <EOR>\r\n",
+        {"other lengths",
+         "<CALL:8>QQ2ABC/P <STX:3>012 <EOR>\r\n",
          {"QQ2ABC/P", "012", "", "QQ2ABC/P 012"}},
         {"small letters", "<call:6>QQ2ABC <stx:1>2 <eor>\r\n", {"QQ2ABC", "2", "", "QQ2ABC 2"}},
-        {"a longer name of the same start", "<CALLSIGN:6>QQ2ABC <STX_STRING:3>002 <EOR>\r\n",
+        {"a longer name of the same start",
+         "<CALLSIGN:6>QQ2ABC <STX_STRING:3>002 <EOR>\r\n",
          {"", "", "", "002"}},
-        {"a type after the length", "<CALL:6:S>QQ2ABC <STX:1:N>2 <EOR>\r\n",
+        {"a type after the length",
+         "<CALL:6:S>QQ2ABC <STX:1:N>2 <EOR>\r\n",
          {"QQ2ABC", "2", "", "QQ2ABC 2"}},
-        {"other text before the tags", "\r\n<CALL:6>QQ2ABC\t<STX:1>2\r\n<EOR>\r\n",
+        {"other text before the tags",
+         "\r\n<CALL:6>QQ2ABC\t<STX:1>2\r\n<EOR>\r\n",
          {"QQ2ABC", "2", "", "QQ2ABC 2"}},
-        {"a NUL where a blank stood", std::string("<CALL:6>QQ2ABC\0<STX:1>2 <EOR>\r\n", 31),
+        {"a NUL where a blank stood",
+         std::string("<CALL:6>QQ2ABC\0<STX:1>2 <EOR>\r\n", 31),
          {"QQ2ABC", "2", "", "QQ2ABC 2"}},
-        {"a tag that is none", "<CALL:6>QQ2ABC < STX:1>2 <STX:1>3 <EOR>\r\n",
+        {"a tag that is none",
+         "<CALL:6>QQ2ABC < STX:1>2 <STX:1>3 <EOR>\r\n",
          {"QQ2ABC", "3", "", "QQ2ABC 3"}},
         {"no length", "<CALL:>QQ2ABC <STX:1>2 <EOR>\r\n", {"", "2", "", "2"}},
-        {"a field of no name", "<CALL:6>QQ2ABC <:1>x <STX:1>2 <EOR>\r\n",
+        {"a field of no name",
+         "<CALL:6>QQ2ABC <:1>x <STX:1>2 <EOR>\r\n",
          {"QQ2ABC", "2", "", "QQ2ABC 2"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        const std::vector<Record> records = recordsOf(first + each.second + first);
+        std::string log = first;
+        log += each.second;
+        log += first;
+        const std::vector<Record> records = recordsOf(log);
         ASSERT_EQ(records.size(), 3U);
         EXPECT_EQ(records[1].call, each.expected.call);
         EXPECT_EQ(records[1].stx, each.expected.stx);
@@ -149,12 +158,16 @@ TEST_F(AdifFieldReaderTest, RecordsAcrossRefillsKeepTheirFields)
     std::string log = "<EOH>\r\n";
     const int count = 3000;
     for (int n = 0; n < count; ++n) {
-        const std::string call = "QQ" + std::to_string(n);
-        const std::string station = "S" + std::to_string(n) + "/P";
-        log += "<STATION_CALLSIGN:" + std::to_string(station.size()) + ">" + station +
-               " <CALL:" + std::to_string(call.size()) + ">" + call + " <STX:" +
-               std::to_string(std::to_string(n).size()) + ">" + std::to_string(n) +
-               " <COMMENT:20>twenty bytes of text <EOR>\r\n";
+        const std::string number = std::to_string(n);
+        const auto field = [&log](const char* name, const std::string& data) {
+            log.append("<").append(name).append(":").append(std::to_string(data.size()));
+            log.append(">").append(data).append(" ");
+        };
+        field("STATION_CALLSIGN", "S" + number + "/P");
+        field("CALL", "QQ" + number);
+        field("STX", number);
+        field("COMMENT", "twenty bytes of text");
+        log += "<EOR>\r\n";
     }
     ASSERT_GT(log.size(), 3U * 64 * 1024);
     const std::vector<Record> records = recordsOf(log);

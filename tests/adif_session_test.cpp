@@ -198,15 +198,14 @@ TEST(AdifSession, AFirstRecordWithoutADateIsRefused)
 {
     for (const std::string& date : {std::string(), std::string("<QSO_DATE:0> ")}) {
         SCOPED_TRACE(date);
-        const AdifRun run = convert(
-            "<EOH>\r\n" + date +
-            "<CALL:6>QQ1ABC <TIME_ON:4>1403 <RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 "
-            "<SRX:3>003 <GRIDSQUARE:6>JO40XP <BAND:2>2m " +
-            station + "<EOR>\r\n" + firstContact + "<EOR>\r\n");
+        const AdifRun run =
+            convert("<EOH>\r\n" + date +
+                    "<CALL:6>QQ1ABC <TIME_ON:4>1403 <RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 "
+                    "<SRX:3>003 <GRIDSQUARE:6>JO40XP <BAND:2>2m " +
+                    station + "<EOR>\r\n" + firstContact + "<EOR>\r\n");
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.target, targetHeader + firstRecord);
-        EXPECT_NE(run.output.find("Fehler: Datum nicht gültig\n"), std::string::npos)
-            << run.output;
+        EXPECT_NE(run.output.find("Fehler: Datum nicht gültig\n"), std::string::npos) << run.output;
     }
 }
 
