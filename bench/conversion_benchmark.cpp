@@ -30,6 +30,17 @@ namespace {
 const meridox::Text ownLocator = "JN58TD";
 constexpr std::size_t sampleCount = 256;  // a power of two, for cheap cycling
 
+// The benchmark's contacts as EDI record lines.
+std::vector<meridox::Text> ediRecords()
+{
+    meridox::bench::ContactLines generator;
+    std::vector<meridox::Text> records;
+    for (std::size_t k = 0; k < sampleCount; ++k) {
+        records.push_back(meridox::bench::ediRecord(generator.nextContact()));
+    }
+    return records;
+}
+
 const std::vector<meridox::Text>& sampleLines()
 {
     static const std::vector<meridox::Text> lines = [] {
@@ -74,14 +85,7 @@ BENCHMARK(parseContactLine);
 // The same contacts as EDI records.
 void parseEdiRecord(benchmark::State& state)
 {
-    const std::vector<meridox::Text> records = [] {
-        meridox::bench::ContactLines generator;
-        std::vector<meridox::Text> result;
-        for (std::size_t k = 0; k < sampleCount; ++k) {
-            result.push_back(meridox::bench::ediRecord(generator.nextContact()));
-        }
-        return result;
-    }();
+    const std::vector<meridox::Text> records = ediRecords();
     const std::optional<meridox::ContestDay> firstDay = meridox::ContestDay{1996, 9, 7};
     std::size_t k = 0;
     for (auto _ : state) {
@@ -143,14 +147,7 @@ BENCHMARK(contactItem);
 // The same contacts as EDI record lines, from the line to the lines it gives.
 void ediContactItem(benchmark::State& state)
 {
-    const std::vector<meridox::Text> records = [] {
-        meridox::bench::ContactLines generator;
-        std::vector<meridox::Text> result;
-        for (std::size_t k = 0; k < sampleCount; ++k) {
-            result.push_back(meridox::bench::ediRecord(generator.nextContact()));
-        }
-        return result;
-    }();
+    const std::vector<meridox::Text> records = ediRecords();
     meridox::EdiLog conversion(meridox::ScoringGroup::fallback(), meridox::LetterSource::given);
     meridox::ItemOutcome outcome;
     for (const char* line : {"[REG1TEST;1]", "TDate=19960907;19960908", "PCall=QQ0QQQ/P",

@@ -6,7 +6,6 @@
 #include "common/failure.hpp"
 #include "convert/contest_report.hpp"
 #include "files/file_names.hpp"
-#include "geo/locator.hpp"
 #include "reader/adif_marks.hpp"
 #include "reader/calendar_date.hpp"
 #include "reader/edi_header.hpp"
@@ -18,8 +17,6 @@ namespace meridox {
 
 namespace {
 
-constexpr std::string_view squareCentreMessage =
-    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
 constexpr std::string_view cutShortMessage =
     "Fehler: Datei endet mitten in einem Datensatz, sie scheint abgeschnitten";
 
@@ -199,18 +196,9 @@ void AdifLog::takeStation(ItemOutcome& outcome)
 {
     AdifStation station = adifStation(record_);
     if (given_) {
-        if (!station.call.empty() && !station.locator.empty() &&
-            (station.call != given_->call || station.locator != given_->locator)) {
-            stationMessage_ = "Fehler: das Log nennt " + station.call + "," + station.locator +
-                              ", --station " + given_->call + "," + given_->locator +
-                              " nicht genommen";
+        stationMessage_ = completeFromGivenStation(station.call, station.locator, *given_);
+        if (!stationMessage_.empty()) {
             outcome.add(OutcomeLine::Kind::message, stationMessage_);
-        }
-        if (station.call.empty()) {
-            station.call = given_->call;
-        }
-        if (station.locator.empty()) {
-            station.locator = given_->locator;
         }
     }
     if (station.call.empty() || station.locator.empty()) {
@@ -238,10 +226,6 @@ void AdifLog::takeStation(ItemOutcome& outcome)
         report->takeGroup(group_);
     }
     path_.takeStation(station.call, station.locator, outcome);
-    if (isSquareLocator(station.locator)) {
-        squareCentreSaid_ = true;
-        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
-    }
 }
 
 void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
@@ -281,10 +265,6 @@ void AdifLog::take(const ReadResult&, ItemOutcome& outcome)
         // Small letters are how ADIF writes a locator, no finding of the log.
         const ContactFacts facts{contact.fields.contactLocator.view(), {}, std::nullopt};
         path_.takeContact(contact.fields, echo_.text(), outcome, facts);
-    }
-    if (!squareCentreSaid_ && isSquareLocator(contact.fields.contactLocator)) {
-        squareCentreSaid_ = true;
-        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
     }
     if (contact.bandContradicted) {
         bandMessage_ = "Fehler: BAND " + Text(record_.value(AdifTagName::band)) +

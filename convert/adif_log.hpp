@@ -68,7 +68,6 @@ private:
     AdifRecord record_;
     AdifContactRules rules_;
     bool cutShort_ = false;  // the source ended inside a record
-    bool squareCentreSaid_ = false;
     std::optional<GivenStation> given_;
     Text ownLocator_;
     Text firstMyGridsquare_;  // as the first record wrote it

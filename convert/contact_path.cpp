@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "convert/contest_report.hpp"
+#include "geo/locator.hpp"
 
 namespace meridox {
 
@@ -12,6 +13,8 @@ constexpr std::string_view controlByteMessage =
     "Fehler: Feld mit Steuerzeichen, QSO nicht \201bernommen";
 constexpr std::string_view brokenRecordMessage =
     "Fehler: Feld mit ; oder Zeilenende, QSO nicht \201bernommen";
+constexpr std::string_view squareCentreMessage =
+    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
 
 }  // namespace
 
@@ -23,6 +26,15 @@ void ContactPath::takeStation(const Text& ownCall, const Text& ownLocator, ItemO
     outcome.headerFound = true;
     if (report_ != nullptr) {
         report_->takeStation(ownCall, ownLocator);
+    }
+    sayIfSquareCentre(ownLocator, outcome);
+}
+
+void ContactPath::saySquareCentre(std::string_view locator, ItemOutcome& outcome)
+{
+    if (isSquareLocator(locator)) {
+        squareCentreSaid_ = true;
+        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
     }
 }
 
@@ -38,6 +50,7 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
     if (fault != RecordFault::none) {
         outcome.add(OutcomeLine::Kind::message,
                     fault == RecordFault::broken ? brokenRecordMessage : controlByteMessage);
+        sayIfSquareCentre(contact.contactLocator, outcome);
         return;
     }
     outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), asciiOnly);
@@ -48,6 +61,7 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
                           " ung\201ltig, Entfernung und Richtung 0";
         outcome.add(OutcomeLine::Kind::message, locatorMessage_);
     }
+    sayIfSquareCentre(contact.contactLocator, outcome);
 }
 
 void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,

@@ -39,7 +39,8 @@ public:
     void reportTo(ContestReport& report) noexcept { report_ = &report; }
     [[nodiscard]] ContestReport* report() const noexcept { return report_; }
 
-    // A four-character locator stands for its square's centre.
+    // A four-character locator stands for its square's centre: the first one,
+    // the own or a contact's, gets a line after its lines.
     void takeSquareCentres() noexcept { distance_.squareCentres = true; }
 
     [[nodiscard]] bool headerPhase() const noexcept { return headerPhase_; }
@@ -47,7 +48,16 @@ public:
     [[nodiscard]] TargetHeaderLines targetHeader(ScoringGroup group) const;
 
 private:
+    void sayIfSquareCentre(std::string_view locator, ItemOutcome& outcome)
+    {
+        if (distance_.squareCentres && !squareCentreSaid_) {
+            saySquareCentre(locator, outcome);
+        }
+    }
+    void saySquareCentre(std::string_view locator, ItemOutcome& outcome);
+
     bool headerPhase_ = true;
+    bool squareCentreSaid_ = false;
     Text ownCall_;
     Text ownLocator_;
     DistanceState distance_;

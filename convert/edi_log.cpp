@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "convert/contest_report.hpp"
-#include "geo/locator.hpp"
 #include "reader/edi_lines.hpp"
 #include "reader/edi_record.hpp"
 #include "reader/edi_score_fields.hpp"
@@ -33,8 +32,6 @@ namespace {
 
 constexpr std::string_view misspeltMessage =
     "Fehler: Kennung [REGITEST; falsch geschrieben, gelesen als [REG1TEST;";
-constexpr std::string_view squareCentreMessage =
-    "Fehler: Locator mit 4 Zeichen, genommen wird die Mitte des Mittelfelds";
 constexpr std::string_view duplicateMessage = "Fehler: QSO im Log als doppelt markiert (D)";
 
 }  // namespace
@@ -69,12 +66,8 @@ void EdiLog::takeRecordsLine(std::string_view line, ItemOutcome& outcome)
         report->takeGroup(group_);
         report->takeClaims(std::move(claims_));
     }
-    path_.takeStation(*withStation.ownCall, *withStation.ownLocator, outcome);
     noteMisspeltIdentifier(outcome);
-    if (isSquareLocator(*withStation.ownLocator)) {
-        squareCentreSaid_ = true;
-        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
-    }
+    path_.takeStation(*withStation.ownCall, *withStation.ownLocator, outcome);
     if (bandGroup == group_) {
         return;
     }
@@ -97,19 +90,17 @@ const EdiHeader& EdiLog::headerWithStation(ItemOutcome& outcome)
     }
     withStation_ = headerReader_.header();
     EdiHeader& header = withStation_;
-    const bool hasCall = header.ownCall && !header.ownCall->empty();
-    const bool hasLocator = header.ownLocator && !header.ownLocator->empty();
-    if (hasCall && hasLocator &&
-        (*header.ownCall != given_->call || *header.ownLocator != given_->locator)) {
-        stationMessage_ = "Fehler: das Log nennt " + *header.ownCall + "," + *header.ownLocator +
-                          ", --station " + given_->call + "," + given_->locator + " nicht genommen";
+    Text call = header.ownCall.value_or(Text());
+    Text locator = header.ownLocator.value_or(Text());
+    stationMessage_ = completeFromGivenStation(call, locator, *given_);
+    if (!stationMessage_.empty()) {
         outcome.add(OutcomeLine::Kind::message, stationMessage_);
     }
-    if (!hasCall) {
-        header.ownCall = given_->call;
+    if (!call.empty()) {
+        header.ownCall = call;
     }
-    if (!hasLocator) {
-        header.ownLocator = given_->locator;
+    if (!locator.empty()) {
+        header.ownLocator = locator;
     }
     return header;
 }
@@ -137,10 +128,6 @@ void EdiLog::takeRecord(std::string_view line, ItemOutcome& outcome)
         path_.takeContact(record.fields, line, outcome);
     } else {
         takeReported(record, line, outcome);
-    }
-    if (!squareCentreSaid_ && isSquareLocator(record.fields.contactLocator)) {
-        squareCentreSaid_ = true;
-        outcome.add(OutcomeLine::Kind::message, squareCentreMessage);
     }
     if (record.duplicate) {
         outcome.add(OutcomeLine::Kind::message, duplicateMessage);

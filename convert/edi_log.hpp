@@ -79,7 +79,6 @@ private:
     EdiHeaderReader headerReader_;
     std::optional<Text> declared_;  // the digits of "[QSORecords;N]", when it has them
     long found_ = 0;
-    bool squareCentreSaid_ = false;
     Text message_;  // a line made for this line or the end
     // The header's claims, for the report.
     HeaderClaims claims_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/scoring_group.hpp"
+#include "convert/given_station.hpp"
 #include "convert/item_outcome.hpp"
 #include "convert/log_naming.hpp"
 #include "files/source_file.hpp"
@@ -20,12 +21,6 @@ class ContestReport;
 // was empty, C when the log names none; or, for -g auto, the group the log
 // names itself (LogFormat::ownGroup), a log that names none refused.
 enum class LetterSource { given, bandOrDefault, ownGroup };
-
-// The own station given for the run (--station), for a log that names none.
-struct GivenStation {
-    Text call;
-    Text locator;
-};
 
 // How a source ended, as its format sees it at the end.
 struct FormatEnd {

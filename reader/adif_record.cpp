@@ -14,9 +14,6 @@ namespace meridox {
 
 namespace {
 
-constexpr std::string_view badDate = "Fehler: Datum nicht g\201ltig";
-constexpr std::string_view fieldTooLong =
-    "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
 constexpr std::string_view notAscii =
     "Fehler: Feld mit Byte \201ber 127 oder Steuerzeichen, QSO nicht \201bernommen";
 constexpr std::string_view noGroup =
@@ -200,7 +197,7 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     fields.fromPrintableAscii = plainEcho;
     const std::string_view date = record.value(qsoDate);
     if (date.size() != 8 || (date != calendarDate_.view() && !contactDate(date, std::nullopt))) {
-        return stopAt(contact, badDate);
+        return stopAt(contact, badDateMessage);
     }
     calendarDate_.assign(date);
     fields.qsoDate.assign(date);
@@ -210,20 +207,20 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     }
     fields.qsoTime.assign(time.substr(0, 4));
     if (record.cut(call) || !takeCall(record.value(call), fields.contactCall)) {
-        return stopAt(contact, fieldTooLong);
+        return stopAt(contact, fieldTooLongMessage);
     }
     if (fields.contactCall.empty()) {
         return stopAt(contact, noCallMessage);
     }
     if (record.value(rstSent).size() > FieldText::capacity) {
-        return stopAt(contact, fieldTooLong);
+        return stopAt(contact, fieldTooLongMessage);
     }
     fields.reportSent.assign(record.value(rstSent));
     if (takeDigitSerial(given, fields.serialSent) != DigitSerial::taken) {
         return stopAt(contact, noGivenMessage);
     }
     if (record.value(rstRcvd).size() > FieldText::capacity) {
-        return stopAt(contact, fieldTooLong);
+        return stopAt(contact, fieldTooLongMessage);
     }
     fields.reportReceived.assign(record.value(rstRcvd));
     if (takeDigitSerial(received, fields.serialReceived) != DigitSerial::taken) {
@@ -231,7 +228,7 @@ const AdifContact& AdifContactRules::cut(const AdifRecord& record, const AdifGro
     }
     FieldText& square = fields.contactLocator;
     if (!takeCall(locator, square)) {
-        return stopAt(contact, fieldTooLong);
+        return stopAt(contact, fieldTooLongMessage);
     }
     if (square.empty()) {
         return stopAt(contact, noLocatorMessage);

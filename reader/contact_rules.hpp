@@ -15,6 +15,9 @@ inline constexpr std::string_view noCallMessage = "Fehler: kein call gefunden";
 inline constexpr std::string_view noGivenMessage = "Fehler: kein rst+Nr. gegeben gefunden";
 inline constexpr std::string_view noReceivedMessage = "Fehler: kein rst+Nr. erhalten gefunden";
 inline constexpr std::string_view noLocatorMessage = "Fehler: keinen Locator gefunden";
+inline constexpr std::string_view badDateMessage = "Fehler: Datum nicht g\201ltig";
+inline constexpr std::string_view fieldTooLongMessage =
+    "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
 
 // The call as the data file wants it: without its blanks, a to z as
 // capitals, every other byte (code page 437 letters too) as it stands. False,

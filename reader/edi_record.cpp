@@ -20,10 +20,7 @@ constexpr std::size_t fewestFields = 10;
 constexpr std::size_t longestReport = 3;
 
 constexpr std::string_view fewFields = "Fehler: weniger als 10 Felder";
-constexpr std::string_view badDate = "Fehler: Datum nicht g\201ltig";
 constexpr std::string_view errorCall = "Fehler: call ERROR, QSO irrt\201mlich geloggt";
-constexpr std::string_view fieldTooLong =
-    "Fehler: Feld mit mehr als 16 Zeichen, QSO nicht \201bernommen";
 
 // The fields of a record, up to the locator; further fields are not needed.
 struct RecordFields {
@@ -194,14 +191,14 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     }
     const auto& field = split.field;
     if (!takeDate(field[0], firstDay, fields.qsoDate)) {
-        return stopAt(record, badDate);
+        return stopAt(record, badDateMessage);
     }
     if (field[1].size() != 4 || !allDigits(field[1])) {
         return stopAt(record, noTimeMessage);
     }
     fields.qsoTime.assign(field[1]);
     if (!takeCall(field[2], fields.contactCall)) {
-        return stopAt(record, fieldTooLong);
+        return stopAt(record, fieldTooLongMessage);
     }
     if (fields.contactCall.empty()) {
         return stopAt(record, noCallMessage);
@@ -212,15 +209,15 @@ EdiRecord parseEdiRecord(std::string_view line, const std::optional<ContestDay>&
     switch (takeSide(field[4], field[5], fields.reportSent, fields.serialSent)) {
         case SideResult::taken: break;
         case SideResult::notRead: return stopAt(record, noGivenMessage);
-        case SideResult::tooLong: return stopAt(record, fieldTooLong);
+        case SideResult::tooLong: return stopAt(record, fieldTooLongMessage);
     }
     switch (takeSide(field[6], field[7], fields.reportReceived, fields.serialReceived)) {
         case SideResult::taken: break;
         case SideResult::notRead: return stopAt(record, noReceivedMessage);
-        case SideResult::tooLong: return stopAt(record, fieldTooLong);
+        case SideResult::tooLong: return stopAt(record, fieldTooLongMessage);
     }
     if (!takeCompact(field[9], fields.contactLocator, true)) {
-        return stopAt(record, fieldTooLong);
+        return stopAt(record, fieldTooLongMessage);
     }
     if (fields.contactLocator.empty()) {
         return stopAt(record, noLocatorMessage);
