@@ -1,7 +1,5 @@
 #include "convert/contact_path.hpp"
 
-#include <cstddef>
-
 #include "convert/contest_report.hpp"
 #include "geo/locator.hpp"
 
@@ -38,7 +36,7 @@ void ContactPath::saySquareCentre(std::string_view locator, ItemOutcome& outcome
     }
 }
 
-void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
+bool ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome)
 {
     // Echo and record of a printable ASCII line need no glyph check on the screen.
     const bool asciiOnly = contact.fromPrintableAscii;
@@ -51,7 +49,7 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
         outcome.add(OutcomeLine::Kind::message,
                     fault == RecordFault::broken ? brokenRecordMessage : controlByteMessage);
         sayIfSquareCentre(contact.contactLocator, outcome);
-        return;
+        return false;
     }
     outcome.add(OutcomeLine::Kind::record, record_.view(), record_.line(), asciiOnly);
     if (way.rejected != RejectedLocator::none) {
@@ -62,17 +60,13 @@ void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, I
         outcome.add(OutcomeLine::Kind::message, locatorMessage_);
     }
     sayIfSquareCentre(contact.contactLocator, outcome);
+    return true;
 }
 
 void ContactPath::takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
                               const ContactFacts& facts)
 {
-    // The contact's record, when it gets one, follows its echo.
-    const std::size_t echoAt = static_cast<std::size_t>(outcome.end() - outcome.begin());
-    takeContact(contact, echo, outcome);
-    const bool recorded = outcome.begin() + echoAt + 1 < outcome.end() &&
-                          outcome.begin()[echoAt + 1].kind == OutcomeLine::Kind::record;
-    if (report_ != nullptr && recorded) {
+    if (takeContact(contact, echo, outcome) && report_ != nullptr) {
         report_->takeContact(contact, facts);
     }
 }

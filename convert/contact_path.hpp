@@ -27,8 +27,8 @@ public:
 
     // A whole contact, shown as echo: distance and bearing from the own and
     // the contact's locator, then the record, or the one line that says why
-    // it is refused.
-    void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
+    // it is refused; whether it got its record.
+    bool takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome);
     // The same for a log that is reported on: a contact that gets its record
     // goes to the report too, with the facts its format has of it.
     void takeContact(const QsoFields& contact, std::string_view echo, ItemOutcome& outcome,
